@@ -1,0 +1,81 @@
+#include "jobs/stat_converter.h"
+
+#include "records/core_texts.h"
+#include "records/line_list.h"
+
+namespace mobconv {
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+void AppendHeading(TLineList& lines, std::string_view fileName) {
+    std::string head(texts::kHeadPrefix);
+    head += fileName;
+    head += texts::kHeadSuffix;
+    lines.AppendLine(texts::kSlashLine);
+    lines.AppendLine(head);
+    lines.AppendLine(texts::kSlashLine);
+}
+
+}  // namespace
+
+std::string ReplaceAll(std::string_view source, std::string_view pattern,
+                       std::string_view replacement) {
+    if (pattern.empty()) return std::string(source);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = source.find(pattern); at != std::string_view::npos;
+         at = source.find(pattern, from)) {
+        result.append(source, from, at - from);
+        result += replacement;
+        from = at + pattern.size();
+    }
+    result.append(source, from);
+    return result;
+}
+
+std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir) {
+    TLineList input;
+    TLineList names;
+    TLineList record;
+    TLineList output;
+    TLineList errors;
+    input.LoadLines(statDbPath);
+    names.LoadLines(appDir + std::string(texts::kNameListFile));
+    AppendHeading(errors, texts::kStatDbName);
+
+    const std::int32_t count = input.LineCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        record.SplitRecord(input.LineAt(i));
+        const std::string flat = ReplaceAll(record.JoinRecord(), "\"", "");
+        const std::string name = record.LineAt(1);
+        const std::string value = names.LookupValue(name);
+        // Every record uses up its name's entry, whatever the lookup found.
+        names.StoreValue(name, "");
+        const std::string english = record.LineAt(2);
+        if (!value.empty()) {
+            output.AppendLine(ReplaceAll(flat, english, Quoted(value)));
+        } else {
+            output.AppendLine(ReplaceAll(flat, english, Quoted(english)));
+            errors.AppendLine(record.LineAt(0) + "," + name + "," + Quoted(english));
+        }
+    }
+
+    errors.AppendLine("");
+    AppendHeading(errors, texts::kNameListFile);
+    const std::int32_t left = names.LineCount();
+    for (std::int32_t i = 0; i < left; ++i) errors.AppendLine(names.LineAt(i));
+
+    output.SaveLines(appDir + std::string(texts::kConvertedFile));
+    errors.SaveLines(appDir + std::string(texts::kErrorFile));
+    return std::string(texts::kConvertDone);
+}
+
+}  // namespace mobconv

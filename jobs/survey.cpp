@@ -1,0 +1,72 @@
+#include "jobs/survey.h"
+
+#include "jobs/name_list_builder.h"
+#include "records/core_texts.h"
+#include "records/cp932.h"
+#include "records/file_system.h"
+#include "records/paths.h"
+
+namespace mobconv {
+namespace {
+
+void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
+                       const TLineList& findings) {
+    // The head line names the file as the path ends, in code page 932.
+    std::string head(texts::kHeadPrefix);
+    head += Utf8ToCp932(NamePart(databasePath));
+    head += texts::kHeadSuffix;
+    reportLines.AppendLine(texts::kSlashLine);
+    reportLines.AppendLine(head);
+    reportLines.AppendLine(texts::kSlashLine);
+    reportLines.SplitLines(reportLines.JoinLines() + findings.JoinLines());
+    reportLines.AppendLine("");
+}
+
+}  // namespace
+
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                int lastColumn, ReportMode mode, TLineList& reportLines) {
+    TLineList database;
+    TLineList checkList;
+    TLineList record;
+    TLineList findings;
+    database.LoadLines(databasePath);
+    checkList.LoadLines(checkListPath);
+
+    const std::int32_t count = database.LineCount();
+    for (int column = 0; column <= lastColumn; ++column) {
+        // The first line of every file is its header and is never surveyed.
+        for (std::int32_t line = 1; line < count; ++line) {
+            record.SplitRecord(database.LineAt(line));
+            if (record.LineCount() == 0) continue;
+            const std::string field = record.LineAt(column);
+            if (!checkList.LookupValue(field).empty()) continue;
+            if (field.empty()) continue;
+            if (field == texts::kDeadTree) continue;
+            const std::string finding = mode == ReportMode::Short ? field : record.JoinRecord();
+            if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+        }
+    }
+    if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
+}
+
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode) {
+    TLineList reportLines;
+    const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    for (const SurveyedFile& file : kSurveyedFiles) {
+        SurveyFile(checkListPath, databaseFolder + std::string(file.name), file.lastColumn, mode,
+                   reportLines);
+    }
+    reportLines.SaveLines(appDir + std::string(texts::kReportFile));
+    fs::RemoveFile(checkListPath);
+    return std::string(texts::kReportDone);
+}
+
+std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
+                      const std::string& appDir, ReportMode mode) {
+    MakeCheckList(statDbPath, appDir);
+    return SurveyDatabase(databaseFolder, appDir, mode);
+}
+
+}  // namespace mobconv

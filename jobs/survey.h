@@ -1,0 +1,49 @@
+// The database survey: lists, file by file, the names in fixed columns of
+// eight database files that the stat database does not define.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "records/line_list.h"
+
+namespace mobconv {
+
+// Short: a finding is the undefined field. Full: the whole record, joined.
+enum class ReportMode { Short, Full };
+
+struct SurveyedFile {
+    std::string_view name;
+    int lastColumn;  // columns 0 to lastColumn are surveyed
+};
+
+// The files surveyed, in this order.
+inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
+    {"mob_drop_db.txt", 0},
+    {"mob_emote_db.txt", 0},
+    {"mob_morph_db.txt", 5},
+    {"mob_mvp_db.txt", 0},
+    {"skill_npc_db.txt", 0},
+    {"summon_mob.txt", 1},
+    {"summon_monster.txt", 5},
+    {"summon_slave.txt", 5},
+}};
+
+// Surveys one database file against the check list and appends its report
+// block to `reportLines` when it has findings. Reads the database file first,
+// then the check list.
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                int lastColumn, ReportMode mode, TLineList& reportLines);
+
+// The survey step: surveys the eight files of `databaseFolder` (their names
+// appended directly to it), saves appDir + "mobReport.txt", deletes the check
+// list and returns the closing message (code page 932).
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode);
+
+// The "レポート作成" job: MakeCheckList, then SurveyDatabase.
+std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
+                      const std::string& appDir, ReportMode mode);
+
+}  // namespace mobconv

@@ -1,0 +1,63 @@
+// Every fixed text that the core writes into a file or puts into a message.
+// All of them are code page 932 bytes, spelled out as escapes; the text as it
+// reads stands in the comment above each one. The tests pin every constant
+// against its UTF-8 form through the codec.
+#pragma once
+
+#include <string_view>
+
+namespace mobconv::texts {
+
+// リストのインデックスが範囲を超えています (%d)
+inline constexpr std::string_view kListIndexError =
+    "\x83\x8A\x83X\x83g\x82\xCC\x83" "C\x83\x93\x83" "f\x83" "b\x83N\x83X\x82\xAA\x94\xCD\x88\xCD"
+    "\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7 (%d)";
+// ファイル "%s". %s は開けません
+inline constexpr std::string_view kFileOpenError =
+    "\x83t\x83@\x83" "C\x83\x8B \x22%s\x22. %s \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+// ファイル "%s". %s を作成できません
+inline constexpr std::string_view kFileCreateError =
+    "\x83t\x83@\x83" "C\x83\x8B \x22%s\x22. %s \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC"
+    "\x82\xB9\x82\xF1";
+// ストリームへの書き込みエラー
+inline constexpr std::string_view kStreamWriteError =
+    "\x83X\x83g\x83\x8A\x81[\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89"
+    "\x81[";
+
+// Closing messages of the three jobs.
+// mob_jp.txtが作成されました
+inline constexpr std::string_view kNameListDone =
+    "mob_jp.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
+// 完了いたしました。
+inline constexpr std::string_view kConvertDone =
+    "\x8A\xAE\x97\xB9\x82\xA2\x82\xBD\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81" "B";
+// mobReport.txtが作成されました。
+inline constexpr std::string_view kReportDone =
+    "mobReport.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81" "B";
+
+// Head lines of Error.txt and of the report: "//", the full-width space, a
+// file name, one ASCII blank and "について".
+// //　
+inline constexpr std::string_view kHeadPrefix = "//\x81@";
+//  について
+inline constexpr std::string_view kHeadSuffix = " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
+// 54 slashes frame every head line.
+inline constexpr std::string_view kSlashLine =
+    "//////////////////////////////////////////////////////";
+
+// Our own text for a path that names no regular file (a folder, a FIFO, a
+// device): the system has no error of its own for it.
+inline constexpr std::string_view kNotRegularFile = "Not a regular file";
+
+// Fixed file names in the program folder.
+inline constexpr std::string_view kNameListFile = "mob_jp.txt";
+inline constexpr std::string_view kCheckListFile = "mob_jp_chk.txt";
+inline constexpr std::string_view kConvertedFile = "mob_jp_stat_db.txt";
+inline constexpr std::string_view kErrorFile = "Error.txt";
+inline constexpr std::string_view kReportFile = "mobReport.txt";
+inline constexpr std::string_view kStatDbName = "mob_stat_db.txt";
+
+// The survey never reports this name.
+inline constexpr std::string_view kDeadTree = "Branch_of_Dead_tree";
+
+}  // namespace mobconv::texts

@@ -1,0 +1,70 @@
+#include "records/errors.h"
+
+#include "records/core_texts.h"
+#include "records/cp932.h"
+#include "records/file_system.h"
+#include "records/line_list.h"
+
+namespace mobconv {
+namespace {
+
+std::string FileMessage(std::string_view templ, const std::string& path,
+                        std::string_view systemText) {
+    return FillTemplate(templ, Utf8ToCp932(fs::FullPath(path)), TrimSystemText(systemText));
+}
+
+}  // namespace
+
+std::string FillTemplate(std::string_view templ, std::string_view first, std::string_view second) {
+    std::string out;
+    out.reserve(templ.size() + first.size() + second.size());
+    int filled = 0;
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        if (filled < 2 && templ[i] == '%' && i + 1 < templ.size() && templ[i + 1] == 's') {
+            out += (filled++ == 0) ? first : second;
+            ++i;
+        } else {
+            out += templ[i];
+        }
+    }
+    return out;
+}
+
+std::string TrimSystemText(std::string_view text) {
+    while (!text.empty()) {
+        const auto last = static_cast<unsigned char>(text.back());
+        if (last > 0x20 && last != '.') break;
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+std::string ListIndexMessage(std::int32_t index) {
+    std::string out(texts::kListIndexError);
+    const std::size_t at = out.find("%d");
+    out.replace(at, 2, std::to_string(index));
+    return out;
+}
+
+std::string FileOpenMessage(const std::string& path, std::string_view systemText) {
+    return FileMessage(texts::kFileOpenError, path, systemText);
+}
+
+std::string FileCreateMessage(const std::string& path, std::string_view systemText) {
+    return FileMessage(texts::kFileCreateError, path, systemText);
+}
+
+std::string FailureDisplayText(std::string_view message) {
+    std::string out(message);
+    if (out.empty()) return out;
+    // The byte that decides is the last character's first byte.
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < out.size();) {
+        last = i;
+        i += (IsLeadByte(static_cast<unsigned char>(out[i])) && i + 1 < out.size()) ? 2U : 1U;
+    }
+    if (static_cast<unsigned char>(out[last]) > '.') out += '.';
+    return out;
+}
+
+}  // namespace mobconv

@@ -1,0 +1,71 @@
+// The failures of the core: a small hierarchy of exceptions, each carrying the
+// message that the user sees, as code page 932 bytes. They are thrown where the
+// failure happens and caught only by the front ends.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mobconv {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    // The message as code page 932 bytes.
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+class EStringListError : public Exception {
+    using Exception::Exception;
+};
+class EStreamError : public Exception {
+    using Exception::Exception;
+};
+class EFileStreamError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EFOpenError : public EFileStreamError {
+    using EFileStreamError::EFileStreamError;
+};
+class EFCreateError : public EFileStreamError {
+    using EFileStreamError::EFileStreamError;
+};
+class EFilerError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EFilerError {
+    using EFilerError::EFilerError;
+};
+
+// Message builders. `path` is a native path (UTF-8 on Linux); it is expanded to
+// a full path and converted to code page 932. `systemText` is the system's
+// error text in code page 932, trimmed by the message rule before use.
+std::string ListIndexMessage(std::int32_t index);
+std::string FileOpenMessage(const std::string& path, std::string_view systemText);
+std::string FileCreateMessage(const std::string& path, std::string_view systemText);
+
+// Drops every trailing byte 0x00-0x20 and every trailing "." from the end,
+// repeatedly, as the file messages want it.
+std::string TrimSystemText(std::string_view text);
+
+// Fills the first and then the second "%s" of a template; the arguments are
+// never scanned for placeholders themselves.
+std::string FillTemplate(std::string_view templ, std::string_view first, std::string_view second);
+
+}  // namespace mobconv
+
+namespace mobconv {
+
+// How a failure's message is shown to the user, by the window's failure box
+// and on the terminal alike: one "." is appended when the message is not empty
+// and its last byte sorts after "." (a double-byte character's last byte is
+// judged by its lead byte, which always does).
+std::string FailureDisplayText(std::string_view message);
+
+}  // namespace mobconv

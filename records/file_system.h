@@ -1,0 +1,62 @@
+// The few file-system calls of the core, behind one seam so that a Windows
+// build swaps the implementation file and not the design.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mobconv::fs {
+
+// Reads a whole regular file. Throws EFOpenError (also for a folder, a FIFO
+// or a device, and for a file too large to hold in memory).
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces a file whole without ever leaving it half written: the new bytes
+// go to a temporary file beside it, which Commit() flushes to disk and renames
+// over the old one. Until then, and whenever anything fails, the old file is
+// untouched; a replacer destroyed without Commit() removes its temporary file.
+// A symlink is followed, so its target is replaced; the target's permissions
+// are kept. Throws EFCreateError when the file cannot be created or replaced
+// (also when the name is taken by a folder, a FIFO or a device), EWriteError
+// when fewer bytes were written than asked.
+class FileReplacer {
+public:
+    explicit FileReplacer(const std::string& path);
+    ~FileReplacer();
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    void Flush();
+    void Discard() noexcept;
+
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file that is replaced, symlinks followed
+    std::string temp_;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+// Replaces `path` with `bytes` through a FileReplacer.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Deletes a file; whether that worked is not reported.
+void RemoveFile(const std::string& path) noexcept;
+
+// The name expanded against the current folder, not canonicalised.
+std::string FullPath(const std::string& path);
+
+// The system's message text for an errno value, in code page 932.
+std::string SystemErrorText(int error);
+
+// The platform's path separator.
+#ifdef _WIN32
+inline constexpr std::string_view kSeparator = "\\";
+#else
+inline constexpr std::string_view kSeparator = "/";
+#endif
+
+}  // namespace mobconv::fs

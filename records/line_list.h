@@ -1,0 +1,68 @@
+// TLineList: the one list type of every job. It is an ordered, never sorted
+// list of byte strings (code page 932) that allows duplicates, and it serves as
+// a line list (the lines of a text file), a comma record (the fields of one
+// line) and a name list (NAME=VALUE lines looked up by name, ASCII letters
+// compared without regard to case, the first match in line order deciding).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mobconv {
+
+class TLineList {
+public:
+    TLineList() = default;
+
+    // Replaces all lines with the lines of the file. Throws EFOpenError; the
+    // list is unchanged then.
+    void LoadLines(const std::string& path);
+    // Replaces the file atomically with JoinLines(). Throws EFCreateError when
+    // the file cannot be created or replaced, EWriteError on a short write; an
+    // earlier file of that name is untouched either way.
+    void SaveLines(const std::string& path) const;
+
+    std::int32_t LineCount() const;
+    // Throws EStringListError when the index is out of range.
+    std::string LineAt(std::int32_t index) const;
+    // Returns the index of the new line.
+    std::int32_t AppendLine(std::string_view text);
+    // Index of the first line equal to `text` under the name comparison, or -1.
+    std::int32_t FindLine(std::string_view text) const;
+
+    // Every line followed by CR LF.
+    std::string JoinLines() const;
+    // Lines end at CR LF, a lone CR or a lone LF; the first NUL ends the text.
+    void SplitLines(std::string_view text);
+
+    // Fields of a comma record: blanks (0x01-0x20) separate, quotes enclose.
+    void SplitRecord(std::string_view text);
+    std::string JoinRecord() const;
+
+    // Value of the first line of that name, or the empty text.
+    std::string LookupValue(std::string_view name) const;
+    // Rewrites the first line of that name in place, appends a new line, or
+    // deletes the first line of that name when the value is empty.
+    void StoreValue(std::string_view name, std::string_view value);
+
+private:
+    std::int32_t FindName(std::string_view name) const;
+
+    std::vector<std::string> lines_;
+};
+
+// The name comparison: equal characters in the same order, where only ASCII
+// letters fold; double-byte characters compare byte for byte.
+bool NamesMatch(std::string_view a, std::string_view b);
+
+// Code page 932 lead bytes: 0x81-0x9F and 0xE0-0xFC.
+constexpr bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Position of the first "=" that is not part of a double-byte character, or npos.
+std::size_t FindNameSeparator(std::string_view line);
+
+}  // namespace mobconv

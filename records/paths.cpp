@@ -1,0 +1,36 @@
+#include "records/paths.h"
+
+#include "records/line_list.h"
+
+namespace mobconv {
+
+std::size_t WindowsFolderLength(std::string_view path) {
+    // Walk forward so that every second byte of a double-byte character is
+    // stepped over whole; the last separator seen wins.
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < path.size();) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(c) && i + 1 < path.size()) {
+            i += 2;
+            continue;
+        }
+        if (c == '\\' || c == ':') length = i + 1;
+        ++i;
+    }
+    return length;
+}
+
+std::size_t PosixFolderLength(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+std::size_t FolderLength(std::string_view path) {
+#ifdef _WIN32
+    return WindowsFolderLength(path);
+#else
+    return PosixFolderLength(path);
+#endif
+}
+
+}  // namespace mobconv

@@ -1,0 +1,28 @@
+// Pure functions on path bytes: where the folder part of a path ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mobconv {
+
+// The Windows rule, on code page 932 bytes: the length of the path up to and
+// including its last "\" or ":" that is not the second byte of a double-byte
+// character (表 is 0x95 0x5C), or 0 when there is none.
+std::size_t WindowsFolderLength(std::string_view path);
+
+// The POSIX rule: up to and including the last "/", or 0.
+std::size_t PosixFolderLength(std::string_view path);
+
+// The rule of the platform we run on.
+std::size_t FolderLength(std::string_view path);
+
+// The folder part with its separator, and the name after it.
+inline std::string FolderPart(std::string_view path) {
+    return std::string(path.substr(0, FolderLength(path)));
+}
+inline std::string NamePart(std::string_view path) {
+    return std::string(path.substr(FolderLength(path)));
+}
+
+}  // namespace mobconv
