@@ -1,6 +1,8 @@
 #include "records/line_list.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -43,11 +45,19 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// Keeps the index type honest: lists are indexed with 32-bit signed integers.
+// Lists are indexed with 32-bit signed integers.
 void CheckRoomForOneMore(std::size_t size) {
     if (size >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw std::length_error("line list too long");
     }
+}
+
+// The name of a line: its text before its first "=", if it has one.
+bool NameOf(std::string_view line, std::string_view& name) {
+    const std::size_t sep = FindNameSeparator(line);
+    if (sep == std::string_view::npos) return false;
+    name = line.substr(0, sep);
+    return true;
 }
 
 }  // namespace
@@ -70,93 +80,195 @@ bool NamesMatch(std::string_view a, std::string_view b) {
 }
 
 std::size_t FindNameSeparator(std::string_view line) {
+    // Without a lead byte before it, the first "=" byte is the separator.
+    const std::size_t first = line.find(kNameSeparator);
+    if (first == std::string_view::npos) return first;
+    bool lead = false;
+    for (std::size_t i = 0; i < first; ++i) {
+        if (IsLeadByte(ByteAt(line, i))) {
+            lead = true;
+            break;
+        }
+    }
+    if (!lead) return first;
     for (std::size_t i = 0; i < line.size(); i += CharLength(line, i)) {
         if (line[i] == kNameSeparator) return i;
     }
     return std::string_view::npos;
 }
 
+TLineList::TLineList(const TLineList& other) {
+    for (const Slot& slot : other.slots_) {
+        if (!slot.deleted) AddSlot(arena_.Store(slot.text));
+    }
+}
+
+TLineList& TLineList::operator=(const TLineList& other) {
+    if (this != &other) {
+        TLineList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void TLineList::Reset() {
+    slots_.clear();
+    holes_ = 0;
+    names_.reset();
+    wholeLines_.reset();
+    arena_.Clear();
+}
+
+void TLineList::AddSlot(std::string_view stored) {
+    CheckRoomForOneMore(slots_.size());
+    const auto slot = static_cast<std::int32_t>(slots_.size());
+    slots_.push_back(Slot{stored, false});
+    std::string_view name;
+    if (names_ && NameOf(stored, name)) names_->Add(name, slot);
+    if (wholeLines_) wholeLines_->Add(stored, slot);
+}
+
+void TLineList::CloseHoles() const {
+    if (holes_ == 0) return;
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                                [](const Slot& slot) { return slot.deleted; }),
+                 slots_.end());
+    // Slot numbers changed: the indexes are built again when next needed.
+    holes_ = 0;
+    names_.reset();
+    wholeLines_.reset();
+}
+
+const LineIndex& TLineList::NameIndex() const {
+    if (!names_) {
+        CloseHoles();
+        auto index = std::make_unique<LineIndex>(slots_.size());
+        std::string_view name;
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (NameOf(slots_[i].text, name)) index->Add(name, static_cast<std::int32_t>(i));
+        }
+        names_ = std::move(index);
+    }
+    return *names_;
+}
+
+const LineIndex& TLineList::WholeLineIndex() const {
+    if (!wholeLines_) {
+        CloseHoles();
+        auto index = std::make_unique<LineIndex>(slots_.size());
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            index->Add(slots_[i].text, static_cast<std::int32_t>(i));
+        }
+        wholeLines_ = std::move(index);
+    }
+    return *wholeLines_;
+}
+
 void TLineList::LoadLines(const std::string& path) {
-    const std::string text = fs::ReadWholeFile(path);
+    std::string text = fs::ReadWholeFile(path);
     TLineList loaded;
     try {
-        loaded.SplitLines(text);
+        loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text)));
     } catch (const std::length_error&) {
         throw EFOpenError(FileOpenMessage(path, fs::SystemErrorText(EFBIG)));
     } catch (const std::bad_alloc&) {
         throw EFOpenError(FileOpenMessage(path, fs::SystemErrorText(ENOMEM)));
     }
-    lines_ = std::move(loaded.lines_);
+    *this = std::move(loaded);
 }
 
 void TLineList::SaveLines(const std::string& path) const {
     // Written line by line through the replacer's buffer: no joined copy.
     fs::FileReplacer file(path);
-    for (const auto& line : lines_) {
-        file.Write(line);
+    for (const Slot& slot : slots_) {
+        if (slot.deleted) continue;
+        file.Write(slot.text);
         file.Write("\r\n");
     }
     file.Commit();
 }
 
-std::int32_t TLineList::LineCount() const { return static_cast<std::int32_t>(lines_.size()); }
+std::int32_t TLineList::LineCount() const {
+    return static_cast<std::int32_t>(slots_.size() - holes_);
+}
 
 std::string TLineList::LineAt(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
-    return lines_[static_cast<std::size_t>(index)];
+    CloseHoles();
+    return std::string(slots_[static_cast<std::size_t>(index)].text);
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {
-    CheckRoomForOneMore(lines_.size());
-    lines_.emplace_back(text);
-    return LineCount() - 1;
+    const std::int32_t index = LineCount();
+    AddSlot(arena_.Store(text));
+    return index;
 }
 
 std::int32_t TLineList::FindLine(std::string_view text) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (NamesMatch(lines_[i], text)) return static_cast<std::int32_t>(i);
-    }
-    return -1;
+    // Slot numbers are line indexes only while no deleted line leaves a hole.
+    CloseHoles();
+    return WholeLineIndex().First(text);
 }
 
 std::string TLineList::JoinLines() const {
     std::size_t size = 0;
-    for (const auto& line : lines_) size += line.size() + 2;
+    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.text.size() + 2;
     std::string text;
     text.reserve(size);
-    for (const auto& line : lines_) {
-        text += line;
+    for (const Slot& slot : slots_) {
+        if (slot.deleted) continue;
+        text += slot.text;
         text += "\r\n";
     }
     return text;
 }
 
 void TLineList::SplitLines(std::string_view text) {
-    lines_.clear();
+    TLineList split;
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    split.SplitLinesInPlace(split.arena_.Store(text.substr(0, end)));
+    *this = std::move(split);
+}
+
+void TLineList::SplitLinesInPlace(std::string_view stored) {
+    // The first NUL ends the text.
+    const std::size_t end = std::min(stored.find('\0'), stored.size());
+    // The next CR and the next LF, each searched again only once passed, so
+    // that a file with one kind of break is not rescanned for the other.
+    std::size_t nextCr = 0;
+    std::size_t nextLf = 0;
+    bool crSearched = false;
+    bool lfSearched = false;
     std::size_t pos = 0;
-    while (pos < text.size() && text[pos] != '\0') {
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n' && text[pos] != '\0') {
-            ++pos;
+    while (pos < end) {
+        if (!crSearched || nextCr < pos) {
+            nextCr = std::min(stored.find('\r', pos), end);
+            crSearched = true;
         }
-        CheckRoomForOneMore(lines_.size());
-        lines_.emplace_back(text.substr(start, pos - start));
-        if (pos < text.size() && text[pos] == '\r') ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
+        if (!lfSearched || nextLf < pos) {
+            nextLf = std::min(stored.find('\n', pos), end);
+            lfSearched = true;
+        }
+        const std::size_t stop = std::min(nextCr, nextLf);
+        AddSlot(stored.substr(pos, stop - pos));
+        pos = stop;
+        if (pos < end && stored[pos] == '\r') ++pos;
+        if (pos < end && stored[pos] == '\n') ++pos;
     }
 }
 
 void TLineList::SplitRecord(std::string_view text) {
-    lines_.clear();
+    // Callers only ever hold copies of our lines, so `text` never points
+    // into the arena that Reset() recycles.
+    Reset();
     std::size_t pos = SkipBlanks(text, 0);
     while (pos < text.size()) {
-        std::string field;
         if (text[pos] == kQuote) {
             ++pos;
             while (pos < text.size()) {
                 if (text[pos] == kQuote) {
                     if (pos + 1 < text.size() && text[pos + 1] == kQuote) {
-                        field += kQuote;
+                        arena_.Append(kQuote);
                         pos += 2;
                         continue;
                     }
@@ -164,7 +276,7 @@ void TLineList::SplitRecord(std::string_view text) {
                     break;
                 }
                 const std::size_t len = CharLength(text, pos);
-                field.append(text.substr(pos, len));
+                arena_.Append(text.substr(pos, len));
                 pos += len;
             }
         } else {
@@ -172,27 +284,32 @@ void TLineList::SplitRecord(std::string_view text) {
             while (pos < text.size() && text[pos] != kDelimiter && !IsBlank(ByteAt(text, pos))) {
                 pos += CharLength(text, pos);
             }
-            field.assign(text.substr(start, pos - start));
+            arena_.Append(text.substr(start, pos - start));
         }
-        CheckRoomForOneMore(lines_.size());
-        lines_.push_back(std::move(field));
+        AddSlot(arena_.Finish());
         pos = SkipBlanks(text, pos);
         if (pos < text.size() && text[pos] == kDelimiter) {
-            if (pos + 1 == text.size()) {
-                CheckRoomForOneMore(lines_.size());
-                lines_.emplace_back();
-            }
+            if (pos + 1 == text.size()) AddSlot(arena_.Finish());
             pos = SkipBlanks(text, pos + 1);
         }
     }
 }
 
 std::string TLineList::JoinRecord() const {
-    if (lines_.size() == 1 && lines_[0].empty()) return std::string(2, kQuote);
+    if (LineCount() == 1) {
+        CloseHoles();
+        if (slots_[0].text.empty()) return std::string(2, kQuote);
+    }
+    std::size_t size = 0;
+    for (const Slot& slot : slots_) size += slot.text.size() + 3;
     std::string text;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0) text += kDelimiter;
-        const std::string& field = lines_[i];
+    text.reserve(size);
+    bool first = true;
+    for (const Slot& slot : slots_) {
+        if (slot.deleted) continue;
+        if (!first) text += kDelimiter;
+        first = false;
+        const std::string_view field = slot.text;
         if (!NeedsQuotes(field)) {
             text += field;
             continue;
@@ -200,7 +317,7 @@ std::string TLineList::JoinRecord() const {
         text += kQuote;
         for (std::size_t pos = 0; pos < field.size();) {
             const std::size_t len = CharLength(field, pos);
-            text.append(field, pos, len);
+            text.append(field.substr(pos, len));
             if (len == 1 && field[pos] == kQuote) text += kQuote;
             pos += len;
         }
@@ -209,34 +326,39 @@ std::string TLineList::JoinRecord() const {
     return text;
 }
 
-std::int32_t TLineList::FindName(std::string_view name) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = lines_[i];
-        const std::size_t sep = FindNameSeparator(line);
-        if (sep != std::string_view::npos && NamesMatch(line.substr(0, sep), name)) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return -1;
+std::int32_t TLineList::FindNameSlot(std::string_view name) const {
+    return NameIndex().First(name);
 }
 
 std::string TLineList::LookupValue(std::string_view name) const {
-    const std::int32_t index = FindName(name);
-    if (index < 0) return {};
-    return lines_[static_cast<std::size_t>(index)].substr(name.size() + 1);
+    const std::int32_t slot = FindNameSlot(name);
+    if (slot < 0) return {};
+    return std::string(slots_[static_cast<std::size_t>(slot)].text.substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
-    std::int32_t index = FindName(name);
+    const std::int32_t slot = FindNameSlot(name);
     if (value.empty()) {
-        if (index >= 0) lines_.erase(lines_.begin() + index);
+        if (slot < 0) return;
+        Slot& line = slots_[static_cast<std::size_t>(slot)];
+        names_->DropFirst(name);
+        if (wholeLines_) wholeLines_->DropFirst(line.text);
+        line.deleted = true;
+        ++holes_;
         return;
     }
-    if (index < 0) index = AppendLine({});
-    std::string& line = lines_[static_cast<std::size_t>(index)];
-    line.assign(name);
-    line += kNameSeparator;
-    line += value;
+    arena_.Append(name);
+    arena_.Append(kNameSeparator);
+    arena_.Append(value);
+    const std::string_view stored = arena_.Finish();
+    if (slot < 0) {
+        AddSlot(stored);
+        return;
+    }
+    // In place: same name under the comparison, so the name index holds; the
+    // whole-line index does not, and is built again when next needed.
+    slots_[static_cast<std::size_t>(slot)].text = stored;
+    wholeLines_.reset();
 }
 
 }  // namespace mobconv

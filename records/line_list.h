@@ -3,18 +3,29 @@
 // a line list (the lines of a text file), a comma record (the fields of one
 // line) and a name list (NAME=VALUE lines looked up by name, ASCII letters
 // compared without regard to case, the first match in line order deciding).
+//
+// Lookups by name and by whole line go through hash indexes that are built on
+// first use and kept up to date, so a job costs time linear in its input.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records/line_arena.h"
+#include "records/line_index.h"
 
 namespace mobconv {
 
 class TLineList {
 public:
     TLineList() = default;
+    TLineList(const TLineList& other);
+    TLineList& operator=(const TLineList& other);
+    TLineList(TLineList&&) noexcept = default;
+    TLineList& operator=(TLineList&&) noexcept = default;
 
     // Replaces all lines with the lines of the file. Throws EFOpenError; the
     // list is unchanged then.
@@ -48,9 +59,28 @@ public:
     void StoreValue(std::string_view name, std::string_view value);
 
 private:
-    std::int32_t FindName(std::string_view name) const;
+    // Lines are views into the arena; a deleted line stays as a hole until
+    // the next access by position closes the holes.
+    struct Slot {
+        std::string_view text;
+        bool deleted = false;
+    };
 
-    std::vector<std::string> lines_;
+    void Reset();
+    void AddSlot(std::string_view stored);
+    void SplitLinesInPlace(std::string_view stored);
+    void CloseHoles() const;
+    // Slot of the first live line of that name, or -1.
+    std::int32_t FindNameSlot(std::string_view name) const;
+    const LineIndex& NameIndex() const;
+    const LineIndex& WholeLineIndex() const;
+
+    LineArena arena_;
+    mutable std::vector<Slot> slots_;
+    mutable std::size_t holes_ = 0;
+    // Built on first use; empty pointers mean "not built".
+    mutable std::unique_ptr<LineIndex> names_;
+    mutable std::unique_ptr<LineIndex> wholeLines_;
 };
 
 // The name comparison: equal characters in the same order, where only ASCII

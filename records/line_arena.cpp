@@ -1,0 +1,85 @@
+#include "records/line_arena.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace mobconv {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Texts this short live inside the string object itself and would move with
+// it, so they are copied instead of adopted.
+constexpr std::size_t kMinAdopted = 64;
+
+}  // namespace
+
+LineArena::LineArena(LineArena&& other) noexcept { *this = std::move(other); }
+
+LineArena& LineArena::operator=(LineArena&& other) noexcept {
+    if (this == &other) return *this;
+    blocks_ = std::move(other.blocks_);
+    adopted_ = std::move(other.adopted_);
+    begin_ = std::exchange(other.begin_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    limit_ = std::exchange(other.limit_, nullptr);
+    firstBlockSize_ = std::exchange(other.firstBlockSize_, 0);
+    other.blocks_.clear();
+    other.adopted_.clear();
+    return *this;
+}
+
+void LineArena::Reserve(std::size_t bytes) {
+    const std::size_t building = static_cast<std::size_t>(end_ - begin_);
+    if (static_cast<std::size_t>(limit_ - end_) >= bytes) return;
+    // Move the text being built into a block large enough for it and more.
+    const std::size_t size = std::max(kBlockSize, (building + bytes) * 2);
+    auto block = std::make_unique<char[]>(size);
+    if (building > 0) std::memcpy(block.get(), begin_, building);
+    begin_ = block.get();
+    end_ = begin_ + building;
+    limit_ = begin_ + size;
+    if (blocks_.empty()) firstBlockSize_ = size;
+    blocks_.push_back(std::move(block));
+}
+
+void LineArena::Append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    Reserve(bytes.size());
+    std::memcpy(end_, bytes.data(), bytes.size());
+    end_ += bytes.size();
+}
+
+void LineArena::Append(char c) {
+    Reserve(1);
+    *end_++ = c;
+}
+
+std::string_view LineArena::Finish() {
+    const std::string_view text(begin_, static_cast<std::size_t>(end_ - begin_));
+    begin_ = end_;
+    return text;
+}
+
+std::string_view LineArena::Store(std::string_view bytes) {
+    Finish();
+    Append(bytes);
+    return Finish();
+}
+
+std::string_view LineArena::Adopt(std::string&& text) {
+    if (text.size() < kMinAdopted) return Store(text);
+    adopted_.push_back(std::move(text));
+    return adopted_.back();
+}
+
+void LineArena::Clear() {
+    adopted_.clear();
+    if (blocks_.empty()) return;
+    // Keep the first block; it was sized for the first use and fits most.
+    blocks_.resize(1);
+    begin_ = end_ = blocks_.front().get();
+    limit_ = begin_ + firstBlockSize_;
+}
+
+}  // namespace mobconv

@@ -1,0 +1,43 @@
+// A hash index from a key (a line's name, or a whole line) to the slots of
+// the lines that have it, in line order, keys compared by the name comparison.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mobconv {
+
+class LineIndex {
+public:
+    explicit LineIndex(std::size_t expected);
+
+    // Adds a slot at the end of its key's chain; slots come in rising order.
+    void Add(std::string_view key, std::int32_t slot);
+    // First slot of the key, or -1.
+    std::int32_t First(std::string_view key) const;
+    // Drops the first slot of the key's chain.
+    void DropFirst(std::string_view key);
+
+private:
+    struct Entry {
+        std::string_view key;
+        std::uint64_t hash = 0;
+        std::int32_t head = -1;
+        std::int32_t tail = -1;
+        bool used = false;
+    };
+
+    std::size_t Probe(std::string_view key, std::uint64_t hash) const;
+    void Grow();
+
+    std::vector<Entry> entries_;
+    std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
+    std::size_t used_ = 0;
+};
+
+// Hash that agrees with the name comparison: ASCII letters folded outside
+// double-byte characters.
+std::uint64_t FoldedHash(std::string_view text);
+
+}  // namespace mobconv
