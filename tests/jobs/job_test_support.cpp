@@ -1,0 +1,138 @@
+#include "job_test_support.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "records/file_system.h"
+
+namespace mobconv::test {
+namespace {
+
+// ファイル "
+constexpr std::string_view kFilePrefix = "\x83\x74\x83\x40\x83\x43\x83\x8B \x22";
+//  は開けません
+constexpr std::string_view kCannotOpen = " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+//  を作成できません
+constexpr std::string_view kCannotCreate =
+    " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+
+std::string FileText(const std::string& path, int error, std::string_view tail) {
+    // The scratch paths are ASCII and absolute, so the message shows them as given.
+    return std::string(kFilePrefix) + path + "\x22. " + fs::SystemErrorText(error) +
+           std::string(tail);
+}
+
+}  // namespace
+
+std::string HeadLine(std::string_view fileName) {
+    return "//\x81\x40" + std::string(fileName) + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
+}
+
+void WriteQuietDatabase(const ScratchDir& dir, std::string_view prefix) {
+    const std::string folder(prefix.substr(0, prefix.rfind('/') + 1));
+    if (!folder.empty()) dir.MakeFolder(folder);
+    for (const DatabaseFile& file : kDatabaseFiles) {
+        const std::string_view record = file.lastColumn == 0   ? "ALPHA"
+                                        : file.lastColumn == 1 ? "ALPHA,beta"
+                                                               : "ALPHA,BETA,alpha,beta,ALPHA,BETA";
+        dir.Write(std::string(prefix) + std::string(file.name), Lines({"//header", record}));
+    }
+}
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string out;
+    for (std::string_view line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string ListIndexText(std::int32_t index) {
+    // リストのインデックスが範囲を超えています (
+    return "\x83\x8A\x83\x58\x83\x67\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58"
+           "\x82\xAA\x94\xCD\x88\xCD\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7 (" +
+           std::to_string(index) + ")";
+}
+
+std::string MissingFileText(const std::string& path) { return FileText(path, ENOENT, kCannotOpen); }
+
+std::string FolderInTheWayText(const std::string& path) {
+    return FileText(path, EISDIR, kCannotCreate);
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (i > 0) out += ' ';
+        out += kDigits[c >> 4];
+        out += kDigits[c & 0x0F];
+    }
+    return out.empty() ? "(no bytes)" : out;
+}
+
+::testing::AssertionResult SameBytes(const char* actualExpr, const char* expectedExpr,
+                                     std::string_view actual, std::string_view expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure()
+           << actualExpr << " (" << actual.size() << " bytes)\n    " << Hex(actual) << "\n"
+           << expectedExpr << " (" << expected.size() << " bytes)\n    " << Hex(expected)
+           << "\nfirst difference at byte " << at;
+}
+
+ScratchDir::ScratchDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mobconv-jobs-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    }
+    path_ = pattern + "/";
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(*this / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write test file " + (*this / name));
+}
+
+std::optional<std::string> ScratchDir::Read(std::string_view name) const {
+    const std::string path = *this / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read test file " + path);
+    return bytes;
+}
+
+void ScratchDir::MakeFolder(std::string_view name) const {
+    std::filesystem::create_directories(*this / name);
+}
+
+void ScratchDir::Remove(std::string_view name) const { std::filesystem::remove_all(*this / name); }
+
+std::map<std::string, std::string> ScratchDir::Snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+        const std::string relative = entry.path().string().substr(path_.size());
+        entries[relative] = entry.is_directory() ? "<folder>" : *Read(relative);
+    }
+    return entries;
+}
+
+}  // namespace mobconv::test
