@@ -1,0 +1,198 @@
+// Name lists (NAME=VALUE lines looked up, stored and deleted by name), the
+// line search, and the index failure of LineAt.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/core_texts.h"
+#include "records/cp932.h"
+#include "records/errors.h"
+#include "records/line_list.h"
+#include "tests/records/hex.h"
+
+namespace mobconv {
+namespace {
+
+using test::LinesOf;
+using test::ListOf;
+
+// ブロブ
+constexpr std::string_view kBurobu = "\x83u\x83\x8D\x83u";
+// ア and ャ: the same lead byte, second bytes 'A' and 'a'.
+constexpr std::string_view kKatakanaA = "\x83\x41";
+constexpr std::string_view kKatakanaSmallYa = "\x83\x61";
+
+struct LookupCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string_view ask;
+    std::string_view value;
+};
+
+const LookupCase kLookupCases[] = {
+    {"SameCase", {"BLOB=\x83u\x83\x8D\x83u"}, "BLOB", kBurobu},
+    {"LowerCase", {"BLOB=\x83u\x83\x8D\x83u"}, "blob", kBurobu},
+    {"MixedCase", {"BLOB=\x83u\x83\x8D\x83u"}, "Blob", kBurobu},
+    {"ValueWithEquals", {"a=b=c"}, "a", "b=c"},
+    {"NameWithEqualsNotFound", {"a=b=c"}, "a=b", ""},
+    {"LineWithoutEqualsNotFound", {"abc"}, "abc", ""},
+    {"EmptyValue", {"a=", "a=later"}, "a", ""},
+    {"AbsentName", {"a=1"}, "b", ""},
+    {"EmptyList", {}, "a", ""},
+    {"FirstOfDuplicates", {"x=0", "a=first", "A=second"}, "a", "first"},
+    {"EmptyNameMatchesLeadingEquals", {"x", "a=1", "=v", "=w"}, "", "v"},
+    {"EmptyNameWithoutSuchLine", {"a=1"}, "", ""},
+    {"NothingTrimmed", {"a =x", " a=y"}, "a", ""},
+    {"BlankBelongsToTheName", {"a =x"}, "a ", "x"},
+    {"PrefixIsNoMatch", {"ab=1"}, "a", ""},
+    {"KatakanaPairDiffers", {"\x83\x41=x"}, kKatakanaSmallYa, ""},
+    {"KatakanaExact", {"\x83\x61=y", "\x83\x41=x"}, kKatakanaA, "x"},
+    {"FoldingBesideDoubleByte",
+     {"b\x83\x41"
+      "c=z"},
+     "B\x83\x41"
+     "C",
+     "z"},
+};
+
+TEST(NameList, LookupValue) {
+    for (const LookupCase& c : kLookupCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_BYTES(c.value, ListOf(c.lines).LookupValue(c.ask));
+    }
+}
+
+struct StoreCase {
+    const char* name;
+    std::vector<std::string> before;
+    std::string_view storeName;
+    std::string_view storeValue;
+    std::vector<std::string> after;
+};
+
+const StoreCase kStoreCases[] = {
+    {"AppendsAbsentName", {"a=1"}, "b", "2", {"a=1", "b=2"}},
+    {"RewritesInPlaceWithNewCase",
+     {"x=1", "BLOB=old", "y=2"},
+     "blob",
+     "new",
+     {"x=1", "blob=new", "y=2"}},
+    {"RewritesOnlyTheFirstDuplicate", {"a=1", "A=2"}, "a", "3", {"a=3", "A=2"}},
+    {"EmptyValueDeletesOnlyTheFirst", {"a=1", "b=x", "A=2"}, "a", "", {"b=x", "A=2"}},
+    {"EmptyValueOnAbsentNameChangesNothing", {"a=1", "b"}, "b", "", {"a=1", "b"}},
+    {"LineWithoutEqualsGetsAnotherLine", {"abc"}, "abc", "1", {"abc", "abc=1"}},
+    {"ValueWithEquals", {"a=1"}, "a", "b=c", {"a=b=c"}},
+    {"EmptyNameRewritesLeadingEquals", {"x", "=old", "=other"}, "", "v", {"x", "=v", "=other"}},
+    {"EmptyNameAppends", {"x"}, "", "v", {"x", "=v"}},
+    {"EmptyNameDeletes", {"=old", "a=1"}, "", "", {"a=1"}},
+    {"NameWithEqualsAppends", {"a=b=c"}, "a=b", "z", {"a=b=c", "a=b=z"}},
+    {"NameWithEqualsDeletesNothing", {"a=b=c"}, "a=b", "", {"a=b=c"}},
+    {"KatakanaPairAppends", {"\x83\x41=x"}, kKatakanaSmallYa, "y", {"\x83\x41=x", "\x83\x61=y"}},
+    {"ShiftJisValue", {"BLOB=x"}, "Blob", kBurobu, {"Blob=\x83u\x83\x8D\x83u"}},
+};
+
+TEST(NameList, StoreValue) {
+    for (const StoreCase& c : kStoreCases) {
+        SCOPED_TRACE(c.name);
+        TLineList list = ListOf(c.before);
+        list.StoreValue(c.storeName, c.storeValue);
+        EXPECT_LINES(c.after, LinesOf(list));
+    }
+}
+
+TEST(NameList, DeletingTheFirstDuplicateUncoversTheSecond) {
+    TLineList list = ListOf({"a=first", "b=x", "A=second"});
+    list.StoreValue("A", "");
+    EXPECT_BYTES("second", list.LookupValue("a"));
+    list.StoreValue("a", "");
+    EXPECT_BYTES("", list.LookupValue("a"));
+    EXPECT_LINES((std::vector<std::string>{"b=x"}), LinesOf(list));
+}
+
+TEST(NameList, ANameWithEqualsIsNeverFound) {
+    TLineList list;
+    for (int i = 0; i < 3; ++i) {
+        list.StoreValue("a=b", "v");
+        EXPECT_BYTES("", list.LookupValue("a=b"));
+    }
+    EXPECT_LINES((std::vector<std::string>{"a=b=v", "a=b=v", "a=b=v"}), LinesOf(list));
+    EXPECT_BYTES("b=v", list.LookupValue("a"));
+}
+
+struct FindCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string_view ask;
+    std::int32_t index;
+};
+
+const FindCase kFindCases[] = {
+    {"FoldsCase", {"x", "ITEM"}, "item", 1},
+    {"FirstOfDuplicates", {"Item", "ITEM"}, "item", 0},
+    {"EmptyList", {}, "item", -1},
+    {"WholeLineOnly", {"item=1", "items"}, "item", -1},
+    {"EmptyLine", {"a", ""}, "", 1},
+    {"KatakanaPairDiffers", {"\x83\x41"}, kKatakanaSmallYa, -1},
+    {"ShiftJisExact", {"\x83\x61", "\x83\x41"}, kKatakanaA, 1},
+    {"NothingTrimmed", {"item "}, "item", -1},
+};
+
+TEST(NameList, FindLine) {
+    for (const FindCase& c : kFindCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.index, ListOf(c.lines).FindLine(c.ask));
+    }
+}
+
+struct IndexCase {
+    const char* name;
+    std::int32_t index;
+    const char* shown;  // the index as the message writes it
+};
+
+const IndexCase kIndexCases[] = {
+    {"CountItself", 2, "2"},
+    {"MinusOne", -1, "-1"},
+    {"FarBeyond", std::numeric_limits<std::int32_t>::max(), "2147483647"},
+    {"MostNegative", std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+};
+
+TEST(LineAt, OutOfRangeThrowsTheListIndexMessage) {
+    TLineList record;
+    record.SplitRecord("a,b");
+    for (const IndexCase& c : kIndexCases) {
+        SCOPED_TRACE(c.name);
+        // リストのインデックスが範囲を超えています (%d)
+        const std::string expected =
+            "\x83\x8A\x83X\x83g\x82\xCC\x83"
+            "C\x83\x93\x83"
+            "f\x83"
+            "b\x83N\x83X\x82\xAA\x94\xCD\x88\xCD\x82\xF0\x92\xB4\x82"
+            "\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7 (" +
+            std::string(c.shown) + ")";
+        try {
+            (void)record.LineAt(c.index);
+            ADD_FAILURE() << "no failure for index " << c.index;
+        } catch (const EStringListError& e) {
+            EXPECT_BYTES(expected, e.Message());
+            EXPECT_BYTES(expected, e.what());
+        }
+        EXPECT_LINES((std::vector<std::string>{"a", "b"}), LinesOf(record));
+    }
+}
+
+TEST(LineAt, ValidIndexGivesACopy) {
+    TLineList record;
+    record.SplitRecord("a,b");
+    std::string field = record.LineAt(1);
+    field += "changed";
+    EXPECT_BYTES("b", record.LineAt(1));
+    EXPECT_BYTES("a", record.LineAt(0));
+}
+
+}  // namespace
+}  // namespace mobconv

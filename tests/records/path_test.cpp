@@ -1,0 +1,73 @@
+// Where the folder part of a path ends, by the Windows and the POSIX rule.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "records/paths.h"
+#include "tests/records/hex.h"
+
+namespace mobconv {
+namespace {
+
+struct FolderCase {
+    const char* name;
+    std::string_view path;
+    std::string_view folder;  // the part up to and including the separator
+};
+
+const FolderCase kWindowsCases[] = {
+    {"Plain", "C:\\Tools\\conv.exe", "C:\\Tools\\"},
+    {"DriveRoot", "C:\\conv.exe", "C:\\"},
+    {"DriveOnly", "C:", "C:"},
+    {"DriveRelative", "C:conv.exe", "C:"},
+    {"NoSeparator", "conv.exe", ""},
+    {"Empty", "", ""},
+    {"TrailingSeparator", "C:\\a\\", "C:\\a\\"},
+    {"Unc", "\\\\server\\share\\conv.exe", "\\\\server\\share\\"},
+    {"SlashIsNoSeparator", "C:/a/conv.exe", "C:"},
+    // 表 (0x95 0x5C) and ソ (0x83 0x5C): their second byte is no "\".
+    {"HyoInFolderName", "C:\\a\\\x95\x5C\\x.exe", "C:\\a\\\x95\x5C\\"},
+    {"HyoAtTheEnd", "C:\\a\\\x95\x5C", "C:\\a\\"},
+    {"SoOnly", "\x83\x5C", ""},
+    {"SoBeforeName", "C:\\\x83\x5C\x83\x5Cx.exe", "C:\\"},
+    {"LeadByteBeforeRealSeparator", "C:\\a\x81\\\\x.exe", "C:\\a\x81\\\\"},
+    {"LeadByteAtTheEnd", "C:\\a\x81", "C:\\"},
+};
+
+TEST(WindowsFolderLength, LastRealBackslashOrColon) {
+    for (const FolderCase& c : kWindowsCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t length = WindowsFolderLength(c.path);
+        ASSERT_LE(length, c.path.size());
+        EXPECT_BYTES(c.folder, c.path.substr(0, length));
+    }
+}
+
+const FolderCase kPosixCases[] = {
+    {"Plain", "/opt/mobconv/mobconv", "/opt/mobconv/"},
+    {"Root", "/mobconv", "/"},
+    {"NoSeparator", "mobconv", ""},
+    {"Empty", "", ""},
+    {"TrailingSeparator", "/opt/", "/opt/"},
+    {"BackslashIsNoSeparator", "a\\b", ""},
+    {"Utf8Name", "/\xE8\xA1\xA8/x", "/\xE8\xA1\xA8/"},
+};
+
+TEST(PosixFolderLength, LastSlash) {
+    for (const FolderCase& c : kPosixCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t length = PosixFolderLength(c.path);
+        ASSERT_LE(length, c.path.size());
+        EXPECT_BYTES(c.folder, c.path.substr(0, length));
+    }
+}
+
+TEST(FolderPart, SplitsByThePlatformRule) {
+    EXPECT_BYTES("/opt/mobconv/", FolderPart("/opt/mobconv/mobconv"));
+    EXPECT_BYTES("mobconv", NamePart("/opt/mobconv/mobconv"));
+    EXPECT_BYTES("", FolderPart("mobconv"));
+    EXPECT_BYTES("mobconv", NamePart("mobconv"));
+}
+
+}  // namespace
+}  // namespace mobconv

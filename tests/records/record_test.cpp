@@ -1,0 +1,137 @@
+// How a record text splits into fields and the fields join back into a text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/line_list.h"
+#include "tests/records/hex.h"
+
+namespace mobconv {
+namespace {
+
+using test::LinesOf;
+using test::ListOf;
+
+struct RecordCase {
+    const char* name;
+    std::string_view text;
+    std::vector<std::string> fields;
+    std::string_view joined;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+const RecordCase kRecordCases[] = {
+    {"Plain", "1002,BLOB,Blob,3", {"1002", "BLOB", "Blob", "3"}, "1002,BLOB,Blob,3"},
+    {"BlankSplitsAField", "1,Big Blob,3", {"1", "Big", "Blob", "3"}, "1,Big,Blob,3"},
+    {"QuotedBlank", "1,\"Big Blob\",3", {"1", "Big Blob", "3"}, "1,\"Big Blob\",3"},
+    {"BlanksAroundAField", "1, Blob ,3", {"1", "Blob", "3"}, "1,Blob,3"},
+    {"LeadingBlanks", "  a,b", {"a", "b"}, "a,b"},
+    {"TabSplits", "a\tb", {"a", "b"}, "a,b"},
+    {"TwoCommas", "a,,b", {"a", "", "b"}, "a,,b"},
+    {"LeadingComma", ",a", {"", "a"}, ",a"},
+    {"TrailingComma", "a,", {"a", ""}, "a,"},
+    {"TrailingCommaAndBlank", "a, ", {"a"}, "a"},
+    {"OnlyAComma", ",", {"", ""}, ","},
+    {"EmptyText", "", {}, ""},
+    {"OnlyBlanks", "   ", {}, ""},
+    {"QuotedComma", "\"a,b\",c", {"a,b", "c"}, "\"a,b\",c"},
+    {"BlankAfterClosingQuote", "\"a\" ,b", {"a", "b"}, "a,b"},
+    {"DoubledQuote", "\"a\"\"b\"", {"a\"b"}, "\"a\"\"b\""},
+    {"LoneEmptyQuotedField", "\"\"", {""}, "\"\""},
+    {"EmptyQuotedFieldBetween", "1,\"\",2", {"1", "", "2"}, "1,,2"},
+    {"TextAfterClosingQuote", "\"a\"b,c", {"a", "b", "c"}, "a,b,c"},
+    {"UnclosedQuote", "\"ab", {"ab"}, "ab"},
+    {"QuoteInsidePlainField", "a\"b,c", {"a\"b", "c"}, "\"a\"\"b\",c"},
+    // Beyond the classic cases: every byte 0x01-0x20 is a blank, DEL is not.
+    {"ControlByteSplits",
+     "a\x01"
+     "b\x1F"
+     "c",
+     {"a", "b", "c"},
+     "a,b,c"},
+    {"DelIsOrdinary",
+     "a\x7F"
+     "b",
+     {"a\x7F"
+      "b"},
+     "a\x7F"
+     "b"},
+    {"UnclosedQuoteKeepsPairs", "\"a\"\"b,c", {"a\"b,c"}, "\"a\"\"b,c\""},
+    {"QuotedFieldKeepsBlanks", "\" a\t\",b", {" a\t", "b"}, "\" a\t\",b"},
+    // Shift-JIS: the full-width space (0x81 0x40) is no blank; 表 (0x95 0x5C),
+    // ポ (0x83 0x7C) and ア (0x83 0x41) are stepped over whole.
+    {"FullWidthSpaceIsNoBlank",
+     "1,\x83u\x81\x40\x83u,3",
+     {"1", "\x83u\x81\x40\x83u", "3"},
+     "1,\x83u\x81\x40\x83u,3"},
+    {"SecondBytes5CAnd7C",
+     "\x95\x5C,\x83\x7C\x83\x41",
+     {"\x95\x5C", "\x83\x7C\x83\x41"},
+     "\x95\x5C,\x83\x7C\x83\x41"},
+    {"QuotedShiftJis",
+     "\"\x83u \x83u\",\x81\x40",
+     {"\x83u \x83u", "\x81\x40"},
+     "\"\x83u \x83u\",\x81\x40"},
+    {"LeadByteLast", "a,\x83", {"a", "\x83"}, "a,\x83"},
+};
+
+class RecordSplit : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordSplit, SplitRecordGivesTheFields) {
+    const RecordCase& c = GetParam();
+    TLineList record;
+    record.AppendLine("stale");
+    record.SplitRecord(c.text);
+    EXPECT_LINES(c.fields, LinesOf(record));
+}
+
+TEST_P(RecordSplit, JoinRecordOfTheFields) {
+    const RecordCase& c = GetParam();
+    EXPECT_BYTES(c.joined, ListOf(c.fields).JoinRecord());
+}
+
+// Splitting the join must give the same fields: the jobs rewrite records this way.
+TEST_P(RecordSplit, SplittingTheJoinGivesTheFieldsBack) {
+    const RecordCase& c = GetParam();
+    TLineList again;
+    again.SplitRecord(ListOf(c.fields).JoinRecord());
+    EXPECT_LINES(c.fields, LinesOf(again));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordSplit, ::testing::ValuesIn(kRecordCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct JoinCase {
+    const char* name;
+    std::vector<std::string> fields;
+    std::string_view joined;
+};
+
+// Fields that no split gives, as a job may set them.
+const JoinCase kJoinOnlyCases[] = {
+    {"FieldWithTab", {"a\tb"}, "\"a\tb\""},
+    {"FieldWithControlByte",
+     {"a\x01"
+      "b",
+      "c"},
+     "\"a\x01"
+     "b\",c"},
+    {"OnlyQuote", {"\""}, "\"\"\"\""},
+    {"TwoEmptyFields", {"", ""}, ","},
+    {"EmptyFieldThenText", {"", "a"}, ",a"},
+    {"FullWidthSpaceOnly", {"\x81\x40"}, "\x81\x40"},
+    {"ShiftJisWithComma", {"\x83u,\x83u"}, "\"\x83u,\x83u\""},
+};
+
+TEST(RecordJoin, FieldsThatNoSplitGives) {
+    for (const JoinCase& c : kJoinOnlyCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_BYTES(c.joined, ListOf(c.fields).JoinRecord());
+    }
+}
+
+}  // namespace
+}  // namespace mobconv
