@@ -1,0 +1,26 @@
+// How texts cross between the window and the core: field texts become native
+// paths, native paths become field texts, and the core's code page 932
+// messages become display text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+namespace mobconv {
+
+// A field's text exactly as it stands, as a native path (UTF-8 bytes on Linux).
+std::string NativePath(const QString& text);
+// A native path as a field's or a dialog's text.
+QString FromNativePath(std::string_view path);
+
+// A folder path as the database folder field holds it: one platform separator
+// appended, whatever the path ends with, because the survey appends its file
+// names directly to the text ("/" gives "//").
+QString FolderFieldText(const QString& folder);
+
+// A code page 932 message of the core, for display.
+QString DisplayText(std::string_view cp932);
+
+}  // namespace mobconv

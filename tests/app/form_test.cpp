@@ -1,0 +1,385 @@
+// The main window as the user meets it: its controls, focus and tab order,
+// the path fields' dialogs, the hidden Button3, and the three jobs run from
+// their buttons with fixture files in a temporary program folder.
+#include <memory>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/app_title.h"
+#include "app/ellipses_edit.h"
+#include "app/unit1.h"
+#include "fake_dialogs.h"
+#include "window_fixture.h"
+
+namespace mobconv {
+namespace {
+
+const QString kFilePrompt = QStringLiteral("・・・を押してファイル名の指定をして下さい(要クリック)");
+const QString kFolderPrompt = QStringLiteral("・・・を押してdatabaseフォルダを指定をして下さい(要クリック)");
+const QString kStatDbPrompt = QStringLiteral("・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)");
+
+const QByteArray kSlashes(54, '/');
+// "//　" NAME " について" in code page 932.
+QByteArray HeadLine(const char* name) {
+    return QByteArray("//\x81\x40") + name + QByteArray(" \x82\xC9\x82\xC2\x82\xA2\x82\xC4");
+}
+
+QString ControlText(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    return QStringLiteral("<no text>");
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<testing::FakeDialogs> dialogs_;
+    std::unique_ptr<TForm1> form_;
+    QString appDir_;
+
+    QString InApp(const QString& name) const { return appDir_ + name; }
+
+    template <typename Control>
+    Control* Find(const char* name) const {
+        return form_->findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    void Click(const char* buttonName) {
+        auto* button = Find<QPushButton>(buttonName);
+        QVERIFY(button != nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The shown window's only information box: its title and text.
+    void ExpectInformation(const QString& text) {
+        QCOMPARE(dialogs_->failures.size(), std::size_t{0});
+        QCOMPARE(dialogs_->information.size(), std::size_t{1});
+        QCOMPARE(dialogs_->information[0].title, ApplicationTitle());
+        QCOMPARE(dialogs_->information[0].text, text);
+    }
+
+private slots:
+    void initTestCase() { SetApplicationTitle(QStringLiteral("Form_test")); }
+
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        // Failure messages name full paths; a fixed current folder makes them known.
+        QVERIFY(QDir::setCurrent(folder_->path()));
+        appDir_ = QDir::currentPath() + QLatin1Char('/');
+        dialogs_ = std::make_unique<testing::FakeDialogs>();
+        const std::string executable = (appDir_ + QStringLiteral("mobconv")).toStdString();
+        form_ = std::make_unique<TForm1>(*dialogs_, [executable] { return executable; });
+        Form1 = form_.get();
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() {
+        Form1 = nullptr;
+        form_.reset();
+        dialogs_.reset();
+        QDir::setCurrent(QDir::tempPath());
+        folder_.reset();
+    }
+
+    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(AppDir), appDir_); }
+
+    void window() {
+        QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("英語版モンスタのデータを日本語化するコンバーター"));
+        QCOMPARE(form_->size(), QSize(486, 346));
+        QCOMPARE(form_->minimumSize(), QSize(486, 346));
+        QCOMPARE(form_->maximumSize(), QSize(486, 346));
+        QCOMPARE(form_->pos(), QPoint(192, 111));
+        const Qt::WindowFlags flags = form_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form_->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(form_->font().pixelSize(), 12);
+        const QStringList usable{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                 QStringLiteral("Noto Sans CJK JP")};
+        const QString shown = QFontInfo(Find<QLabel>("Label1")->font()).family();
+        QVERIFY2(usable.contains(shown), qPrintable(shown));
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+        const QString edit = QStringLiteral("mobconv::TEllipsesEdit");
+        const QString box = QStringLiteral("QGroupBox");
+        const QString label = QStringLiteral("QLabel");
+        const QString button = QStringLiteral("QPushButton");
+        const QString speed = QStringLiteral("QToolButton");
+        const QString form = QStringLiteral("TForm1");
+        const QString g1 = QStringLiteral("GroupBox1");
+        const QString g2 = QStringLiteral("GroupBox2");
+        const QString g3 = QStringLiteral("GroupBox3");
+        QTest::newRow("GroupBox1") << box << form << QStringLiteral("日本語化する為のリストの作成") << QRect(8, 8, 473, 73) << true;
+        QTest::newRow("Label2") << label << g1 << QStringLiteral("■mob_jp.txtが作成されます") << QRect(16, 48, 142, 12) << true;
+        QTest::newRow("mob_jp") << edit << g1 << kFilePrompt << QRect(16, 24, 321, 20) << true;
+        QTest::newRow("Button1") << button << g1 << QStringLiteral("リストの作成") << QRect(352, 24, 105, 20) << true;
+        QTest::newRow("Button3") << button << form << QStringLiteral("Button3") << QRect(384, 80, 75, 25) << false;
+        QTest::newRow("GroupBox2") << box << form << QStringLiteral("英語版リストを日本語化へ") << QRect(8, 96, 473, 105) << true;
+        QTest::newRow("Label1") << label << g2 << QStringLiteral("■正常な動作をするにはmob_jp.txtが必要です。") << QRect(16, 48, 243, 12) << true;
+        QTest::newRow("Label3") << label << g2 << QStringLiteral("■変換が成功するとmob_jp_stat_db.txtが作成されます。") << QRect(16, 64, 281, 12) << true;
+        QTest::newRow("Label4") << label << g2 << QStringLiteral("■Error.txtについては、書かれている項目の個所は変換されていません") << QRect(16, 80, 359, 12) << true;
+        QTest::newRow("mob_jp_stat_db") << edit << g2 << kFilePrompt << QRect(16, 24, 321, 20) << true;
+        QTest::newRow("Button2") << button << g2 << QStringLiteral("日本語化") << QRect(352, 24, 105, 20) << true;
+        QTest::newRow("GroupBox3") << box << form << QStringLiteral("モンスター定義の調査") << QRect(8, 208, 473, 137) << true;
+        QTest::newRow("Label5") << label << g3 << QStringLiteral("■正常な動作をするにはmob_jp_stat_db.txtが必要です。") << QRect(16, 72, 283, 12) << true;
+        QTest::newRow("Label7") << label << g3 << QStringLiteral("■報告結果はmobReport.txtに作成されます。") << QRect(16, 88, 230, 12) << true;
+        QTest::newRow("SpeedButton1") << speed << g3 << QString() << QRect(400, 72, 23, 22) << false;
+        QTest::newRow("SpeedButton2") << speed << g3 << QString() << QRect(432, 72, 23, 22) << false;
+        QTest::newRow("EllipsesEdit2") << edit << g3 << kFolderPrompt << QRect(16, 48, 321, 20) << true;
+        QTest::newRow("Button4") << button << g3 << QStringLiteral("レポート作成") << QRect(352, 24, 105, 41) << true;
+        QTest::newRow("EllipsesEdit1") << edit << g3 << kStatDbPrompt << QRect(16, 24, 321, 20) << true;
+        QTest::newRow("scopeCheckBox") << QStringLiteral("QCheckBox") << g3 << QStringLiteral("簡易レポートモード") << QRect(16, 104, 233, 17) << true;
+    }
+    void controls() {
+        QFETCH(QString, kind);
+        QFETCH(QString, parent);
+        QFETCH(QString, text);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        const auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(ControlText(control), text);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->isVisibleTo(form_.get()), visible);
+        QCOMPARE(control->font(), form_->font());
+    }
+
+    void checkBoxStartsTicked() { QVERIFY(Find<QCheckBox>("scopeCheckBox")->isChecked()); }
+
+    void focusAndTabOrder() {
+        auto* first = Find<TEllipsesEdit>("mob_jp");
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(first->EllipsisButton()->isVisible());
+        QVERIFY(!Find<TEllipsesEdit>("mob_jp_stat_db")->EllipsisButton()->isVisible());
+        const char* const order[] = {"Button1",       "mob_jp_stat_db", "Button2",       "EllipsesEdit2",
+                                     "Button4",       "EllipsesEdit1",  "scopeCheckBox", "mob_jp"};
+        for (const char* expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != nullptr);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(expected));
+        }
+        QVERIFY(first->EllipsisButton()->isVisible());
+    }
+
+    // No button is the window's default or cancel button; Enter presses only
+    // the button that has the focus.
+    void enterPressesOnlyTheFocusedButton() {
+        QVERIFY(testing::WriteFixture(InApp("source.txt"), "7,ALPHA,Name\r\n"));
+        auto* field = Find<TEllipsesEdit>("mob_jp");
+        field->setText(InApp("source.txt"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(dialogs_->information.empty());
+        QVERIFY(!QFileInfo::exists(InApp("mob_jp.txt")));
+        auto* button = Find<QPushButton>("Button1");
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        ExpectInformation(QStringLiteral("mob_jp.txtが作成されました"));
+    }
+
+    void chooseFile_data() {
+        QTest::addColumn<QString>("preset");
+        QTest::newRow("mob_jp") << QString();
+        QTest::newRow("mob_jp_stat_db") << QString();
+        QTest::newRow("EllipsesEdit1") << QStringLiteral("mob_stat_db.txt");
+    }
+    void chooseFile() {
+        QFETCH(QString, preset);
+        auto* field = Find<TEllipsesEdit>(QTest::currentDataTag());
+        const QString prompt = field->text();
+        const QString chosen = QStringLiteral("/work/表/mob.txt");
+        dialogs_->fileAnswers = {testing::FakeDialogs::Cancel(), chosen, testing::FakeDialogs::Cancel()};
+
+        field->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
+        QCOMPARE(field->text(), prompt);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(field->text(), chosen);
+        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
+        QCOMPARE(field->text(), chosen);
+
+        QCOMPARE(dialogs_->fileRequests.size(), std::size_t{3});
+        const QStringList filters{QStringLiteral("*.* (*)"), QStringLiteral("*.txt (*.txt)")};
+        const QString presets[] = {preset, preset, chosen};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const FileChoice& request = dialogs_->fileRequests[i];
+            QCOMPARE(request.initialDir, appDir_);
+            QCOMPARE(request.nameFilters, filters);
+            QCOMPARE(request.filterIndex, 1);
+            QCOMPARE(request.fileName, presets[i]);
+        }
+        QVERIFY(dialogs_->folderRequests.empty());
+        QVERIFY(dialogs_->failures.empty());
+    }
+
+    void chooseFolder_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder") << QStringLiteral("/data/db") << QStringLiteral("/data/db/");
+        QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("//");
+        QTest::newRow("cancelled") << testing::FakeDialogs::Cancel() << kFolderPrompt;
+    }
+    void chooseFolder() {
+        QFETCH(QString, answer);
+        QFETCH(QString, text);
+        auto* field = Find<TEllipsesEdit>("EllipsesEdit2");
+        dialogs_->folderAnswers = {answer};
+        field->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(dialogs_->folderRequests.size(), std::size_t{1});
+        QCOMPARE(dialogs_->folderRequests[0].selectedFolder, appDir_);
+        QCOMPARE(dialogs_->folderRequests[0].instruction, QStringLiteral("database"));
+        QVERIFY(dialogs_->fileRequests.empty());
+    }
+
+    void button3Click() {
+        Find<QPushButton>("Button3")->click();
+        QCOMPARE(Find<TEllipsesEdit>("mob_jp")->text(), QStringLiteral("vup-0195.txt"));
+        QCOMPARE(Find<TEllipsesEdit>("mob_jp_stat_db")->text(), QStringLiteral("mob_stat_db.txt"));
+        QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit1")->text(), QStringLiteral("mob_jp_stat_db.txt"));
+        QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit2")->text(), QStringLiteral("database/"));
+    }
+
+    void nameListJob() {
+        // 名前 is 0x96 0xBC 0x91 0x4F.
+        QVERIFY(testing::WriteFixture(InApp("src.txt"),
+                                      "7,ALPHA,Name\r\n\r\n8,beta,\x96\xBC\x91\x4F\r\n9,alpha,Other\r\n"));
+        dialogs_->fileAnswers = {InApp("src.txt")};
+        auto* field = Find<TEllipsesEdit>("mob_jp");
+        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
+        Click("Button1");
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp.txt")), "alpha=Other\r\nbeta=\x96\xBC\x91\x4F\r\n");
+        ExpectInformation(QStringLiteral("mob_jp.txtが作成されました"));
+    }
+
+    void convertJob() {
+        // 予備 is 0x97 0x5C 0x94 0xF5: its 0x5C is no separator and no escape.
+        QVERIFY(testing::WriteFixture(InApp("mob_jp.txt"), "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=\x97\x5C\x94\xF5\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("stat.txt"), "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
+        Find<TEllipsesEdit>("mob_jp_stat_db")->setText(InApp("stat.txt"));
+        Click("Button2");
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp_stat_db.txt")),
+                              "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
+        const QByteArray error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes + "\r\n" +
+                                 "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" + HeadLine("mob_jp.txt") +
+                                 "\r\n" + kSlashes + "\r\n" + "SPARE=\x97\x5C\x94\xF5\r\n";
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("Error.txt")), error);
+        ExpectInformation(QStringLiteral("完了いたしました。"));
+    }
+
+    void surveyJob_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QByteArray>("findings");
+        QTest::newRow("short report") << true << QByteArray("GHOST\r\n");
+        QTest::newRow("full report") << false << QByteArray("GHOST,2\r\nghost,3\r\n");
+    }
+    void surveyJob() {
+        QFETCH(bool, ticked);
+        QFETCH(QByteArray, findings);
+        QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"), "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
+        QVERIFY(QDir(appDir_).mkdir(QStringLiteral("db")));
+        const char* const files[] = {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
+                                     "summon_mob.txt",   "summon_monster.txt", "summon_slave.txt"};
+        for (const char* name : files) QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
+        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"), "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n"));
+
+        dialogs_->fileAnswers = {InApp("mob_stat_db.txt")};
+        dialogs_->folderAnswers = {appDir_ + QStringLiteral("db")};
+        QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit1")->EllipsisButton(), Qt::LeftButton);
+        QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit2")->EllipsisButton(), Qt::LeftButton);
+        QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit2")->text(), appDir_ + QStringLiteral("db/"));
+        if (!ticked) QTest::mouseClick(Find<QCheckBox>("scopeCheckBox"), Qt::LeftButton);
+        QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
+
+        Click("Button4");
+        const QByteArray report =
+            kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes + "\r\n" + findings + "\r\n";
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")), report);
+        QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
+        ExpectInformation(QStringLiteral("mobReport.txtが作成されました。"));
+    }
+
+    // A failed job shows its message by the "." rule, changes nothing in the
+    // window, and the next job runs as if nothing had happened.
+    void failedJob_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("fieldText");  // %1: the program folder
+        QTest::addColumn<QByteArray>("source");  // written to %1source.txt
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("prompt still in the field")
+            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << kFilePrompt << QByteArray()
+            << QStringLiteral("ファイル \"%1%2\". No such file or directory は開けません.").arg(QStringLiteral("%1"), kFilePrompt);
+        QTest::newRow("record too short")
+            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << QStringLiteral("%1source.txt")
+            << QByteArray("7,ALPHA\r\n") << QStringLiteral("リストのインデックスが範囲を超えています (2)");
+        QTest::newRow("no name list in the program folder")
+            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << QStringLiteral("%1source.txt")
+            << QByteArray("1,ALPHA,Name\r\n")
+            << QStringLiteral("ファイル \"%1mob_jp.txt\". No such file or directory は開けません.");
+        QTest::newRow("survey prompt still in the field")
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1") << kStatDbPrompt << QByteArray()
+            << QStringLiteral("ファイル \"%1%2\". No such file or directory は開けません.").arg(QStringLiteral("%1"), kStatDbPrompt);
+    }
+    void failedJob() {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, fieldText);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, shown);
+        if (!source.isNull()) QVERIFY(testing::WriteFixture(InApp("source.txt"), source));
+        auto* edit = form_->findChild<TEllipsesEdit*>(field);
+        const QString text = QString(fieldText).replace(QStringLiteral("%1"), appDir_);
+        edit->setText(text);
+        Click(button.toLatin1().constData());
+
+        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
+        QCOMPARE(dialogs_->failures[0].title, ApplicationTitle());
+        QCOMPARE(dialogs_->failures[0].text, shown.replace(QStringLiteral("%1"), appDir_));
+        QVERIFY(dialogs_->information.empty());
+        QCOMPARE(edit->text(), text);
+        const QStringList written = QDir(appDir_).entryList({QStringLiteral("mob*"), QStringLiteral("Error.txt")});
+        QCOMPARE(written, QStringList());
+
+        dialogs_->failures.clear();
+        QVERIFY(testing::WriteFixture(InApp("good.txt"), "7,ALPHA,Name\r\n"));
+        Find<TEllipsesEdit>("mob_jp")->setText(InApp("good.txt"));
+        Click("Button1");
+        ExpectInformation(QStringLiteral("mob_jp.txtが作成されました"));
+    }
+};
+
+}  // namespace mobconv
+
+QTEST_MAIN(mobconv::FormTest)
+#include "form_test.moc"
