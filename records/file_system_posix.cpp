@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr int kMaxSymlinkHops = 40;
+constexpr std::size_t kMaxNameBytes = 255;
 
 // Closes a descriptor on every way out.
 class Descriptor {
@@ -125,11 +126,18 @@ FileReplacer::FileReplacer(const std::string& path)
     if (exists && !S_ISREG(st.st_mode)) ThrowCreate(path_, texts::kNotRegularFile);
 
     const std::size_t folder = PosixFolderLength(target_);
-    std::string pattern = target_.substr(0, folder) + "." + target_.substr(folder) + ".XXXXXX";
+    const std::string name = target_.substr(folder);
+    // The temporary file is named after the target, unless that would take
+    // the name past the file system's limit.
+    const std::string tempName = name.size() + 8 <= kMaxNameBytes ? "." + name : ".mobconv";
+    std::string pattern = target_.substr(0, folder) + tempName + ".XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) ThrowCreate(path_, SystemErrorText(errno));
     temp_ = std::move(pattern);
     const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode();
+    // Keep the owner where we may (root saving another user's file); an
+    // ordinary user cannot give files away, and that is no failure.
+    [[maybe_unused]] const int chowned = exists ? ::fchown(fd_, st.st_uid, st.st_gid) : 0;
     if (::fchmod(fd_, mode) != 0) {
         const int error = errno;
         Discard();
@@ -178,12 +186,13 @@ void FileReplacer::Flush() {
 
 void FileReplacer::Commit() {
     Flush();
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-        fd_ = -1;
+    const bool synced = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!synced || !closed) {
         Discard();
         throw EWriteError(std::string(texts::kStreamWriteError));
     }
-    fd_ = -1;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         Discard();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing mobconv
+# need, and only those that are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
+  qt6-base-dev libgl-dev
+  fonts-ipafont-gothic fonts-noto-cjk
+  xvfb xauth x11-utils imagemagick
+  clang libclang-rt-14-dev
+)
+if [[ "${1:-}" == "--run-only" ]]; then
+  packages=(cmake ninja-build g++ pkg-config libcli11-dev qt6-base-dev libgl-dev
+            fonts-ipafont-gothic)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
