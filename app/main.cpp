@@ -21,6 +21,8 @@ int main(int argc, char* argv[]) {
     mobconv::TForm1 form(dialogs);
     mobconv::Form1 = &form;
     form.show();
+    // Active from the start, so that the focus is in the first path field.
+    form.activateWindow();
     const int status = QApplication::exec();
     mobconv::Form1 = nullptr;
     return status;

@@ -36,9 +36,15 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
     return control;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top, int width,
-                  int height) {
-    return Place(new QLabel(Text(text), parent), name, left, top, width, height);
+// Labels are as wide and as high as their text in the window's font (the
+// designed sizes are those of the design font), so a stand-in font that runs
+// wider never clips them.
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
+    auto* label = new QLabel(Text(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
 }
 
 // Enter presses a focused button, as on the desktop the tool was made for;
@@ -54,6 +60,8 @@ TEllipsesEdit* MakePathField(QWidget* parent, PathKind kind, const char* name, c
                              int top, int width, int height) {
     auto* field = Place(new TEllipsesEdit(kind, parent), name, left, top, width, height);
     field->setText(Text(prompt));
+    // A prompt longer than the field shows its start, not its end.
+    field->setCursorPosition(0);
     return field;
 }
 
@@ -98,7 +106,7 @@ void TForm1::SetUpWindow() {
 
 void TForm1::CreateControls() {
     GroupBox1 = Place(new QGroupBox(Text(texts::kGroupBox1), this), "GroupBox1", 8, 8, 473, 73);
-    Label2 = MakeLabel(GroupBox1, "Label2", texts::kLabel2, 16, 48, 142, 12);
+    Label2 = MakeLabel(GroupBox1, "Label2", texts::kLabel2, 16, 48);
     mob_jp = MakePathField(GroupBox1, PathKind::File, "mob_jp", texts::kFilePrompt, 16, 24, 321, 20);
     Button1 = MakeButton(GroupBox1, "Button1", texts::kButton1, 352, 24, 105, 20);
 
@@ -106,16 +114,16 @@ void TForm1::CreateControls() {
     Button3->hide();
 
     GroupBox2 = Place(new QGroupBox(Text(texts::kGroupBox2), this), "GroupBox2", 8, 96, 473, 105);
-    Label1 = MakeLabel(GroupBox2, "Label1", texts::kLabel1, 16, 48, 243, 12);
-    Label3 = MakeLabel(GroupBox2, "Label3", texts::kLabel3, 16, 64, 281, 12);
-    Label4 = MakeLabel(GroupBox2, "Label4", texts::kLabel4, 16, 80, 359, 12);
+    Label1 = MakeLabel(GroupBox2, "Label1", texts::kLabel1, 16, 48);
+    Label3 = MakeLabel(GroupBox2, "Label3", texts::kLabel3, 16, 64);
+    Label4 = MakeLabel(GroupBox2, "Label4", texts::kLabel4, 16, 80);
     mob_jp_stat_db =
         MakePathField(GroupBox2, PathKind::File, "mob_jp_stat_db", texts::kFilePrompt, 16, 24, 321, 20);
     Button2 = MakeButton(GroupBox2, "Button2", texts::kButton2, 352, 24, 105, 20);
 
     GroupBox3 = Place(new QGroupBox(Text(texts::kGroupBox3), this), "GroupBox3", 8, 208, 473, 137);
-    Label5 = MakeLabel(GroupBox3, "Label5", texts::kLabel5, 16, 72, 283, 12);
-    Label7 = MakeLabel(GroupBox3, "Label7", texts::kLabel7, 16, 88, 230, 12);
+    Label5 = MakeLabel(GroupBox3, "Label5", texts::kLabel5, 16, 72);
+    Label7 = MakeLabel(GroupBox3, "Label7", texts::kLabel7, 16, 88);
     SpeedButton1 = MakeSpeedButton(GroupBox3, "SpeedButton1", 400, 72, 23, 22);
     SpeedButton2 = MakeSpeedButton(GroupBox3, "SpeedButton2", 432, 72, 23, 22);
     EllipsesEdit2 =

@@ -168,7 +168,15 @@ private slots:
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QCOMPARE(ControlText(control), text);
-        QCOMPARE(control->geometry(), geometry);
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            // As large as its text in the window's font, at the designed place.
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QCOMPARE(label->size(), label->sizeHint());
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+            QVERIFY(label->height() >= geometry.height());
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+        }
         QCOMPARE(control->isVisibleTo(form_.get()), visible);
         QCOMPARE(control->font(), form_->font());
     }

@@ -1,0 +1,67 @@
+#!/bin/bash
+# Takes a screenshot of the real window: starts a private Xvfb display, runs
+# the program on it, waits until its window is mapped, saves the window as a
+# PNG and stops both again.
+#
+#   scripts/screenshot.sh PATH/TO/mobconv OUTPUT.png
+#
+# Needs Xvfb, xwininfo (x11-utils) and import (imagemagick). Exits non-zero
+# with a message when the window does not appear.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 PATH/TO/mobconv OUTPUT.png" >&2
+  exit 2
+fi
+program=$1
+output=$2
+[ -x "$program" ] || { echo "screenshot: $program is not an executable" >&2; exit 2; }
+for tool in Xvfb xwininfo import; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap 'cleanup || true' EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshot: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "screenshot: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# The main window is the mapped top-level window of 486x346 pixels.
+window=""
+for _ in $(seq 200); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  window=$(xwininfo -root -children 2>/dev/null | awk '/ 486x346\+/ {print $1; exit}')
+  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    break
+  fi
+  window=""
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "screenshot: the window of $program did not appear on $DISPLAY" >&2
+  cat "$work/program.log" >&2
+  exit 1
+fi
+
+# Let the first paint finish before the picture is taken.
+sleep 1
+import -display "$DISPLAY" -window "$window" "$output"
+echo "screenshot: saved $output"
