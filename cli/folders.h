@@ -1,0 +1,29 @@
+// How the command line names the program folder and the database folder.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+class Validator;
+}  // namespace CLI
+
+namespace mobconv::cli {
+
+// The folder with one "/" appended when it does not end in one, since the jobs
+// append file names to it directly.
+std::string WithSeparator(const std::string& folder);
+
+// The program folder that the jobs read and write in: `dir` as WithSeparator
+// makes it, or, when --dir was not given (`dir` empty), the current folder as
+// a full path, as the window's program folder would be.
+std::string ProgramFolder(const std::string& dir);
+
+// Adds "--dir DIR" to a subcommand. An empty DIR is a usage error: with the
+// separator appended it would name the root folder.
+void AddDirOption(CLI::App& command, std::string& dir);
+
+// Refuses an empty folder argument as a usage error, for the same reason.
+CLI::Validator NonEmptyFolder();
+
+}  // namespace mobconv::cli

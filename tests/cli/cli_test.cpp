@@ -1,0 +1,390 @@
+// mobconv-cli as a program: exit status, stdout, stderr and the files that it
+// leaves in its folders, byte for byte.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/cli/program.h"
+
+namespace mobconv::test {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Test names from the cases' own names.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+    return std::string(param.param.name);
+}
+
+// Code page 932 bytes of the names in the fixtures.
+constexpr std::string_view kNamae = "\x96\xBC\x91\x4F";   // 名前
+constexpr std::string_view kFutago = "\x91\x6F\x8E\x71";  // 双子
+constexpr std::string_view kYobi = "\x97\x5C\x94\xF5";    // 予備 (second byte 0x5C)
+constexpr std::string_view kOmote = "\x95\x5C";           // 表 (second byte 0x5C)
+
+// The closing messages as the terminal gets them.
+constexpr std::string_view kNamesDone = "mob_jp.txtが作成されました\n";
+constexpr std::string_view kConvertDone = "完了いたしました。\n";
+constexpr std::string_view kReportDone = "mobReport.txtが作成されました。\n";
+
+const std::string kSlashes(54, '/');
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const auto part : parts) out += part;
+    return out;
+}
+
+// The lines as a file holds them: CR LF after every line.
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    return out;
+}
+
+// "//　NAME について"
+std::string Head(std::string_view name) {
+    return Cat({"//\x81\x40", name, " \x82\xC9\x82\xC2\x82\xA2\x82\xC4"});
+}
+
+Files Merge(Files base, const Files& over) {
+    for (const auto& [name, bytes] : over) base[name] = bytes;
+    return base;
+}
+
+// --- names ---
+const std::string kSource = Lines({Cat({"1,ALPHA,", kNamae, ",5"}), Cat({"2,BETA,", kFutago})});
+const std::string kNameList = Lines({Cat({"ALPHA=", kNamae}), Cat({"BETA=", kFutago})});
+
+// --- convert ---
+const std::string kConvertNameList = Lines({Cat({"ALPHA=", kNamae}), Cat({"SPARE=", kYobi})});
+const std::string kStatDb = Lines({"1,ALPHA,Name,Name,5", "2,OTHER,Thing,3"});
+const std::string kConverted =
+    Lines({Cat({"1,ALPHA,\"", kNamae, "\",\"", kNamae, "\",5"}), "2,OTHER,\"Thing\",3"});
+const std::string kErrors =
+    Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "", kSlashes,
+           Head("mob_jp.txt"), kSlashes, Cat({"SPARE=", kYobi})});
+
+// --- survey ---
+const std::string kSurveyStatDb = Lines({"1001,PORING,Poring,1", "1002,LUNATIC,Lunatic,2"});
+const std::string kCheckList = Lines({"PORING=Poring", "LUNATIC=Lunatic"});
+
+// The eight database files under `folder`: a header line each, which is
+// never surveyed, and findings in two of them.
+Files Database(const std::string& folder) {
+    Files files;
+    for (const char* name :
+         {"mob_drop_db.txt", "mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
+          "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
+        files[folder + name] = Lines({"//header,GHOST"});
+    }
+    files[folder + "mob_drop_db.txt"] =
+        Lines({"//MOB,ITEM", "PORING,Jellopy", Cat({"GHOST,", kOmote}), "ghost,Cloth"});
+    files[folder + "summon_mob.txt"] = Lines({"//GROUP,MOB", "LUNATIC,WOLF"});
+    return files;
+}
+
+const std::string kShortReport = Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, "GHOST", "",
+                                        kSlashes, Head("summon_mob.txt"), kSlashes, "WOLF", ""});
+const std::string kFullReport =
+    Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth", "",
+           kSlashes, Head("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
+
+// A run that succeeds: the files before, the arguments (run in the scratch
+// folder), the closing message, and the files written or replaced.
+struct CommandCase {
+    std::string name;
+    Files before;
+    std::vector<std::string> args;
+    std::string_view out;
+    Files written;
+};
+
+std::vector<CommandCase> CommandCases() {
+    const Files survey = Merge(Database("db/"), {{"in/stat.txt", kSurveyStatDb}, {"out/keep", ""}});
+    return {
+        {"names_into_dir",
+         {{"in/src.txt", kSource}, {"out/mob_jp.txt", "OLD=1\r\n"}},
+         {"names", "in/src.txt", "--dir", "out"},
+         kNamesDone,
+         {{"out/mob_jp.txt", kNameList}}},
+        {"names_into_dir_with_slash",
+         {{"in/src.txt", kSource}, {"out/keep", ""}},
+         {"names", "in/src.txt", "--dir", "out/"},
+         kNamesDone,
+         {{"out/mob_jp.txt", kNameList}}},
+        {"names_default_dir_is_current_folder",
+         {{"in/src.txt", kSource}},
+         {"names", "in/src.txt"},
+         kNamesDone,
+         {{"mob_jp.txt", kNameList}}},
+        {"convert_into_dir",
+         {{"in/stat.txt", kStatDb},
+          {"out/mob_jp.txt", kConvertNameList},
+          {"out/Error.txt", "old\r\n"}},
+         {"convert", "in/stat.txt", "--dir", "out"},
+         kConvertDone,
+         {{"out/mob_jp_stat_db.txt", kConverted}, {"out/Error.txt", kErrors}}},
+        {"convert_default_dir_is_current_folder",
+         {{"in/stat.txt", kStatDb}, {"mob_jp.txt", kConvertNameList}},
+         {"convert", "in/stat.txt"},
+         kConvertDone,
+         {{"mob_jp_stat_db.txt", kConverted}, {"Error.txt", kErrors}}},
+        {"survey_short",
+         Merge(survey, {{"out/mobReport.txt", "old\r\n"}}),
+         {"survey", "in/stat.txt", "db", "--dir", "out"},
+         kReportDone,
+         {{"out/mobReport.txt", kShortReport}}},
+        {"survey_short_folder_with_slash",
+         survey,
+         {"survey", "in/stat.txt", "db/", "--dir", "out"},
+         kReportDone,
+         {{"out/mobReport.txt", kShortReport}}},
+        {"survey_full",
+         survey,
+         {"survey", "in/stat.txt", "db", "--full", "--dir", "out"},
+         kReportDone,
+         {{"out/mobReport.txt", kFullReport}}},
+        {"survey_full_folder_with_slash_default_dir",
+         survey,
+         {"survey", "--full", "in/stat.txt", "db/"},
+         kReportDone,
+         {{"mobReport.txt", kFullReport}}},
+    };
+}
+
+// Test names and failure output show a case by its name, not its bytes.
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+// The check list of the survey is gone afterwards, since the expected files
+// hold none, and so are all temporary files of the replacements.
+TEST_P(CommandTest, WritesItsFilesAndTheClosingMessage) {
+    const CommandCase& c = GetParam();
+    Scratch scratch;
+    for (const auto& [name, bytes] : c.before) scratch.Write(name, bytes);
+
+    const RunResult run = RunCli(c.args, scratch.Path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FILES(scratch.Snapshot(), Merge(c.before, c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CommandTest, ::testing::ValuesIn(CommandCases()),
+                         CaseName<CommandCase>);
+
+// A run that fails: the files before, the arguments, the message on stderr
+// ("@" standing for the scratch folder's full path), and the files that the
+// failed run leaves besides those it found.
+struct FailureCase {
+    std::string name;
+    Files before;
+    std::vector<std::string> args;
+    std::string err;
+    Files left;
+};
+
+std::string Replace(std::string text, std::string_view placeholder, const std::string& by) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + by.size())) {
+        text.replace(at, placeholder.size(), by);
+    }
+    return text;
+}
+
+std::vector<FailureCase> FailureCases() {
+    const Files earlier = {{"out/mob_jp.txt", kNameList},
+                           {"out/mob_jp_stat_db.txt", "old stat\r\n"},
+                           {"out/Error.txt", "old errors\r\n"},
+                           {"out/mobReport.txt", "old report\r\n"}};
+    Files database = Merge(Database("db/"), {{"in/stat.txt", kSurveyStatDb}});
+    Files lastFileMissing = database;
+    lastFileMissing.erase("db/summon_slave.txt");
+    Files morphTooShort = database;
+    morphTooShort["db/mob_morph_db.txt"] = Lines({"//header", "A,B,C,D,E,F", "A,B,C", "A,B"});
+    return {
+        // The file messages end in a Japanese character and get the ".".
+        {"names_missing_source",
+         earlier,
+         {"names", "missing.txt", "--dir", "out"},
+         "ファイル \"@/missing.txt\". No such file or directory は開けません.\n",
+         {}},
+        // The list-index message ends in ")" and gets none.
+        {"names_record_too_short",
+         Merge(earlier, {{"in/src.txt", Lines({"1,ALPHA"})}}),
+         {"names", "in/src.txt", "--dir", "out"},
+         "リストのインデックスが範囲を超えています (2)\n",
+         {}},
+        {"names_dir_missing",
+         {{"in/src.txt", kSource}},
+         {"names", "in/src.txt", "--dir", "nowhere"},
+         "ファイル \"@/nowhere/mob_jp.txt\". No such file or directory を作成できません.\n",
+         {}},
+        {"convert_empty_line",
+         Merge(earlier, {{"in/stat.txt", Lines({"1,ALPHA,Name", "", "2,B,C"})}}),
+         {"convert", "in/stat.txt", "--dir", "out"},
+         "リストのインデックスが範囲を超えています (1)\n",
+         {}},
+        {"convert_without_name_list",
+         {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
+         {"convert", "in/stat.txt"},
+         "ファイル \"@/mob_jp.txt\". No such file or directory は開けません.\n",
+         {}},
+        // A missing file ends the whole survey: the earlier report stays, the
+        // check list is left behind.
+        {"survey_file_missing",
+         Merge(earlier, lastFileMissing),
+         {"survey", "in/stat.txt", "db", "--dir", "out"},
+         "ファイル \"@/db/summon_slave.txt\". No such file or directory は開けません.\n",
+         {{"out/mob_jp_chk.txt", kCheckList}}},
+        {"survey_folder_missing",
+         Merge(earlier, database),
+         {"survey", "in/stat.txt", "nowhere", "--full", "--dir", "out"},
+         "ファイル \"@/nowhere/mob_drop_db.txt\". No such file or directory は開けません.\n",
+         {{"out/mob_jp_chk.txt", kCheckList}}},
+        // Columns are the outer loop: the shortest record fails first.
+        {"survey_record_too_short",
+         Merge(earlier, morphTooShort),
+         {"survey", "in/stat.txt", "db/", "--dir", "out"},
+         "リストのインデックスが範囲を超えています (2)\n",
+         {{"out/mob_jp_chk.txt", kCheckList}}},
+    };
+}
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
+    const FailureCase& c = GetParam();
+    Scratch scratch;
+    for (const auto& [name, bytes] : c.before) scratch.Write(name, bytes);
+
+    const RunResult run = RunCli(c.args, scratch.Path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Replace(c.err, "@", scratch.Path()));
+    EXPECT_FILES(scratch.Snapshot(), Merge(c.before, c.left));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FailureTest, ::testing::ValuesIn(FailureCases()),
+                         CaseName<FailureCase>);
+
+// A file-size limit makes the write fail with a message, instead of the
+// signal ending the process; the earlier file stays whole.
+TEST(CliTest, FileSizeLimitGivesWriteError) {
+    Scratch scratch;
+    scratch.Write("src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})}));
+    scratch.Write("mob_jp.txt", kNameList);
+
+    RunOptions options;
+    options.fileSizeLimit = 100;
+    const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ストリームへの書き込みエラー.\n");
+    EXPECT_FILES(
+        scratch.Snapshot(),
+        (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
+               {"mob_jp.txt", kNameList}}));
+}
+
+// A plain ASCII locale, as scripts run under, still gets UTF-8.
+TEST(CliTest, AsciiLocaleGetsUtf8) {
+    Scratch scratch;
+    scratch.Write("src.txt", kSource);
+    RunOptions options;
+    options.locale = "C";
+    const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kNamesDone);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+// A usage error: status 2, nothing on stdout, one line with the hint on
+// stderr, and no file touched.
+TEST_P(UsageTest, GivesStatusTwoAndOneLineHint) {
+    Scratch scratch;
+    scratch.Write("src.txt", kSource);
+    const RunResult run = RunCli(GetParam().args, scratch.Path());
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("mobconv-cli: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" (run 'mobconv-cli --help' for usage)\n")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_FILES(scratch.Snapshot(), (Files{{"src.txt", kSource}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageTest,
+    ::testing::Values(UsageCase{"no_command", {}}, UsageCase{"unknown_command", {"bogus"}},
+                      UsageCase{"unknown_option", {"names", "src.txt", "--frobnicate"}},
+                      UsageCase{"names_without_source", {"names"}},
+                      UsageCase{"names_extra_argument", {"names", "src.txt", "more.txt"}},
+                      UsageCase{"dir_without_value", {"names", "src.txt", "--dir"}},
+                      UsageCase{"dir_empty", {"names", "src.txt", "--dir", ""}},
+                      UsageCase{"full_on_convert", {"convert", "src.txt", "--full"}},
+                      UsageCase{"survey_without_folder", {"survey", "src.txt"}},
+                      UsageCase{"survey_folder_empty", {"survey", "src.txt", ""}}),
+    CaseName<UsageCase>);
+
+struct InfoCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;  // a text that the output holds
+};
+
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoTest : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoTest, PrintsToStdoutWithStatusZero) {
+    Scratch scratch;
+    const RunResult run = RunCli(GetParam().args, scratch.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(GetParam().expected), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(scratch.Snapshot().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, InfoTest,
+    ::testing::Values(InfoCase{"help", {"--help"}, "Usage: mobconv-cli [OPTIONS] SUBCOMMAND"},
+                      InfoCase{"help_lists_names", {"--help"}, "\n  names "},
+                      InfoCase{"help_lists_convert", {"-h"}, "\n  convert "},
+                      InfoCase{"help_lists_survey", {"--help"}, "\n  survey "},
+                      InfoCase{
+                          "names_help", {"names", "--help"}, "mobconv-cli names [OPTIONS] SOURCE"},
+                      InfoCase{"convert_help", {"convert", "--help"}, "--dir DIR"},
+                      InfoCase{"survey_help", {"survey", "-h"}, "--full"}),
+    CaseName<InfoCase>);
+
+TEST(CliTest, VersionIsProgramNameAndProjectVersion) {
+    Scratch scratch;
+    const RunResult run = RunCli({"--version"}, scratch.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "mobconv-cli " MOBCONV_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace mobconv::test

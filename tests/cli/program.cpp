@@ -1,0 +1,194 @@
+#include "tests/cli/program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+extern char** environ;
+
+namespace mobconv::test {
+namespace {
+
+bool IsLocaleVariable(std::string_view entry) {
+    return entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=");
+}
+
+// Reads both pipes to their ends at once, so that neither child stream can
+// fill up and block the child while the other is being read.
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
+                 const RunOptions& options) {
+    // Everything the child needs is made before fork, which it must not allocate after.
+    std::vector<std::string> argStore{MOBCONV_CLI_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argStore) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStore;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!IsLocaleVariable(*entry)) envStore.emplace_back(*entry);
+    }
+    envStore.push_back("LC_ALL=" + options.locale);
+    std::vector<char*> envp;
+    for (auto& entry : envStore) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return {};
+    }
+    if (pid == 0) {
+        if (options.fileSizeLimit != 0) {
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+        }
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::dup2(outPipe[1], STDOUT_FILENO);
+        ::dup2(errPipe[1], STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    RunResult result;
+    Drain(outPipe[0], errPipe[0], result.out, result.err);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+Scratch::Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mobconv-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    // The messages name full paths as the child sees them: no symlinks in between.
+    path_ = std::filesystem::canonical(pattern).string();
+}
+
+Scratch::~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void Scratch::Write(const std::string& name, std::string_view bytes) const {
+    const std::filesystem::path file = std::filesystem::path(path_) / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.good()) ADD_FAILURE() << "cannot write " << file;
+}
+
+std::optional<std::string> Scratch::Read(const std::string& name) const {
+    const std::string file = path_ + "/" + name;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return bytes;
+}
+
+std::map<std::string, std::string> Scratch::Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+        if (entry.is_directory()) continue;
+        const std::string name = std::filesystem::relative(entry.path(), path_).string();
+        files[name] = Read(name).value_or("<unreadable>");
+    }
+    return files;
+}
+
+std::string Hex(std::string_view bytes) {
+    if (bytes.empty()) return "(empty)";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (i > 0) out += ' ';
+        out += kDigits[c >> 4];
+        out += kDigits[c & 0x0F];
+    }
+    return out;
+}
+
+::testing::AssertionResult SameBytes(const char* actualExpr, const char* expectedExpr,
+                                     std::string_view actual, std::string_view expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << actualExpr << " differs from " << expectedExpr << "\n  actual:   " << Hex(actual)
+           << "\n  expected: " << Hex(expected);
+}
+
+::testing::AssertionResult SameFiles(const char* actualExpr, const char* expectedExpr,
+                                     const std::map<std::string, std::string>& actual,
+                                     const std::map<std::string, std::string>& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << actualExpr << " differs from " << expectedExpr;
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : actual) names.insert(name);
+    for (const auto& [name, bytes] : expected) names.insert(name);
+    for (const auto& name : names) {
+        const auto a = actual.find(name);
+        const auto e = expected.find(name);
+        if (a == actual.end()) {
+            failure << "\n  missing: " << name;
+        } else if (e == expected.end()) {
+            failure << "\n  unexpected: " << name << ": " << Hex(a->second);
+        } else if (a->second != e->second) {
+            failure << "\n  " << name << "\n    actual:   " << Hex(a->second)
+                    << "\n    expected: " << Hex(e->second);
+        }
+    }
+    return failure;
+}
+
+}  // namespace mobconv::test
