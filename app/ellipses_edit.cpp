@@ -1,5 +1,7 @@
 #include "app/ellipses_edit.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,6 +51,8 @@ TEllipsesEdit::TEllipsesEdit(PathKind kind, QWidget* parent)
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         colours.setColor(group, QPalette::Base, Qt::white);
     setPalette(colours);
+    // No length limit: a long path is kept whole, never cut at Qt's default.
+    setMaxLength(std::numeric_limits<int>::max());
     setAcceptDrops(true);
     PlaceButton();
 }

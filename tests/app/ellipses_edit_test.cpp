@@ -98,6 +98,12 @@ private slots:
         }
     }
 
+    void noLengthLimit() {
+        const QString path = QStringLiteral("/") + QString(40000, QLatin1Char('a'));
+        first_->setText(path);
+        QCOMPARE(first_->text(), path);
+    }
+
     void buttonClick_data() {
         QTest::addColumn<QTestEventList>("events");
         QTest::addColumn<int>("clicks");
