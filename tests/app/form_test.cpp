@@ -17,6 +17,7 @@
 #include "app/app_title.h"
 #include "app/ellipses_edit.h"
 #include "app/unit1.h"
+#include "records/errors.h"
 #include "fake_dialogs.h"
 #include "window_fixture.h"
 
@@ -100,6 +101,17 @@ private slots:
     }
 
     void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(AppDir), appDir_); }
+
+    // A failure in the show event is shown like any other; the window still shows.
+    void failingFormShow() {
+        testing::FakeDialogs dialogs;
+        TForm1 form(dialogs, []() -> std::string { throw EFOpenError("no program path"); });
+        form.show();
+        QVERIFY(form.isVisible());
+        QCOMPARE(dialogs.failures.size(), std::size_t{1});
+        QCOMPARE(dialogs.failures[0].text, QStringLiteral("no program path."));
+        QCOMPARE(QString::fromStdString(AppDir), appDir_);
+    }
 
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
