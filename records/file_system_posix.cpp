@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 #include "records/core_texts.h"
@@ -81,6 +83,9 @@ std::string ReadWholeFile(const std::string& path) {
     if (!S_ISREG(st.st_mode)) {
         throw EFOpenError(FileOpenMessage(path, texts::kNotRegularFile));
     }
+    // Lists count bytes in 32-bit signed integers; a larger file is refused
+    // before any of it is held in memory.
+    if (st.st_size > std::numeric_limits<std::int32_t>::max()) ThrowOpen(path, EFBIG);
     std::string text;
     try {
         text.resize(static_cast<std::size_t>(st.st_size));

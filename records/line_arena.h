@@ -26,6 +26,10 @@ public:
     void Append(std::string_view bytes);
     void Append(char c);
     std::string_view Finish();
+    // Room for `bytes` more bytes after the text being built, to be written
+    // through the pointer; Extend() then counts what was written.
+    char* Room(std::size_t bytes);
+    void Extend(std::size_t written);
     // Takes over a whole text (a file's bytes) without copying it.
     std::string_view Adopt(std::string&& text);
     // Drops every byte; keeps one block for reuse, so a record list that is

@@ -33,9 +33,15 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
 }
 
 bool NeedsQuotes(std::string_view field) {
-    for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
+    const std::size_t size = field.size();
+    for (std::size_t i = 0; i < size;) {
         const unsigned char c = ByteAt(field, i);
-        if (c == kQuote || c == kDelimiter || IsBlank(c)) return true;
+        if (c <= 0x20 || c == kQuote || c == kDelimiter) {
+            if (c != 0) return true;  // NUL is no blank
+            ++i;
+        } else {
+            i += (IsLeadByte(c) && i + 1 < size) ? 2U : 1U;
+        }
     }
     return false;
 }
@@ -261,38 +267,50 @@ void TLineList::SplitRecord(std::string_view text) {
     // Callers only ever hold copies of our lines, so `text` never points
     // into the arena that Reset() recycles.
     Reset();
+    // The fields never hold more bytes than the text: write them straight
+    // into one stretch of the arena.
+    const char* const in = text.data();
+    const std::size_t size = text.size();
+    char* const base = arena_.Room(size);
+    char* out = base;
     std::size_t pos = SkipBlanks(text, 0);
-    while (pos < text.size()) {
-        if (text[pos] == kQuote) {
+    while (pos < size) {
+        char* const field = out;
+        if (in[pos] == kQuote) {
             ++pos;
-            while (pos < text.size()) {
-                if (text[pos] == kQuote) {
-                    if (pos + 1 < text.size() && text[pos + 1] == kQuote) {
-                        arena_.Append(kQuote);
+            while (pos < size) {
+                const auto c = static_cast<unsigned char>(in[pos]);
+                if (c == kQuote) {
+                    if (pos + 1 < size && in[pos + 1] == kQuote) {
+                        *out++ = kQuote;
                         pos += 2;
                         continue;
                     }
                     ++pos;  // the closing quote
                     break;
                 }
-                const std::size_t len = CharLength(text, pos);
-                arena_.Append(text.substr(pos, len));
-                pos += len;
+                *out++ = in[pos++];
+                if (IsLeadByte(c) && pos < size) *out++ = in[pos++];
             }
         } else {
             const std::size_t start = pos;
-            while (pos < text.size() && text[pos] != kDelimiter && !IsBlank(ByteAt(text, pos))) {
-                pos += CharLength(text, pos);
+            while (pos < size) {
+                const auto c = static_cast<unsigned char>(in[pos]);
+                if (c == kDelimiter || IsBlank(c)) break;
+                pos += (IsLeadByte(c) && pos + 1 < size) ? 2U : 1U;
             }
-            arena_.Append(text.substr(start, pos - start));
+            std::memcpy(out, in + start, pos - start);
+            out += pos - start;
         }
-        AddSlot(arena_.Finish());
+        AddSlot(std::string_view(field, static_cast<std::size_t>(out - field)));
         pos = SkipBlanks(text, pos);
-        if (pos < text.size() && text[pos] == kDelimiter) {
-            if (pos + 1 == text.size()) AddSlot(arena_.Finish());
+        if (pos < size && in[pos] == kDelimiter) {
+            if (pos + 1 == size) AddSlot(std::string_view(out, 0));
             pos = SkipBlanks(text, pos + 1);
         }
     }
+    arena_.Extend(static_cast<std::size_t>(out - base));
+    arena_.Finish();
 }
 
 std::string TLineList::JoinRecord() const {
@@ -300,8 +318,16 @@ std::string TLineList::JoinRecord() const {
         CloseHoles();
         if (slots_[0].text.empty()) return std::string(2, kQuote);
     }
+    // First pass: which fields need quotes and how long the text gets.
     std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.text.size() + 3;
+    for (const Slot& slot : slots_) {
+        if (slot.deleted) continue;
+        size += slot.text.size() + 1;
+        if (NeedsQuotes(slot.text)) {
+            size += 2 + static_cast<std::size_t>(
+                            std::count(slot.text.begin(), slot.text.end(), kQuote));
+        }
+    }
     std::string text;
     text.reserve(size);
     bool first = true;
