@@ -1,0 +1,63 @@
+// Record split and join. Any bytes split into a record, and its join into a
+// record again, without fault (what malformed text gives is not pinned);
+// fields of well-formed code page 932 text come back unchanged from a join
+// and a split.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/line_list.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+using mobconv::IsLeadByte;
+using mobconv::TLineList;
+
+std::vector<std::string> LinesOf(const TLineList& list) {
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < list.LineCount(); ++i) lines.push_back(list.LineAt(i));
+    return lines;
+}
+
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// The bytes with every lead byte that lacks a valid second byte dropped.
+std::string WellFormed(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!IsLeadByte(c)) {
+            out += bytes[i];
+        } else if (i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+            out += bytes.substr(i, 2);
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    TLineList record;
+    record.SplitRecord(bytes);
+    TLineList rejoined;
+    rejoined.SplitRecord(record.JoinRecord());
+
+    FuzzedDataProvider provider(data, size);
+    std::vector<std::string> fields(provider.ConsumeIntegralInRange<std::size_t>(0, 8));
+    for (std::string& field : fields) field = WellFormed(provider.ConsumeRandomLengthString(64));
+    TLineList built;
+    for (const std::string& field : fields) built.AppendLine(field);
+    TLineList back;
+    back.SplitRecord(built.JoinRecord());
+    FUZZ_CHECK(LinesOf(back) == fields);
+    return 0;
+}
