@@ -1,5 +1,12 @@
 #include "jobs/stat_converter.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "jobs/deferred_save.h"
+#include "jobs/plain_record.h"
+#include "jobs/stat_record.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 
@@ -44,27 +51,34 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir) {
     TLineList input;
     TLineList names;
-    TLineList record;
-    TLineList output;
     TLineList errors;
     input.LoadLines(statDbPath);
     names.LoadLines(appDir + std::string(texts::kNameListFile));
     AppendHeading(errors, texts::kStatDbName);
+    // The converted lines go to their file as they are made, which keeps a
+    // large database out of memory; the file replaces the old one only at
+    // the end, after every record was converted.
+    DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
     const std::int32_t count = input.LineCount();
+    StatRecord stat;
     for (std::int32_t i = 0; i < count; ++i) {
-        record.SplitRecord(input.LineAt(i));
-        const std::string flat = ReplaceAll(record.JoinRecord(), "\"", "");
-        const std::string name = record.LineAt(1);
+        stat.Read(input.LineAt(i));
+        const std::string_view name = stat.Field(1);
         const std::string value = names.LookupValue(name);
         // Every record uses up its name's entry, whatever the lookup found.
         names.StoreValue(name, "");
-        const std::string english = record.LineAt(2);
+        const std::string_view english = stat.Field(2);
         if (!value.empty()) {
-            output.AppendLine(ReplaceAll(flat, english, Quoted(value)));
+            converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(value)));
         } else {
-            output.AppendLine(ReplaceAll(flat, english, Quoted(english)));
-            errors.AppendLine(record.LineAt(0) + "," + name + "," + Quoted(english));
+            converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(english)));
+            std::string entry(stat.Field(0));
+            entry += ',';
+            entry += name;
+            entry += ',';
+            entry += Quoted(english);
+            errors.AppendLine(entry);
         }
     }
 
@@ -73,7 +87,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     const std::int32_t left = names.LineCount();
     for (std::int32_t i = 0; i < left; ++i) errors.AppendLine(names.LineAt(i));
 
-    output.SaveLines(appDir + std::string(texts::kConvertedFile));
+    converted.Commit();
     errors.SaveLines(appDir + std::string(texts::kErrorFile));
     return std::string(texts::kConvertDone);
 }

@@ -1,6 +1,10 @@
 #include "jobs/survey.h"
 
+#include <span>
+#include <vector>
+
 #include "jobs/name_list_builder.h"
+#include "jobs/plain_record.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
@@ -24,26 +28,64 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
 
 }  // namespace
 
+const TLineList& CheckListCache::Load(const std::string& path) {
+    const fs::FileStamp stamp = fs::StampOf(path);
+    if (!stamp_ || *stamp_ != stamp || path_ != path) {
+        list_.LoadLines(path);
+        path_ = path;
+        stamp_ = stamp;
+    }
+    return list_;
+}
+
 void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                 int lastColumn, ReportMode mode, TLineList& reportLines) {
+    CheckListCache checkLists;
+    SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
+}
+
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                int lastColumn, ReportMode mode, TLineList& reportLines,
+                CheckListCache& checkLists) {
     TLineList database;
-    TLineList checkList;
     TLineList record;
     TLineList findings;
     database.LoadLines(databasePath);
-    checkList.LoadLines(checkListPath);
+    const TLineList& checkList = checkLists.Load(checkListPath);
 
     const std::int32_t count = database.LineCount();
+    std::vector<std::string_view> fields(static_cast<std::size_t>(lastColumn) + 1);
     for (int column = 0; column <= lastColumn; ++column) {
+        const std::span<std::string_view> wanted(fields.data(), static_cast<std::size_t>(column) + 1);
         // The first line of every file is its header and is never surveyed.
-        for (std::int32_t line = 1; line < count; ++line) {
-            record.SplitRecord(database.LineAt(line));
-            if (record.LineCount() == 0) continue;
-            const std::string field = record.LineAt(column);
+        for (std::int32_t index = 1; index < count; ++index) {
+            const std::string line = database.LineAt(index);
+            std::string fieldCopy;
+            std::string_view field;
+            bool split = false;
+            const std::size_t plainCount = plain::LeadingFields(line, wanted);
+            if (plainCount != plain::kNotPlain) {
+                if (plainCount == 0) continue;
+                field = plain::FieldAt(wanted, plainCount, column);
+            } else {
+                record.SplitRecord(line);
+                split = true;
+                if (record.LineCount() == 0) continue;
+                fieldCopy = record.LineAt(column);
+                field = fieldCopy;
+            }
             if (!checkList.LookupValue(field).empty()) continue;
             if (field.empty()) continue;
             if (field == texts::kDeadTree) continue;
-            const std::string finding = mode == ReportMode::Short ? field : record.JoinRecord();
+            std::string finding;
+            if (mode == ReportMode::Short) {
+                finding = field;
+            } else if (plain::IsPlain(line)) {
+                finding = line;  // a plain line joins back to itself
+            } else {
+                if (!split) record.SplitRecord(line);
+                finding = record.JoinRecord();
+            }
             if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
         }
     }
@@ -53,10 +95,11 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
                            ReportMode mode) {
     TLineList reportLines;
+    CheckListCache checkLists;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     for (const SurveyedFile& file : kSurveyedFiles) {
         SurveyFile(checkListPath, databaseFolder + std::string(file.name), file.lastColumn, mode,
-                   reportLines);
+                   reportLines, checkLists);
     }
     reportLines.SaveLines(appDir + std::string(texts::kReportFile));
     fs::RemoveFile(checkListPath);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "records/file_system.h"
 #include "records/line_list.h"
 
 namespace mobconv {
@@ -30,11 +32,27 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
     {"summon_slave.txt", 5},
 }};
 
+// The check list as the last survey of a file read it, kept while the file
+// stays the same, so that one run does not parse it once per surveyed file.
+// Every load still opens the file, with the failures of LoadLines.
+class CheckListCache {
+public:
+    const TLineList& Load(const std::string& path);
+
+private:
+    std::string path_;
+    std::optional<fs::FileStamp> stamp_;
+    TLineList list_;
+};
+
 // Surveys one database file against the check list and appends its report
 // block to `reportLines` when it has findings. Reads the database file first,
 // then the check list.
 void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                 int lastColumn, ReportMode mode, TLineList& reportLines);
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                int lastColumn, ReportMode mode, TLineList& reportLines,
+                CheckListCache& checkLists);
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check

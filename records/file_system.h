@@ -2,14 +2,38 @@
 // build swaps the implementation file and not the design.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace mobconv::fs {
 
-// Reads a whole regular file. Throws EFOpenError (also for a folder, a FIFO
-// or a device, and for a file too large to hold in memory).
-std::string ReadWholeFile(const std::string& path);
+// The bytes of a text file, up to its first NUL byte: a NUL ends the text,
+// so nothing after it is read (a sparse file of zeros costs nothing).
+struct FileText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
+// Reads a regular file whole, or up to its first NUL. Throws EFOpenError
+// (also for a folder, a FIFO or a device, and for a file too large to hold
+// in memory).
+FileText ReadText(const std::string& path);
+
+// One version of a file, as far as the file system tells without reading it.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Opens the file as ReadText does, with the same failures, and gives its
+// stamp without reading its bytes.
+FileStamp StampOf(const std::string& path);
 
 // Replaces a file whole without ever leaving it half written: the new bytes
 // go to a temporary file beside it, which Commit() flushes to disk and renames

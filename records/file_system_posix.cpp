@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <algorithm>
 #include <new>
 
 #include "records/core_texts.h"
@@ -71,52 +72,68 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-}  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
+// Opens a regular file for reading; anything else is an open failure.
+int OpenRegularFile(const std::string& path, struct stat& st) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) ThrowOpen(path, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) ThrowOpen(path, errno);
-    if (S_ISDIR(st.st_mode)) ThrowOpen(path, EISDIR);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) ThrowOpen(path, errno);
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ThrowOpen(path, error);
+    }
     if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) ThrowOpen(path, EISDIR);
         throw EFOpenError(FileOpenMessage(path, texts::kNotRegularFile));
     }
-    // Lists count bytes in 32-bit signed integers; a larger file is refused
-    // before any of it is held in memory.
-    if (st.st_size > std::numeric_limits<std::int32_t>::max()) ThrowOpen(path, EFBIG);
-    std::string text;
+    return fd;
+}
+
+}  // namespace
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    Descriptor fd(OpenRegularFile(path, st));
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+FileText ReadText(const std::string& path) {
+    struct stat st {};
+    Descriptor fd(OpenRegularFile(path, st));
+    // Read in pieces into one buffer of the file's size (and a byte more, to
+    // notice a file that grows meanwhile), looking for a NUL after each piece.
+    constexpr std::size_t kPiece = 1 << 20;
+    FileText text;
     try {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t filled = 0;
+        std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+        text.bytes.reset(new char[capacity]);
         for (;;) {
-            if (filled == text.size()) {
-                // The file may have grown since fstat: look for more.
-                char probe;
-                const ssize_t n = ::read(fd.get(), &probe, 1);
-                if (n == 0) break;
-                if (n < 0) {
-                    if (errno == EINTR || errno == EAGAIN) continue;
-                    ThrowOpen(path, errno);
-                }
-                text.push_back(probe);
-                text.resize(text.size() + std::max<std::size_t>(text.size() / 2, 4096));
-                filled += 1;
-                continue;
+            if (text.size == capacity) {
+                auto larger = std::make_unique<char[]>(capacity * 2);
+                std::memcpy(larger.get(), text.bytes.get(), text.size);
+                text.bytes = std::move(larger);
+                capacity *= 2;
             }
-            const ssize_t n = ::read(fd.get(), text.data() + filled, text.size() - filled);
+            const std::size_t want = std::min(kPiece, capacity - text.size);
+            const ssize_t n = ::read(fd.get(), text.bytes.get() + text.size, want);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) continue;
                 ThrowOpen(path, errno);
             }
-            filled += static_cast<std::size_t>(n);
+            const char* const piece = text.bytes.get() + text.size;
+            const void* nul = std::memchr(piece, '\0', static_cast<std::size_t>(n));
+            if (nul != nullptr) {
+                text.size += static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
+                break;
+            }
+            text.size += static_cast<std::size_t>(n);
         }
-        text.resize(filled);
     } catch (const std::bad_alloc&) {
-        ThrowOpen(path, ENOMEM);
-    } catch (const std::length_error&) {
         ThrowOpen(path, ENOMEM);
     }
     return text;

@@ -8,9 +8,6 @@ namespace mobconv {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Texts this short live inside the string object itself and would move with
-// it, so they are copied instead of adopted.
-constexpr std::size_t kMinAdopted = 64;
 
 }  // namespace
 
@@ -74,10 +71,10 @@ std::string_view LineArena::Store(std::string_view bytes) {
     return Finish();
 }
 
-std::string_view LineArena::Adopt(std::string&& text) {
-    if (text.size() < kMinAdopted) return Store(text);
-    adopted_.push_back(std::move(text));
-    return adopted_.back();
+std::string_view LineArena::Adopt(std::unique_ptr<char[]> bytes, std::size_t size) {
+    const std::string_view text(bytes.get(), size);
+    adopted_.push_back(std::move(bytes));
+    return text;
 }
 
 void LineArena::Clear() {

@@ -31,7 +31,7 @@ public:
     char* Room(std::size_t bytes);
     void Extend(std::size_t written);
     // Takes over a whole text (a file's bytes) without copying it.
-    std::string_view Adopt(std::string&& text);
+    std::string_view Adopt(std::unique_ptr<char[]> bytes, std::size_t size);
     // Drops every byte; keeps one block for reuse, so a record list that is
     // split again and again allocates nothing after the first time.
     void Clear();
@@ -40,7 +40,7 @@ private:
     void Reserve(std::size_t bytes);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::vector<std::string> adopted_;
+    std::vector<std::unique_ptr<char[]>> adopted_;
     char* begin_ = nullptr;  // start of the text being built
     char* end_ = nullptr;    // its end, the first free byte
     char* limit_ = nullptr;  // end of the current block

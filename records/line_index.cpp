@@ -40,7 +40,20 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
     }
 }
 
+std::size_t LineIndex::Find(std::string_view key) const {
+    if (haveLast_ && key == lastKey_) return lastEntry_;
+    const std::size_t at = Probe(key, FoldedHash(key));
+    // Only found entries are remembered: an empty place may be taken later.
+    if (entries_[at].used) {
+        lastKey_.assign(key);
+        lastEntry_ = at;
+        haveLast_ = true;
+    }
+    return at;
+}
+
 void LineIndex::Grow() {
+    haveLast_ = false;
     std::vector<Entry> old(entries_.size() * 2);
     old.swap(entries_);
     const std::size_t mask = entries_.size() - 1;
@@ -77,12 +90,12 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
 }
 
 std::int32_t LineIndex::First(std::string_view key) const {
-    const Entry& entry = entries_[Probe(key, FoldedHash(key))];
+    const Entry& entry = entries_[Find(key)];
     return entry.used ? entry.head : -1;
 }
 
 void LineIndex::DropFirst(std::string_view key) {
-    Entry& entry = entries_[Probe(key, FoldedHash(key))];
+    Entry& entry = entries_[Find(key)];
     if (!entry.used || entry.head < 0) return;
     const std::int32_t next = next_[static_cast<std::size_t>(entry.head)];
     entry.head = next;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,14 @@ private:
     };
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
+    std::size_t Find(std::string_view key) const;
     void Grow();
+
+    // The entry last found, by the exact bytes of its key: a job looks a
+    // name up and then deletes it, and the second search is then free.
+    mutable std::string lastKey_;
+    mutable std::size_t lastEntry_ = 0;
+    mutable bool haveLast_ = false;
 
     std::vector<Entry> entries_;
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key

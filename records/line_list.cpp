@@ -1,6 +1,7 @@
 #include "records/line_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/record_scan.h"
 
 namespace mobconv {
 namespace {
@@ -16,7 +18,8 @@ constexpr char kQuote = '"';
 constexpr char kDelimiter = ',';
 constexpr char kNameSeparator = '=';
 
-constexpr bool IsBlank(unsigned char c) { return c >= 0x01 && c <= 0x20; }
+
+std::uint8_t ClassOf(char c) { return RecordByteClass(c); }
 
 constexpr unsigned char FoldAscii(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
@@ -35,21 +38,18 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
 bool NeedsQuotes(std::string_view field) {
     const std::size_t size = field.size();
     for (std::size_t i = 0; i < size;) {
-        const unsigned char c = ByteAt(field, i);
-        if (c <= 0x20 || c == kQuote || c == kDelimiter) {
-            if (c != 0) return true;  // NUL is no blank
+        const std::uint8_t cls = ClassOf(field[i]);
+        if (cls == 0) {
             ++i;
+        } else if (cls & kNeedsQuotes) {
+            return true;
         } else {
-            i += (IsLeadByte(c) && i + 1 < size) ? 2U : 1U;
+            i += i + 1 < size ? 2U : 1U;  // a lead byte and its second byte
         }
     }
     return false;
 }
 
-std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && IsBlank(ByteAt(text, pos))) ++pos;
-    return pos;
-}
 
 // Lists are indexed with 32-bit signed integers.
 void CheckRoomForOneMore(std::size_t size) {
@@ -171,10 +171,10 @@ const LineIndex& TLineList::WholeLineIndex() const {
 }
 
 void TLineList::LoadLines(const std::string& path) {
-    std::string text = fs::ReadWholeFile(path);
+    fs::FileText text = fs::ReadText(path);
     TLineList loaded;
     try {
-        loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text)));
+        loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));
     } catch (const std::length_error&) {
         throw EFOpenError(FileOpenMessage(path, fs::SystemErrorText(EFBIG)));
     } catch (const std::bad_alloc&) {
@@ -269,47 +269,12 @@ void TLineList::SplitRecord(std::string_view text) {
     Reset();
     // The fields never hold more bytes than the text: write them straight
     // into one stretch of the arena.
-    const char* const in = text.data();
-    const std::size_t size = text.size();
-    char* const base = arena_.Room(size);
-    char* out = base;
-    std::size_t pos = SkipBlanks(text, 0);
-    while (pos < size) {
-        char* const field = out;
-        if (in[pos] == kQuote) {
-            ++pos;
-            while (pos < size) {
-                const auto c = static_cast<unsigned char>(in[pos]);
-                if (c == kQuote) {
-                    if (pos + 1 < size && in[pos + 1] == kQuote) {
-                        *out++ = kQuote;
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;  // the closing quote
-                    break;
-                }
-                *out++ = in[pos++];
-                if (IsLeadByte(c) && pos < size) *out++ = in[pos++];
-            }
-        } else {
-            const std::size_t start = pos;
-            while (pos < size) {
-                const auto c = static_cast<unsigned char>(in[pos]);
-                if (c == kDelimiter || IsBlank(c)) break;
-                pos += (IsLeadByte(c) && pos + 1 < size) ? 2U : 1U;
-            }
-            std::memcpy(out, in + start, pos - start);
-            out += pos - start;
-        }
-        AddSlot(std::string_view(field, static_cast<std::size_t>(out - field)));
-        pos = SkipBlanks(text, pos);
-        if (pos < size && in[pos] == kDelimiter) {
-            if (pos + 1 == size) AddSlot(std::string_view(out, 0));
-            pos = SkipBlanks(text, pos + 1);
-        }
-    }
-    arena_.Extend(static_cast<std::size_t>(out - base));
+    char* const base = arena_.Room(text.size());
+    char* const end = ScanRecord(text, base, [this](char* begin, char* fieldEnd) {
+        AddSlot(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)));
+        return fieldEnd;
+    });
+    arena_.Extend(static_cast<std::size_t>(end - base));
     arena_.Finish();
 }
 
@@ -318,18 +283,10 @@ std::string TLineList::JoinRecord() const {
         CloseHoles();
         if (slots_[0].text.empty()) return std::string(2, kQuote);
     }
-    // First pass: which fields need quotes and how long the text gets.
     std::size_t size = 0;
-    for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        size += slot.text.size() + 1;
-        if (NeedsQuotes(slot.text)) {
-            size += 2 + static_cast<std::size_t>(
-                            std::count(slot.text.begin(), slot.text.end(), kQuote));
-        }
-    }
+    for (const Slot& slot : slots_) size += slot.text.size() + 1;
     std::string text;
-    text.reserve(size);
+    text.reserve(size + 16);  // room for a few quotes; more grows the text
     bool first = true;
     for (const Slot& slot : slots_) {
         if (slot.deleted) continue;

@@ -324,40 +324,43 @@ std::optional<std::string> MakeSparseFile(const ScratchDir& scratch, off_t size)
 
 constexpr off_t kTwoGiB = off_t{1} << 31;
 
-// Lists count bytes in 32-bit signed integers: a file of 2 GiB or more is an
-// open failure before a byte of it is read, so it costs neither time nor
-// memory; the list keeps its lines and nothing is written.
-TEST(SparseFile, TwoGigabytesIsAnOpenFailure) {
+// A sparse file reads as zeros, and the first NUL ends a text file: reading
+// stops at once, so files of 2 GiB and more cost neither time nor memory and
+// give no lines. The job writes an empty name list over the earlier one.
+TEST(SparseFile, TwoGigabytesAndMoreReadAsNoLines) {
+    for (const off_t size : {kTwoGiB - 1, kTwoGiB, 3 * kTwoGiB}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        ScratchDir scratch;
+        const auto path = MakeSparseFile(scratch, size);
+        if (!path) GTEST_SKIP() << "no sparse files here";
+        WriteFile(scratch / "mob_jp.txt", "ALPHA=earlier\r\n");
+
+        TLineList list;
+        list.AppendLine("earlier");
+        const Outcome load = RunJob([&] { list.LoadLines(*path); });
+        EXPECT_EQ("success", load.failure) << Hex(load.message);
+
+        const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Path()); });
+        EXPECT_EQ("success", job.failure) << Hex(job.message);
+        EXPECT_BYTES("", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
+    }
+}
+
+// Text before the first NUL of a large sparse file is still read.
+TEST(SparseFile, TextBeforeTheZerosIsRead) {
     ScratchDir scratch;
     const auto path = MakeSparseFile(scratch, kTwoGiB);
     if (!path) GTEST_SKIP() << "no sparse files here";
-    WriteFile(scratch / "mob_jp.txt", "ALPHA=earlier\r\n");
-
-    TLineList list;
-    list.AppendLine("kept");
-    const Outcome load = RunJob([&] { list.LoadLines(*path); });
-    EXPECT_EQ("EFOpenError", load.failure);
-    EXPECT_BYTES(OpenFailure(*path, SystemText(EFBIG)), load.message);
-    EXPECT_EQ(std::vector<std::string>{"kept"}, LinesOf(list));
-
+    {
+        const int fd = ::open(path->c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        const std::string head = "7,ALPHA,Name\r\n";
+        ASSERT_EQ(static_cast<ssize_t>(head.size()), ::pwrite(fd, head.data(), head.size(), 0));
+        ::close(fd);
+    }
     const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Path()); });
-    EXPECT_EQ("EFOpenError", job.failure);
-    EXPECT_BYTES("ALPHA=earlier\r\n", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
-}
-
-// The largest file that is read: 2 GiB less one byte of NUL, which ends the
-// text at once. It takes 2 GiB of memory and seconds, so it runs only when
-// MOBCONV_SLOW_TESTS is set.
-TEST(SparseFile, JustBelowTwoGigabytesReadsAsNoLines) {
-    if (std::getenv("MOBCONV_SLOW_TESTS") == nullptr) GTEST_SKIP() << "set MOBCONV_SLOW_TESTS";
-    ScratchDir scratch;
-    const auto path = MakeSparseFile(scratch, kTwoGiB - 1);
-    if (!path) GTEST_SKIP() << "no sparse files here";
-
-    const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Path()); });
-
     EXPECT_EQ("success", job.failure) << Hex(job.message);
-    EXPECT_BYTES("", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
+    EXPECT_BYTES("ALPHA=Name\r\n", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
 }
 
 }  // namespace

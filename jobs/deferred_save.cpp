@@ -1,0 +1,36 @@
+#include "jobs/deferred_save.h"
+
+#include "records/errors.h"
+
+namespace mobconv {
+
+DeferredSave::DeferredSave(const std::string& path) {
+    try {
+        file_.emplace(path);
+    } catch (const Exception&) {
+        Keep(std::current_exception());
+    }
+}
+
+void DeferredSave::Keep(std::exception_ptr failure) {
+    failure_ = std::move(failure);
+    file_.reset();  // removes the temporary file
+}
+
+void DeferredSave::WriteLine(std::string_view line) {
+    if (!file_) return;
+    try {
+        file_->Write(line);
+        file_->Write("\r\n");
+    } catch (const Exception&) {
+        Keep(std::current_exception());
+    }
+}
+
+void DeferredSave::Commit() {
+    if (failure_) std::rethrow_exception(failure_);
+    file_->Commit();
+    file_.reset();
+}
+
+}  // namespace mobconv

@@ -1,0 +1,32 @@
+// A file that a job writes line by line while it works but that replaces its
+// old version only when the job commits it at the end. A failure to create or
+// write the file is kept and raised by Commit(), the step at which saving the
+// whole text at once would have raised it; so the job fails for the same
+// reason at the same step, and nothing is touched before that step.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/file_system.h"
+
+namespace mobconv {
+
+class DeferredSave {
+public:
+    explicit DeferredSave(const std::string& path);
+
+    // Writes the line and CR LF.
+    void WriteLine(std::string_view line);
+    void Commit();
+
+private:
+    void Keep(std::exception_ptr failure);
+
+    std::optional<fs::FileReplacer> file_;
+    std::exception_ptr failure_;
+};
+
+}  // namespace mobconv

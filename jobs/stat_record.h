@@ -1,0 +1,31 @@
+// One line of the stat database as the converter reads it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mobconv {
+
+// What the converter needs of a line: its flat line (the record joined back
+// into one line, then every double quote removed) and its first three fields.
+// Since the join only adds quotes, the flat line is the fields with their
+// quote bytes dropped, joined by commas; one scan of the line gives it.
+class StatRecord {
+public:
+    void Read(std::string line);
+    std::string_view Flat() const { return flat_; }
+    // Raises the list-index failure for a field the record does not have.
+    std::string_view Field(std::int32_t index) const;
+
+private:
+    std::string line_;
+    std::string flatText_;
+    std::array<std::string, 3> copies_;
+    std::array<std::string_view, 3> fields_;
+    std::size_t count_ = 0;
+    std::string_view flat_;
+};
+
+}  // namespace mobconv
