@@ -1,11 +1,7 @@
 #include "jobs/stat_converter.h"
 
-#include <algorithm>
-#include <array>
-#include <span>
 
 #include "jobs/deferred_save.h"
-#include "jobs/plain_record.h"
 #include "jobs/stat_record.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"

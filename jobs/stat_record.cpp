@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
-#include "jobs/plain_record.h"
+#include "records/errors.h"
 #include "records/record_scan.h"
 
 namespace mobconv {
 
 void StatRecord::Read(std::string line) {
     line_ = std::move(line);
-    if (plain::IsPlain(line_)) {
+    if (IsPlainRecord(line_)) {
         // A plain line is its own flat line.
-        count_ = plain::LeadingFields(line_, fields_);
+        plainFields_.Read(line_, 3);
+        count_ = plainFields_.Count();
+        for (std::size_t f = 0; f < count_; ++f) {
+            fields_[f] = plainFields_.Field(static_cast<std::int32_t>(f));
+        }
         flat_ = line_;
         return;
     }
@@ -34,7 +38,10 @@ void StatRecord::Read(std::string line) {
 }
 
 std::string_view StatRecord::Field(std::int32_t index) const {
-    return plain::FieldAt(fields_, count_, index);
+    if (index < 0 || static_cast<std::size_t>(index) >= count_) {
+        throw EStringListError(ListIndexMessage(index));
+    }
+    return fields_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace mobconv

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/leading_fields.h"
+
 namespace mobconv {
 
 // What the converter needs of a line: its flat line (the record joined back
@@ -21,6 +23,7 @@ public:
 
 private:
     std::string line_;
+    LeadingFields plainFields_;
     std::string flatText_;
     std::array<std::string, 3> copies_;
     std::array<std::string_view, 3> fields_;

@@ -1,10 +1,7 @@
 #include "jobs/survey.h"
 
-#include <span>
-#include <vector>
-
+#include "jobs/leading_fields.h"
 #include "jobs/name_list_builder.h"
-#include "jobs/plain_record.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
@@ -54,36 +51,24 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
     const TLineList& checkList = checkLists.Load(checkListPath);
 
     const std::int32_t count = database.LineCount();
-    std::vector<std::string_view> fields(static_cast<std::size_t>(lastColumn) + 1);
+    LeadingFields leading;
     for (int column = 0; column <= lastColumn; ++column) {
-        const std::span<std::string_view> wanted(fields.data(), static_cast<std::size_t>(column) + 1);
         // The first line of every file is its header and is never surveyed.
         for (std::int32_t index = 1; index < count; ++index) {
             const std::string line = database.LineAt(index);
-            std::string fieldCopy;
-            std::string_view field;
-            bool split = false;
-            const std::size_t plainCount = plain::LeadingFields(line, wanted);
-            if (plainCount != plain::kNotPlain) {
-                if (plainCount == 0) continue;
-                field = plain::FieldAt(wanted, plainCount, column);
-            } else {
-                record.SplitRecord(line);
-                split = true;
-                if (record.LineCount() == 0) continue;
-                fieldCopy = record.LineAt(column);
-                field = fieldCopy;
-            }
+            leading.Read(line, static_cast<std::size_t>(column) + 1);
+            if (leading.Count() == 0) continue;
+            const std::string_view field = leading.Field(column);
             if (!checkList.LookupValue(field).empty()) continue;
             if (field.empty()) continue;
             if (field == texts::kDeadTree) continue;
             std::string finding;
             if (mode == ReportMode::Short) {
                 finding = field;
-            } else if (plain::IsPlain(line)) {
+            } else if (IsPlainRecord(line)) {
                 finding = line;  // a plain line joins back to itself
             } else {
-                if (!split) record.SplitRecord(line);
+                record.SplitRecord(line);
                 finding = record.JoinRecord();
             }
             if (findings.FindLine(finding) == -1) findings.AppendLine(finding);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "records/line_list.h"
+#include "records/table_memory.h"
 
 namespace mobconv {
 
@@ -27,16 +28,27 @@ std::uint64_t FoldedHash(std::string_view text) {
     return hash;
 }
 
+LineIndex::Entry* LineIndex::AllocateTable(std::size_t count) {
+    return static_cast<Entry*>(memory::AllocateZeroed(count * sizeof(Entry)));
+}
+
+void LineIndex::ReleaseTable(Entry* table, std::size_t count) noexcept {
+    memory::Release(table, count * sizeof(Entry));
+}
+
 LineIndex::LineIndex(std::size_t expected)
-    : entries_(std::bit_ceil(std::max<std::size_t>(16, expected * 2))) {
+    : capacity_(std::bit_ceil(std::max<std::size_t>(16, expected * 2))) {
+    entries_ = AllocateTable(capacity_);
     next_.reserve(expected);
 }
 
+LineIndex::~LineIndex() { ReleaseTable(entries_, capacity_); }
+
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
-    const std::size_t mask = entries_.size() - 1;
+    const std::size_t mask = capacity_ - 1;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
         const Entry& entry = entries_[i];
-        if (!entry.used || (entry.hash == hash && NamesMatch(entry.key, key))) return i;
+        if (!Used(entry) || (entry.hash == hash && NamesMatch(KeyOf(entry), key))) return i;
     }
 }
 
@@ -44,7 +56,7 @@ std::size_t LineIndex::Find(std::string_view key) const {
     if (haveLast_ && key == lastKey_) return lastEntry_;
     const std::size_t at = Probe(key, FoldedHash(key));
     // Only found entries are remembered: an empty place may be taken later.
-    if (entries_[at].used) {
+    if (Used(entries_[at])) {
         lastKey_.assign(key);
         lastEntry_ = at;
         haveLast_ = true;
@@ -54,15 +66,19 @@ std::size_t LineIndex::Find(std::string_view key) const {
 
 void LineIndex::Grow() {
     haveLast_ = false;
-    std::vector<Entry> old(entries_.size() * 2);
-    old.swap(entries_);
-    const std::size_t mask = entries_.size() - 1;
-    for (const Entry& entry : old) {
-        if (!entry.used) continue;
+    Entry* const old = entries_;
+    const std::size_t oldCapacity = capacity_;
+    entries_ = AllocateTable(oldCapacity * 2);
+    capacity_ = oldCapacity * 2;
+    const std::size_t mask = capacity_ - 1;
+    for (std::size_t e = 0; e < oldCapacity; ++e) {
+        const Entry& entry = old[e];
+        if (!Used(entry)) continue;
         std::size_t i = static_cast<std::size_t>(entry.hash) & mask;
-        while (entries_[i].used) i = (i + 1) & mask;
+        while (Used(entries_[i])) i = (i + 1) & mask;
         entries_[i] = entry;
     }
+    ReleaseTable(old, oldCapacity);
 }
 
 void LineIndex::Add(std::string_view key, std::int32_t slot) {
@@ -71,12 +87,14 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
     }
     const std::uint64_t hash = FoldedHash(key);
     std::size_t at = Probe(key, hash);
-    if (!entries_[at].used) {
-        if ((used_ + 1) * 2 > entries_.size()) {
+    if (!Used(entries_[at])) {
+        if ((used_ + 1) * 2 > capacity_) {
             Grow();
             at = Probe(key, hash);
         }
-        entries_[at] = Entry{key, hash, -1, -1, true};
+        // A key needs a non-null pointer to mark its entry used, the empty
+        // key too.
+        entries_[at] = Entry{key.data() != nullptr ? key.data() : "", key.size(), hash, -1, -1};
         ++used_;
     }
     Entry& entry = entries_[at];
@@ -91,12 +109,12 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
 
 std::int32_t LineIndex::First(std::string_view key) const {
     const Entry& entry = entries_[Find(key)];
-    return entry.used ? entry.head : -1;
+    return Used(entry) ? entry.head : -1;
 }
 
 void LineIndex::DropFirst(std::string_view key) {
     Entry& entry = entries_[Find(key)];
-    if (!entry.used || entry.head < 0) return;
+    if (!Used(entry) || entry.head < 0) return;
     const std::int32_t next = next_[static_cast<std::size_t>(entry.head)];
     entry.head = next;
     if (next < 0) entry.tail = -1;

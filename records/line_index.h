@@ -12,6 +12,9 @@ namespace mobconv {
 class LineIndex {
 public:
     explicit LineIndex(std::size_t expected);
+    ~LineIndex();
+    LineIndex(const LineIndex&) = delete;
+    LineIndex& operator=(const LineIndex&) = delete;
 
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
@@ -21,13 +24,19 @@ public:
     void DropFirst(std::string_view key);
 
 private:
+    // All zero bytes are an unused entry, so fresh zeroed memory is an
+    // empty table.
     struct Entry {
-        std::string_view key;
-        std::uint64_t hash = 0;
-        std::int32_t head = -1;
-        std::int32_t tail = -1;
-        bool used = false;
+        const char* key;
+        std::size_t keySize;
+        std::uint64_t hash;
+        std::int32_t head;
+        std::int32_t tail;
     };
+    static bool Used(const Entry& entry) { return entry.key != nullptr; }
+    static std::string_view KeyOf(const Entry& entry) { return {entry.key, entry.keySize}; }
+    static Entry* AllocateTable(std::size_t count);
+    static void ReleaseTable(Entry* table, std::size_t count) noexcept;
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
     std::size_t Find(std::string_view key) const;
@@ -39,7 +48,8 @@ private:
     mutable std::size_t lastEntry_ = 0;
     mutable bool haveLast_ = false;
 
-    std::vector<Entry> entries_;
+    Entry* entries_ = nullptr;
+    std::size_t capacity_ = 0;  // a power of two
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };

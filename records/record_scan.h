@@ -29,9 +29,10 @@ inline std::uint8_t RecordByteClass(char c) {
 
 // Splits `text` into fields by the record rules. Each field's bytes are
 // written at `out`, then `onField(begin, end)` is called with them and gives
-// back where the next field is to be written. The fields never take more
-// bytes than the text, so with onField returning `end`, `out` needs room for
-// text.size() bytes. Returns the end of what was written.
+// back where the next field is to be written, or nullptr to end the scan
+// there. The fields never take more bytes than the text, so with onField
+// returning `end`, `out` needs room for text.size() bytes. Returns the end of
+// what was written (nullptr when onField ended the scan).
 template <class OnField>
 char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
     const char* const in = text.data();
@@ -70,10 +71,14 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
             out += pos - start;
         }
         out = onField(field, out);
+        if (out == nullptr) return out;
         pos = skipBlanks(pos);
         if (pos < size && in[pos] == ',') {
             // A comma that is the very last byte adds one empty field.
-            if (pos + 1 == size) out = onField(out, out);
+            if (pos + 1 == size) {
+                out = onField(out, out);
+                if (out == nullptr) return out;
+            }
             pos = skipBlanks(pos + 1);
         }
     }

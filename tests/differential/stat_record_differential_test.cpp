@@ -3,10 +3,12 @@
 // line and the first three fields must agree, failures included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 
+#include "jobs/leading_fields.h"
 #include "jobs/stat_converter.h"
 #include "jobs/stat_record.h"
 #include "records/errors.h"
@@ -50,6 +52,28 @@ TEST(StatRecordDifferential, OneScanAgreesWithTheRecordList) {
         for (std::int32_t f = 0; f < 3; ++f) {
             ASSERT_EQ(FieldOrFailure(stat, f), FieldOrFailure(record, f)) << "field " << f;
         }
+    }
+}
+
+// The survey and the name list builder read only a record's first fields.
+TEST(LeadingFieldsDifferential, FirstFieldsAgreeWithTheRecordList) {
+    std::mt19937 rng(12);
+    LeadingFields leading;
+    TLineList record;
+    for (int round = 0; round < 100000; ++round) {
+        std::string line;
+        const int atoms = static_cast<int>(rng() % 9);
+        for (int i = 0; i < atoms; ++i) line += kAtoms[rng() % kAtoms.size()];
+        const auto wanted = static_cast<std::size_t>(rng() % 7);
+        leading.Read(line, wanted);
+        record.SplitRecord(line);
+        SCOPED_TRACE("line: [" + line + "], fields wanted: " + std::to_string(wanted));
+        ASSERT_EQ(leading.Count(), std::min(wanted, static_cast<std::size_t>(record.LineCount())));
+        for (std::size_t f = 0; f < leading.Count(); ++f) {
+            ASSERT_EQ(leading.Field(static_cast<std::int32_t>(f)),
+                      record.LineAt(static_cast<std::int32_t>(f)));
+        }
+        ASSERT_EQ(IsPlainRecord(line) ? line : record.JoinRecord(), record.JoinRecord());
     }
 }
 

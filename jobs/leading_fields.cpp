@@ -1,0 +1,34 @@
+#include "jobs/leading_fields.h"
+
+#include "records/errors.h"
+#include "records/record_scan.h"
+
+namespace mobconv {
+
+void LeadingFields::Read(std::string_view text, std::size_t count) {
+    buffer_.resize(text.size());
+    fields_.resize(count);
+    count_ = 0;
+    if (count == 0) return;
+    ScanRecord(text, buffer_.data(), [&](char* begin, char* end) -> char* {
+        fields_[count_++] = std::string_view(begin, static_cast<std::size_t>(end - begin));
+        return count_ == count ? nullptr : end;
+    });
+}
+
+std::string_view LeadingFields::Field(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= count_) {
+        throw EStringListError(ListIndexMessage(index));
+    }
+    return fields_[static_cast<std::size_t>(index)];
+}
+
+bool IsPlainRecord(std::string_view line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || (byte >= 0x01 && byte <= 0x20)) return false;
+    }
+    return true;
+}
+
+}  // namespace mobconv

@@ -1,0 +1,34 @@
+// The first fields of a record text, read by the record rules without
+// building a record list: a job that needs fields 1 and 2 of a record of
+// fifty-odd fields scans only as far as it must.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mobconv {
+
+class LeadingFields {
+public:
+    // Reads at most `count` fields of the record text.
+    void Read(std::string_view text, std::size_t count);
+    // The number of fields read: the record's field count, or `count` when
+    // the record has more.
+    std::size_t Count() const { return count_; }
+    // Field `index`, or the list-index failure that reading it from a record
+    // list would raise.
+    std::string_view Field(std::int32_t index) const;
+
+private:
+    std::string buffer_;
+    std::vector<std::string_view> fields_;
+    std::size_t count_ = 0;
+};
+
+// True when the line holds no double quote and no blank (0x01-0x20). Such a
+// line joins back to itself: the record join quotes no field of it.
+bool IsPlainRecord(std::string_view line);
+
+}  // namespace mobconv
