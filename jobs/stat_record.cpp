@@ -1,6 +1,7 @@
 #include "jobs/stat_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "records/errors.h"
 #include "records/record_scan.h"
@@ -23,10 +24,14 @@ void StatRecord::Read(std::string line) {
     flatText_.resize(line_.size() + 1);
     char* const base = flatText_.data();
     count_ = 0;
-    char* const end = ScanRecord(line_, base, [this](char* begin, char* fieldEnd) {
+    char* const end = ScanRecord(line_, base, [this](char* begin, char* fieldEnd)
+                                                   __attribute__((always_inline)) {
         if (count_ < copies_.size()) copies_[count_].assign(begin, fieldEnd);
         ++count_;
-        char* const kept = std::remove(begin, fieldEnd, '"');
+        char* kept = fieldEnd;
+        if (std::memchr(begin, '"', static_cast<std::size_t>(fieldEnd - begin)) != nullptr) {
+            kept = std::remove(begin, fieldEnd, '"');
+        }
         *kept = ',';
         return kept + 1;
     });

@@ -44,11 +44,20 @@ LineIndex::LineIndex(std::size_t expected)
 
 LineIndex::~LineIndex() { ReleaseTable(entries_, capacity_); }
 
+std::string_view LineIndex::KeyOf(const Entry& entry) const {
+    if (entry.keySize != kLongKey) return {entry.key, entry.keySize};
+    for (const std::string_view key : longKeys_) {
+        if (key.data() == entry.key) return key;
+    }
+    return {};
+}
+
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
     const std::size_t mask = capacity_ - 1;
+    const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
         const Entry& entry = entries_[i];
-        if (!Used(entry) || (entry.hash == hash && NamesMatch(KeyOf(entry), key))) return i;
+        if (!Used(entry) || (entry.hash == tag && NamesMatch(KeyOf(entry), key))) return i;
     }
 }
 
@@ -74,6 +83,7 @@ void LineIndex::Grow() {
     for (std::size_t e = 0; e < oldCapacity; ++e) {
         const Entry& entry = old[e];
         if (!Used(entry)) continue;
+        // The low half of the hash is all the table ever used for places.
         std::size_t i = static_cast<std::size_t>(entry.hash) & mask;
         while (Used(entries_[i])) i = (i + 1) & mask;
         entries_[i] = entry;
@@ -94,7 +104,13 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
         }
         // A key needs a non-null pointer to mark its entry used, the empty
         // key too.
-        entries_[at] = Entry{key.data() != nullptr ? key.data() : "", key.size(), hash, -1, -1};
+        const char* const data = key.data() != nullptr ? key.data() : "";
+        std::uint32_t size = static_cast<std::uint32_t>(key.size());
+        if (key.size() >= kLongKey) {
+            size = kLongKey;
+            longKeys_.emplace_back(data, key.size());
+        }
+        entries_[at] = Entry{data, size, static_cast<std::uint32_t>(hash), -1, -1};
         ++used_;
     }
     Entry& entry = entries_[at];

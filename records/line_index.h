@@ -26,15 +26,20 @@ public:
 private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
     // empty table.
+    // 24 bytes: keys longer than 4 GiB don't occur in a list of lines that
+    // came from text files, and are kept whole all the same.
     struct Entry {
         const char* key;
-        std::size_t keySize;
-        std::uint64_t hash;
+        std::uint32_t keySize;  // the key's size, or kLongKey
+        std::uint32_t hash;     // the low half of the key's hash
         std::int32_t head;
         std::int32_t tail;
     };
+    static constexpr std::uint32_t kLongKey = 0xFFFFFFFF;
     static bool Used(const Entry& entry) { return entry.key != nullptr; }
-    static std::string_view KeyOf(const Entry& entry) { return {entry.key, entry.keySize}; }
+    std::string_view KeyOf(const Entry& entry) const;
+    // Keys of kLongKey bytes or more, by their first byte's address.
+    std::vector<std::string_view> longKeys_;
     static Entry* AllocateTable(std::size_t count);
     static void ReleaseTable(Entry* table, std::size_t count) noexcept;
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace mobconv {
@@ -61,14 +60,13 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
                 if ((RecordByteClass(c) & kLeads) && pos < size) *out++ = in[pos++];
             }
         } else {
-            const std::size_t start = pos;
+            // Fields are short: copying as we scan beats a call to memcpy.
             while (pos < size) {
                 const std::uint8_t cls = RecordByteClass(in[pos]);
                 if (cls & kEndsPlainField) break;
-                pos += ((cls & kLeads) && pos + 1 < size) ? 2U : 1U;
+                *out++ = in[pos++];
+                if ((cls & kLeads) && pos < size) *out++ = in[pos++];
             }
-            std::memcpy(out, in + start, pos - start);
-            out += pos - start;
         }
         out = onField(field, out);
         if (out == nullptr) return out;
