@@ -3,16 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "records/memory_block.h"
 
 namespace mobconv::fs {
 
 // The bytes of a text file, up to its first NUL byte: a NUL ends the text,
 // so nothing after it is read (a sparse file of zeros costs nothing).
 struct FileText {
-    std::unique_ptr<char[]> bytes;
+    memory::Block bytes;
     std::size_t size = 0;
 };
 

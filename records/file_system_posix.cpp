@@ -110,22 +110,22 @@ FileText ReadText(const std::string& path) {
     FileText text;
     try {
         std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
-        text.bytes.reset(new char[capacity]);
+        text.bytes = memory::Block(capacity);
         for (;;) {
             if (text.size == capacity) {
-                auto larger = std::make_unique<char[]>(capacity * 2);
-                std::memcpy(larger.get(), text.bytes.get(), text.size);
+                memory::Block larger(capacity * 2);
+                std::memcpy(larger.data(), text.bytes.data(), text.size);
                 text.bytes = std::move(larger);
                 capacity *= 2;
             }
             const std::size_t want = std::min(kPiece, capacity - text.size);
-            const ssize_t n = ::read(fd.get(), text.bytes.get() + text.size, want);
+            const ssize_t n = ::read(fd.get(), text.bytes.data() + text.size, want);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) continue;
                 ThrowOpen(path, errno);
             }
-            const char* const piece = text.bytes.get() + text.size;
+            const char* const piece = text.bytes.data() + text.size;
             const void* nul = std::memchr(piece, '\0', static_cast<std::size_t>(n));
             if (nul != nullptr) {
                 text.size += static_cast<std::size_t>(static_cast<const char*>(nul) - piece);

@@ -71,8 +71,8 @@ std::string_view LineArena::Store(std::string_view bytes) {
     return Finish();
 }
 
-std::string_view LineArena::Adopt(std::unique_ptr<char[]> bytes, std::size_t size) {
-    const std::string_view text(bytes.get(), size);
+std::string_view LineArena::Adopt(memory::Block bytes, std::size_t size) {
+    const std::string_view text(bytes.data(), size);
     adopted_.push_back(std::move(bytes));
     return text;
 }

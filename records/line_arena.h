@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/memory_block.h"
+
 namespace mobconv {
 
 class LineArena {
@@ -31,7 +33,7 @@ public:
     char* Room(std::size_t bytes);
     void Extend(std::size_t written);
     // Takes over a whole text (a file's bytes) without copying it.
-    std::string_view Adopt(std::unique_ptr<char[]> bytes, std::size_t size);
+    std::string_view Adopt(memory::Block bytes, std::size_t size);
     // Drops every byte; keeps one block for reuse, so a record list that is
     // split again and again allocates nothing after the first time.
     void Clear();
@@ -40,7 +42,7 @@ private:
     void Reserve(std::size_t bytes);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::vector<std::unique_ptr<char[]>> adopted_;
+    std::vector<memory::Block> adopted_;
     char* begin_ = nullptr;  // start of the text being built
     char* end_ = nullptr;    // its end, the first free byte
     char* limit_ = nullptr;  // end of the current block

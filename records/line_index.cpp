@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "records/line_list.h"
-#include "records/table_memory.h"
 
 namespace mobconv {
 
@@ -28,21 +27,17 @@ std::uint64_t FoldedHash(std::string_view text) {
     return hash;
 }
 
-LineIndex::Entry* LineIndex::AllocateTable(std::size_t count) {
-    return static_cast<Entry*>(memory::AllocateZeroed(count * sizeof(Entry)));
-}
-
-void LineIndex::ReleaseTable(Entry* table, std::size_t count) noexcept {
-    memory::Release(table, count * sizeof(Entry));
+memory::Block LineIndex::AllocateTable(std::size_t count) {
+    // Zeroed memory is a table of unused entries.
+    return memory::Block(count * sizeof(Entry));
 }
 
 LineIndex::LineIndex(std::size_t expected)
     : capacity_(std::bit_ceil(std::max<std::size_t>(16, expected * 2))) {
-    entries_ = AllocateTable(capacity_);
+    table_ = AllocateTable(capacity_);
+    entries_ = reinterpret_cast<Entry*>(table_.data());
     next_.reserve(expected);
 }
-
-LineIndex::~LineIndex() { ReleaseTable(entries_, capacity_); }
 
 std::string_view LineIndex::KeyOf(const Entry& entry) const {
     if (entry.keySize != kLongKey) return {entry.key, entry.keySize};
@@ -75,9 +70,11 @@ std::size_t LineIndex::Find(std::string_view key) const {
 
 void LineIndex::Grow() {
     haveLast_ = false;
-    Entry* const old = entries_;
+    memory::Block oldTable = std::move(table_);
+    const Entry* const old = entries_;
     const std::size_t oldCapacity = capacity_;
-    entries_ = AllocateTable(oldCapacity * 2);
+    table_ = AllocateTable(oldCapacity * 2);
+    entries_ = reinterpret_cast<Entry*>(table_.data());
     capacity_ = oldCapacity * 2;
     const std::size_t mask = capacity_ - 1;
     for (std::size_t e = 0; e < oldCapacity; ++e) {
@@ -88,7 +85,6 @@ void LineIndex::Grow() {
         while (Used(entries_[i])) i = (i + 1) & mask;
         entries_[i] = entry;
     }
-    ReleaseTable(old, oldCapacity);
 }
 
 void LineIndex::Add(std::string_view key, std::int32_t slot) {

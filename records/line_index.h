@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "records/memory_block.h"
+
 namespace mobconv {
 
 class LineIndex {
 public:
     explicit LineIndex(std::size_t expected);
-    ~LineIndex();
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
 
@@ -40,8 +41,7 @@ private:
     std::string_view KeyOf(const Entry& entry) const;
     // Keys of kLongKey bytes or more, by their first byte's address.
     std::vector<std::string_view> longKeys_;
-    static Entry* AllocateTable(std::size_t count);
-    static void ReleaseTable(Entry* table, std::size_t count) noexcept;
+    static memory::Block AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
     std::size_t Find(std::string_view key) const;
@@ -53,7 +53,8 @@ private:
     mutable std::size_t lastEntry_ = 0;
     mutable bool haveLast_ = false;
 
-    Entry* entries_ = nullptr;
+    memory::Block table_;
+    Entry* entries_ = nullptr;  // the table's entries
     std::size_t capacity_ = 0;  // a power of two
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;

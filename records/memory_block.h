@@ -1,0 +1,32 @@
+// Large zero-filled memory from the system directly, for file texts and hash
+// tables: the pages arrive zeroed (an empty table costs no writes) and, where
+// the system offers them, as huge pages, so that random access into a large
+// list misses the TLB far less often. Small blocks come from the heap.
+#pragma once
+
+#include <cstddef>
+
+namespace mobconv::memory {
+
+class Block {
+public:
+    Block() = default;
+    // Throws std::bad_alloc when the system has no memory to give.
+    explicit Block(std::size_t bytes);
+    ~Block();
+    Block(Block&& other) noexcept;
+    Block& operator=(Block&& other) noexcept;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    char* data() const { return static_cast<char*>(data_); }
+    std::size_t size() const { return size_; }
+
+private:
+    void Release() noexcept;
+
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace mobconv::memory
