@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-15}"
 targets=(fuzz_lines fuzz_records fuzz_name_list fuzz_jobs)
 
-cmake --preset fuzz
+# CI turns compiler warnings into errors here too (MOBCONV_WERROR=ON).
+cmake --preset fuzz -DMOBCONV_WERROR="${MOBCONV_WERROR:-OFF}"
 cmake --build --preset fuzz
 
 artifacts="build/fuzz/artifacts"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup-deps.sh --run-only
+bash scripts/setup-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target mobconv mobconv-cli
 

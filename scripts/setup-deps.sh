@@ -11,10 +11,6 @@ packages=(
   xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--run-only" ]]; then
-  packages=(cmake ninja-build g++ pkg-config libcli11-dev qt6-base-dev libgl-dev
-            fonts-ipafont-gothic)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

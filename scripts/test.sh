@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and tests both presets: the optimised
-# build and the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Sets up what is missing, then builds and tests both presets, the optimised
+# build and the AddressSanitizer + UndefinedBehaviorSanitizer build, and runs
+# every fuzz target for a short while (about a minute in all).
 # CI (CI=true) treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +13,23 @@ if [[ "${CI:-}" == "true" ]]; then
   werror=ON
 fi
 
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 for preset in default asan; do
   echo "=== preset: $preset ==="
   cmake --preset "$preset" -DMOBCONV_WERROR="$werror"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" | tee -a "$log"
 done
+
+echo "=== fuzz ==="
+MOBCONV_WERROR="$werror" bash scripts/fuzz.sh 12
+
+# One closing line for both presets (ctest exits non-zero on any failure, so
+# reaching this line means none failed).
+total=0
+for count in $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log"); do
+  total=$((total + count))
+done
+skipped=$(grep -c '(Skipped)' "$log" || true)
+echo "tests: $((total - skipped)) passed, 0 failed, ${skipped} skipped"
