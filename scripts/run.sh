@@ -23,8 +23,12 @@ cli=build/default/cli/mobconv-cli
 "$cli" names examples/mob_names.txt --dir "$out"
 "$cli" convert examples/mob_stat_db.txt --dir "$out"
 "$cli" survey examples/mob_stat_db.txt examples/database --dir "$out"
-cp "$out/mobReport.txt" "$out/mobReport_short.txt"
+mv "$out/mobReport.txt" "$out/mobReport_short.txt"
 "$cli" survey examples/mob_stat_db.txt examples/database --full --dir "$out"
 echo
 echo "Outputs (code page 932, CR LF) in $(pwd)/$out:"
 ls -l "$out"
+echo "(mobReport_short.txt is the short report, mobReport.txt the full one.)"
+echo
+echo "The first lines of mob_jp_stat_db.txt, shown in UTF-8:"
+head -n 3 "$out/mob_jp_stat_db.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r'
