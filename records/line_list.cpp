@@ -18,9 +18,6 @@ constexpr char kQuote = '"';
 constexpr char kDelimiter = ',';
 constexpr char kNameSeparator = '=';
 
-
-std::uint8_t ClassOf(char c) { return RecordByteClass(c); }
-
 constexpr unsigned char FoldAscii(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
@@ -38,7 +35,7 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
 bool NeedsQuotes(std::string_view field) {
     const std::size_t size = field.size();
     for (std::size_t i = 0; i < size;) {
-        const std::uint8_t cls = ClassOf(field[i]);
+        const std::uint8_t cls = RecordByteClass(field[i]);
         if (cls == 0) {
             ++i;
         } else if (cls & kNeedsQuotes) {
@@ -49,7 +46,6 @@ bool NeedsQuotes(std::string_view field) {
     }
     return false;
 }
-
 
 // Lists are indexed with 32-bit signed integers.
 void CheckRoomForOneMore(std::size_t size) {
