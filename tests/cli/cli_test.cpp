@@ -14,8 +14,6 @@
 namespace mobconv::test {
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
 // Test names from the cases' own names.
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
@@ -168,7 +166,7 @@ class CommandTest : public ::testing::TestWithParam<CommandCase> {};
 // hold none, and so are all temporary files of the replacements.
 TEST_P(CommandTest, WritesItsFilesAndTheClosingMessage) {
     const CommandCase& c = GetParam();
-    Scratch scratch;
+    ScratchDir scratch;
     for (const auto& [name, bytes] : c.before) scratch.Write(name, bytes);
 
     const RunResult run = RunCli(c.args, scratch.Path());
@@ -176,7 +174,7 @@ TEST_P(CommandTest, WritesItsFilesAndTheClosingMessage) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "");
-    EXPECT_FILES(scratch.Snapshot(), Merge(c.before, c.written));
+    EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CommandTest, ::testing::ValuesIn(CommandCases()),
@@ -266,7 +264,7 @@ class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
     const FailureCase& c = GetParam();
-    Scratch scratch;
+    ScratchDir scratch;
     for (const auto& [name, bytes] : c.before) scratch.Write(name, bytes);
 
     const RunResult run = RunCli(c.args, scratch.Path());
@@ -274,7 +272,7 @@ TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, Replace(c.err, "@", scratch.Path()));
-    EXPECT_FILES(scratch.Snapshot(), Merge(c.before, c.left));
+    EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.left));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, FailureTest, ::testing::ValuesIn(FailureCases()),
@@ -283,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FailureTest, ::testing::ValuesIn(FailureCases()),
 // A file-size limit makes the write fail with a message, instead of the
 // signal ending the process; the earlier file stays whole.
 TEST(CliTest, FileSizeLimitGivesWriteError) {
-    Scratch scratch;
+    ScratchDir scratch;
     scratch.Write("src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})}));
     scratch.Write("mob_jp.txt", kNameList);
 
@@ -294,14 +292,14 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ストリームへの書き込みエラー.\n");
     EXPECT_FILES(
-        scratch.Snapshot(),
+        scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
                {"mob_jp.txt", kNameList}}));
 }
 
 // A plain ASCII locale, as scripts run under, still gets UTF-8.
 TEST(CliTest, AsciiLocaleGetsUtf8) {
-    Scratch scratch;
+    ScratchDir scratch;
     scratch.Write("src.txt", kSource);
     RunOptions options;
     options.locale = "C";
@@ -322,7 +320,7 @@ class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 // A usage error: status 2, nothing on stdout, one line with the hint on
 // stderr, and no file touched.
 TEST_P(UsageTest, GivesStatusTwoAndOneLineHint) {
-    Scratch scratch;
+    ScratchDir scratch;
     scratch.Write("src.txt", kSource);
     const RunResult run = RunCli(GetParam().args, scratch.Path());
 
@@ -331,7 +329,7 @@ TEST_P(UsageTest, GivesStatusTwoAndOneLineHint) {
     EXPECT_TRUE(run.err.starts_with("mobconv-cli: ")) << run.err;
     EXPECT_TRUE(run.err.ends_with(" (run 'mobconv-cli --help' for usage)\n")) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    EXPECT_FILES(scratch.Snapshot(), (Files{{"src.txt", kSource}}));
+    EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), (Files{{"src.txt", kSource}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,12 +356,12 @@ void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
 class InfoTest : public ::testing::TestWithParam<InfoCase> {};
 
 TEST_P(InfoTest, PrintsToStdoutWithStatusZero) {
-    Scratch scratch;
+    ScratchDir scratch;
     const RunResult run = RunCli(GetParam().args, scratch.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(GetParam().expected), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(scratch.Snapshot().empty());
+    EXPECT_TRUE(scratch.Snapshot(Entries::FilesOnly).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<InfoCase>);
 
 TEST(CliTest, VersionIsProgramNameAndProjectVersion) {
-    Scratch scratch;
+    ScratchDir scratch;
     const RunResult run = RunCli({"--version"}, scratch.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "mobconv-cli " MOBCONV_VERSION "\n");

@@ -119,7 +119,7 @@ IRON_CRAB,SAND_WORM,sand_worm,IRON_CRAB,IRON_CRAB,IRON_CRAB
 )";
 
 TEST(ExamplesTest, AllThreeJobsGiveTheDescribedOutputs) {
-    Scratch scratch;
+    ScratchDir scratch;
     const std::string examples = MOBCONV_EXAMPLES_DIR;
     const std::string out = scratch.Path();
 

@@ -1,17 +1,15 @@
 #include "tests/cli/program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <set>
+#include <string_view>
 
 extern char** environ;
 
@@ -100,95 +98,6 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
-}
-
-Scratch::Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mobconv-cli-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    // The messages name full paths as the child sees them: no symlinks in between.
-    path_ = std::filesystem::canonical(pattern).string();
-}
-
-Scratch::~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void Scratch::Write(const std::string& name, std::string_view bytes) const {
-    const std::filesystem::path file = std::filesystem::path(path_) / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.good()) ADD_FAILURE() << "cannot write " << file;
-}
-
-std::optional<std::string> Scratch::Read(const std::string& name) const {
-    const std::string file = path_ + "/" + name;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    if (n < 0) return std::nullopt;
-    return bytes;
-}
-
-std::map<std::string, std::string> Scratch::Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
-        if (entry.is_directory()) continue;
-        const std::string name = std::filesystem::relative(entry.path(), path_).string();
-        files[name] = Read(name).value_or("<unreadable>");
-    }
-    return files;
-}
-
-std::string Hex(std::string_view bytes) {
-    if (bytes.empty()) return "(empty)";
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (i > 0) out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 0x0F];
-    }
-    return out;
-}
-
-::testing::AssertionResult SameBytes(const char* actualExpr, const char* expectedExpr,
-                                     std::string_view actual, std::string_view expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << actualExpr << " differs from " << expectedExpr << "\n  actual:   " << Hex(actual)
-           << "\n  expected: " << Hex(expected);
-}
-
-::testing::AssertionResult SameFiles(const char* actualExpr, const char* expectedExpr,
-                                     const std::map<std::string, std::string>& actual,
-                                     const std::map<std::string, std::string>& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure();
-    failure << actualExpr << " differs from " << expectedExpr;
-    std::set<std::string> names;
-    for (const auto& [name, bytes] : actual) names.insert(name);
-    for (const auto& [name, bytes] : expected) names.insert(name);
-    for (const auto& name : names) {
-        const auto a = actual.find(name);
-        const auto e = expected.find(name);
-        if (a == actual.end()) {
-            failure << "\n  missing: " << name;
-        } else if (e == expected.end()) {
-            failure << "\n  unexpected: " << name << ": " << Hex(a->second);
-        } else if (a->second != e->second) {
-            failure << "\n  " << name << "\n    actual:   " << Hex(a->second)
-                    << "\n    expected: " << Hex(e->second);
-        }
-    }
-    return failure;
 }
 
 }  // namespace mobconv::test

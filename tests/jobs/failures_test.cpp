@@ -13,8 +13,6 @@ namespace {
 
 enum class Failure { ListIndex, Open, Create };
 
-using Files = std::map<std::string, std::string>;
-
 struct FailureCase {
     std::string_view name;
     void (*breakIt)(const ScratchDir&);  // turns the good inputs bad
@@ -40,13 +38,13 @@ void WriteEarlierRun(const ScratchDir& dir) {
     dir.Write("mob_jp_chk.txt", "LEFT=by an earlier failed run\r\n");
 }
 
-void Names(const ScratchDir& dir) { MakeNameList(dir / "source.txt", dir.Path()); }
-void Convert(const ScratchDir& dir) { ConvertStatDb(dir / "stat.txt", dir.Path()); }
+void Names(const ScratchDir& dir) { MakeNameList(dir / "source.txt", dir.Folder()); }
+void Convert(const ScratchDir& dir) { ConvertStatDb(dir / "stat.txt", dir.Folder()); }
 void Survey(const ScratchDir& dir) {
-    RunSurvey(dir / "stat.txt", dir / "db/", dir.Path(), ReportMode::Short);
+    RunSurvey(dir / "stat.txt", dir / "db/", dir.Folder(), ReportMode::Short);
 }
 void SurveyStep(const ScratchDir& dir) {
-    SurveyDatabase(dir / "db/", dir.Path(), ReportMode::Short);
+    SurveyDatabase(dir / "db/", dir.Folder(), ReportMode::Short);
 }
 
 void Nothing(Files&) {}

@@ -1,11 +1,6 @@
 #include "job_test_support.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "records/file_system.h"
 
@@ -63,76 +58,6 @@ std::string MissingFileText(const std::string& path) { return FileText(path, ENO
 
 std::string FolderInTheWayText(const std::string& path) {
     return FileText(path, EISDIR, kCannotCreate);
-}
-
-std::string Hex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (i > 0) out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 0x0F];
-    }
-    return out.empty() ? "(no bytes)" : out;
-}
-
-::testing::AssertionResult SameBytes(const char* actualExpr, const char* expectedExpr,
-                                     std::string_view actual, std::string_view expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure()
-           << actualExpr << " (" << actual.size() << " bytes)\n    " << Hex(actual) << "\n"
-           << expectedExpr << " (" << expected.size() << " bytes)\n    " << Hex(expected)
-           << "\nfirst difference at byte " << at;
-}
-
-ScratchDir::ScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mobconv-jobs-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    }
-    path_ = pattern + "/";
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(*this / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write test file " + (*this / name));
-}
-
-std::optional<std::string> ScratchDir::Read(std::string_view name) const {
-    const std::string path = *this / name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) throw std::runtime_error("cannot read test file " + path);
-    return bytes;
-}
-
-void ScratchDir::MakeFolder(std::string_view name) const {
-    std::filesystem::create_directories(*this / name);
-}
-
-void ScratchDir::Remove(std::string_view name) const { std::filesystem::remove_all(*this / name); }
-
-std::map<std::string, std::string> ScratchDir::Snapshot() const {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
-        const std::string relative = entry.path().string().substr(path_.size());
-        entries[relative] = entry.is_directory() ? "<folder>" : *Read(relative);
-    }
-    return entries;
 }
 
 }  // namespace mobconv::test

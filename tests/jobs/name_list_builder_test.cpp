@@ -42,7 +42,8 @@ TEST_P(NameListSource, WritesExactEntries) {
     // A second run on the same source gives the same file.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_PRED_FORMAT2(SameBytes, MakeNameList(dir / "source.txt", dir.Path()), kNameListDone);
+        EXPECT_PRED_FORMAT2(SameBytes, MakeNameList(dir / "source.txt", dir.Folder()),
+                            kNameListDone);
         EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp.txt").value_or("<none>"), c.nameList);
     }
 }
@@ -73,7 +74,7 @@ TEST(NameList, ShortRecordFailsOnIndex2AndWritesNothing) {
             if (earlierFile) dir.Write("mob_jp.txt", "OLD=\x96\xBC\x91\x4F\r\n");
             const auto before = dir.Snapshot();
             EXPECT_TRUE(ThrowsWith<EStringListError>(
-                [&] { MakeNameList(dir / "source.txt", dir.Path()); }, ListIndexText(2)));
+                [&] { MakeNameList(dir / "source.txt", dir.Folder()); }, ListIndexText(2)));
             EXPECT_EQ(dir.Snapshot(), before);
         }
     }
@@ -83,7 +84,7 @@ TEST(NameList, CheckListGoesToItsOwnFile) {
     ScratchDir dir;
     dir.Write("stat.txt", "1001,BLOB,Blob,1\r\n1002,blob,\r\n1003,HOPPER,Hopper,3\r\n");
     dir.Write("mob_jp.txt", "KEEP=me\r\n");
-    MakeCheckList(dir / "stat.txt", dir.Path());
+    MakeCheckList(dir / "stat.txt", dir.Folder());
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp_chk.txt").value_or("<none>"),
                         "HOPPER=Hopper\r\n");
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp.txt").value_or("<none>"), "KEEP=me\r\n");

@@ -73,7 +73,7 @@ TEST(ConvertStatDb, EveryBranchBothFiles) {
     ScratchDir dir;
     dir.Write("mob_jp.txt", kExampleNames);
     dir.Write("stat.txt", kExampleStatDb);
-    EXPECT_PRED_FORMAT2(SameBytes, ConvertStatDb(dir / "stat.txt", dir.Path()), kConvertDone);
+    EXPECT_PRED_FORMAT2(SameBytes, ConvertStatDb(dir / "stat.txt", dir.Folder()), kConvertDone);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp_stat_db.txt").value_or("<none>"),
                         kExampleConverted);
     const std::string errors = dir.Read("Error.txt").value_or("<none>");
@@ -159,7 +159,7 @@ TEST_P(ConvertRows, WritesBothFiles) {
     ScratchDir dir;
     dir.Write("mob_jp.txt", c.nameList);
     dir.Write("stat.txt", c.statDb);
-    EXPECT_PRED_FORMAT2(SameBytes, ConvertStatDb(dir / "stat.txt", dir.Path()), kConvertDone);
+    EXPECT_PRED_FORMAT2(SameBytes, ConvertStatDb(dir / "stat.txt", dir.Folder()), kConvertDone);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp_stat_db.txt").value_or("<none>"), c.converted);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("Error.txt").value_or("<none>"),
                         ErrorFile(c.entries, c.left));
@@ -198,7 +198,7 @@ TEST(ConvertStatDb, ShortRecordFailsAndWritesNothing) {
             }
             const auto before = dir.Snapshot();
             EXPECT_TRUE(ThrowsWith<EStringListError>(
-                [&] { ConvertStatDb(dir / "stat.txt", dir.Path()); }, ListIndexText(c.index)));
+                [&] { ConvertStatDb(dir / "stat.txt", dir.Folder()); }, ListIndexText(c.index)));
             EXPECT_EQ(dir.Snapshot(), before);
         }
     }

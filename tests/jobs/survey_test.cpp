@@ -154,7 +154,7 @@ TEST(SurveyDatabase, ReportBlocksInTableOrder) {
     dir.Write("db/mob_drop_db.txt", "//header\r\n\x83\x75\x83\x8D\x83\x75\r\nALPHA\r\nZOMBIE\r\n");
     dir.Write("db/summon_mob.txt", "//header\r\nALPHA,SUMMONED\r\nSUMMONER,BETA\r\n");
     dir.Write("mob_jp_chk.txt", kCheckList);
-    EXPECT_PRED_FORMAT2(SameBytes, SurveyDatabase(dir / "db/", dir.Path(), ReportMode::Short),
+    EXPECT_PRED_FORMAT2(SameBytes, SurveyDatabase(dir / "db/", dir.Folder(), ReportMode::Short),
                         kReportDone);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"), kTwoBlocks);
     EXPECT_EQ(HeadLine("mob_drop_db.txt").size(), 28u);
@@ -168,7 +168,8 @@ TEST(SurveyDatabase, NoFindingsGiveAnEmptyReport) {
     dir.Write("mobReport.txt", "earlier report\r\n");
     for (const ReportMode mode : {ReportMode::Short, ReportMode::Full}) {
         dir.Write("mob_jp_chk.txt", kCheckList);
-        EXPECT_PRED_FORMAT2(SameBytes, SurveyDatabase(dir / "db/", dir.Path(), mode), kReportDone);
+        EXPECT_PRED_FORMAT2(SameBytes, SurveyDatabase(dir / "db/", dir.Folder(), mode),
+                            kReportDone);
         EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"), "");
         EXPECT_FALSE(dir.Read("mob_jp_chk.txt").has_value());
     }
@@ -192,7 +193,7 @@ TEST(SurveyDatabase, FolderWithoutSeparatorPrefixesTheNames) {
         WriteQuietDatabase(dir, prefix);
         dir.Write(prefix + "mob_drop_db.txt", "//header\r\nNEW\r\n");
         dir.Write("mob_jp_chk.txt", kCheckList);
-        SurveyDatabase(dir / prefix, dir.Path(), ReportMode::Short);
+        SurveyDatabase(dir / prefix, dir.Folder(), ReportMode::Short);
         const std::string head = HeadLine(std::string(row.shown) + "mob_drop_db.txt");
         EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"),
                             Lines({kSlashes, head, kSlashes, "NEW", ""}));
@@ -217,8 +218,9 @@ TEST(RunSurvey, ChecksAgainstTheStatDatabase) {
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.mode == ReportMode::Short ? "short" : "full");
-        EXPECT_PRED_FORMAT2(
-            SameBytes, RunSurvey(dir / "stat.txt", dir / "db/", dir.Path(), run.mode), kReportDone);
+        EXPECT_PRED_FORMAT2(SameBytes,
+                            RunSurvey(dir / "stat.txt", dir / "db/", dir.Folder(), run.mode),
+                            kReportDone);
         EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"), run.report);
         EXPECT_FALSE(dir.Read("mob_jp_chk.txt").has_value());
     }
@@ -229,10 +231,10 @@ TEST(RunSurvey, SecondRunReportsOnlyItsOwnFindings) {
     WriteQuietDatabase(dir, "db/");
     dir.Write("stat.txt", kStatDb);
     dir.Write("db/mob_emote_db.txt", "//header\r\nFIRST\r\n");
-    RunSurvey(dir / "stat.txt", dir / "db/", dir.Path(), ReportMode::Short);
+    RunSurvey(dir / "stat.txt", dir / "db/", dir.Folder(), ReportMode::Short);
     dir.Write("db/mob_emote_db.txt", "//header\r\nALPHA\r\n");
     dir.Write("db/skill_npc_db.txt", "//header\r\nSECOND\r\n");
-    RunSurvey(dir / "stat.txt", dir / "db/", dir.Path(), ReportMode::Short);
+    RunSurvey(dir / "stat.txt", dir / "db/", dir.Folder(), ReportMode::Short);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"),
                         Lines({kSlashes, HeadLine("skill_npc_db.txt"), kSlashes, "SECOND", ""}));
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "records/cp932.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
 
 namespace mobconv {
 namespace {

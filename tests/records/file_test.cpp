@@ -19,17 +19,19 @@
 #include "records/cp932.h"
 #include "records/errors.h"
 #include "records/line_list.h"
-#include "tests/records/files.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
+#include "tests/support/line_lists.h"
+#include "tests/support/scratch_dir.h"
 
 namespace mobconv {
 namespace {
 
 using test::LinesOf;
 using test::ListOf;
+using test::NamesIn;
 using test::ReadBytes;
-using test::TempDir;
-using test::WriteBytes;
+using test::ScratchDir;
+using test::WriteFile;
 using Names = std::vector<std::string>;
 
 static_assert(std::is_base_of_v<Exception, EStringListError>);
@@ -109,7 +111,7 @@ class CurrentFolder {
 const std::vector<std::string> kEarlierLines = {"earlier", "lines"};
 
 TEST(LoadLines, MissingFileThrowsEFOpenErrorWithTheFullPath) {
-    TempDir dir;
+    ScratchDir dir;
     // 表.txt: a UTF-8 name, written as 0x95 0x5C in the message.
     const std::string path = dir / "\xE8\xA1\xA8.txt";
     TLineList list = ListOf(kEarlierLines);
@@ -117,7 +119,7 @@ TEST(LoadLines, MissingFileThrowsEFOpenErrorWithTheFullPath) {
         list.LoadLines(path);
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& e) {
-        const std::string expected = std::string(kFilePrefix) + Utf8ToCp932(dir.path()) +
+        const std::string expected = std::string(kFilePrefix) + Utf8ToCp932(dir.Path()) +
                                      "/\x95\x5C.txt\x22. No such file or directory " +
                                      std::string(kOpenSuffix);
         EXPECT_BYTES(expected, e.Message());
@@ -132,9 +134,9 @@ TEST(LoadLines, MissingFileThrowsEFOpenErrorWithTheFullPath) {
 }
 
 TEST(LoadLines, RelativeNameIsExpandedAgainstTheCurrentFolder) {
-    TempDir dir;
+    ScratchDir dir;
     std::filesystem::create_directory(dir / "sub");
-    const CurrentFolder inside(dir.path());
+    const CurrentFolder inside(dir.Path());
     TLineList list = ListOf(kEarlierLines);
     try {
         list.LoadLines("sub/../missing.txt");
@@ -150,7 +152,7 @@ TEST(LoadLines, RelativeNameIsExpandedAgainstTheCurrentFolder) {
 // A folder, a FIFO without a writer, a device that never ends: refused at
 // once, never read or waited on.
 TEST(LoadLines, RefusesWhatIsNotARegularFile) {
-    TempDir dir;
+    ScratchDir dir;
     std::filesystem::create_directory(dir / "folder");
     ASSERT_EQ(0, ::mkfifo((dir / "fifo").c_str(), 0600));
     for (const std::string& path : {dir / "folder", dir / "fifo", std::string("/dev/zero")}) {
@@ -179,8 +181,8 @@ TEST(LoadLines, RefusesWhatIsNotARegularFile) {
 }
 
 TEST(LoadLines, EmptyNameThrowsEFOpenError) {
-    TempDir dir;
-    const CurrentFolder inside(dir.path());
+    ScratchDir dir;
+    const CurrentFolder inside(dir.Path());
     TLineList list = ListOf(kEarlierLines);
     try {
         list.LoadLines("");
@@ -211,10 +213,10 @@ TEST(LoadLines, ReadsPastTheReportedSize) {
 // list unchanged, no crash. (The sanitizer's allocator ends the process on
 // such a limit by design, so this runs in the plain build only.)
 TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "huge.txt";
     {
-        WriteBytes(path, "");
+        WriteFile(path, "");
         std::error_code ec;
         std::filesystem::resize_file(path, std::uintmax_t{3} << 29, ec);  // 1.5 GiB, sparse
         if (ec) GTEST_SKIP() << "cannot make a sparse file here: " << ec.message();
@@ -244,21 +246,21 @@ TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
 #endif
 
 TEST(SaveLines, LineAndEmptyLine) {
-    TempDir dir;
+    ScratchDir dir;
     ListOf({"a", ""}).SaveLines(dir / "out.txt");
     EXPECT_BYTES("a\r\n\r\n", ReadBytes(dir / "out.txt"));
 }
 
 TEST(SaveLines, EmptyListReplacesEarlierContentWithNothing) {
-    TempDir dir;
-    WriteBytes(dir / "out.txt", "earlier\r\ncontent\r\n");
+    ScratchDir dir;
+    WriteFile(dir / "out.txt", "earlier\r\ncontent\r\n");
     TLineList().SaveLines(dir / "out.txt");
     EXPECT_BYTES("", ReadBytes(dir / "out.txt"));
     EXPECT_EQ(Names{"out.txt"}, dir.Names());
 }
 
 TEST(SaveLines, WhatIsSavedLoadsBack) {
-    TempDir dir;
+    ScratchDir dir;
     const std::vector<std::string> lines = {"\x83u\x83\x8D\x83u", "", "1,\"a b\",\x95\x5C", " "};
     ListOf(lines).SaveLines(dir / "out.txt");
     TLineList loaded;
@@ -284,10 +286,10 @@ TEST(SaveLines, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     constexpr rlim_t kLimit = 64 * 1024;
     for (const ShortWriteCase& c : kShortWriteCases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir / "out.txt";
         const std::string earlier = "earlier\r\n\x83u\x83\x8D\x83u\r\n";
-        if (c.earlierFile) WriteBytes(path, earlier);
+        if (c.earlierFile) WriteFile(path, earlier);
         TLineList big;
         for (int i = 0; i < c.lineCount; ++i) big.AppendLine(std::string(99, 'x'));
 
@@ -315,26 +317,26 @@ TEST(SaveLines, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
 }
 
 TEST(SaveLines, RelativeNameInTheCurrentFolder) {
-    TempDir dir;
-    const CurrentFolder inside(dir.path());
-    WriteBytes("out.txt", "earlier\r\n");
+    ScratchDir dir;
+    const CurrentFolder inside(dir.Path());
+    WriteFile("out.txt", "earlier\r\n");
     ListOf({"a"}).SaveLines("out.txt");
     EXPECT_BYTES("a\r\n", ReadBytes(dir / "out.txt"));
     EXPECT_EQ(Names{"out.txt"}, dir.Names());
 }
 
 TEST(SaveLines, EmptyNameThrowsEFCreateErrorAndLeavesNothing) {
-    TempDir dir;
-    const CurrentFolder inside(dir.path());
+    ScratchDir dir;
+    const CurrentFolder inside(dir.Path());
     EXPECT_THROW(ListOf({"a"}).SaveLines(""), EFCreateError);
     EXPECT_EQ(Names{}, dir.Names());
 }
 
 TEST(SaveLines, NameTakenByAFolderThrowsEFCreateError) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "out.txt";
     std::filesystem::create_directory(path);
-    WriteBytes(dir / "out.txt/inner.txt", "inner");
+    WriteFile(dir / "out.txt/inner.txt", "inner");
     try {
         ListOf({"a"}).SaveLines(path);
         ADD_FAILURE() << "no failure";
@@ -347,13 +349,13 @@ TEST(SaveLines, NameTakenByAFolderThrowsEFCreateError) {
         EXPECT_BYTES(tail, std::string_view(m).substr(m.size() - tail.size()));
     }
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(Names{"inner.txt"}, TempDir::NamesIn(path));
+    EXPECT_EQ(Names{"inner.txt"}, NamesIn(path));
     EXPECT_BYTES("inner", ReadBytes(dir / "out.txt/inner.txt"));
     EXPECT_EQ(Names{"out.txt"}, dir.Names());
 }
 
 TEST(SaveLines, MissingFolderThrowsEFCreateError) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "missing/out.txt";
     try {
         ListOf({"a"}).SaveLines(path);
@@ -366,7 +368,7 @@ TEST(SaveLines, MissingFolderThrowsEFCreateError) {
 
 // Renaming over a FIFO would drop it; writing into it would block.
 TEST(SaveLines, NameTakenByAFifoThrowsEFCreateError) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "fifo";
     ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
     const int code = RunInChild([&] {
@@ -396,10 +398,10 @@ const LinkCase kLinkCases[] = {{"RelativeLink", false}, {"AbsoluteLink", true}};
 TEST(SaveLines, ThroughASymlinkReplacesItsTargetAndKeepsTheLink) {
     for (const LinkCase& c : kLinkCases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        ScratchDir dir;
         std::filesystem::create_directory(dir / "real");
         const std::string target = dir / "real/data.txt";
-        WriteBytes(target, "earlier\r\n");
+        WriteFile(target, "earlier\r\n");
         const std::string linkText = c.absolute ? target : "real/data.txt";
         const std::string link = dir / "link.txt";
         std::filesystem::create_symlink(linkText, link);
@@ -410,16 +412,16 @@ TEST(SaveLines, ThroughASymlinkReplacesItsTargetAndKeepsTheLink) {
         EXPECT_EQ(linkText, std::filesystem::read_symlink(link).string());
         EXPECT_BYTES("new\r\n", ReadBytes(target));
         EXPECT_EQ((Names{"link.txt", "real"}), dir.Names());
-        EXPECT_EQ(Names{"data.txt"}, TempDir::NamesIn(dir / "real"));
+        EXPECT_EQ(Names{"data.txt"}, NamesIn(dir / "real"));
     }
 }
 
 TEST(SaveLines, KeepsTheModeOfAnExistingFile) {
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}}) {
         SCOPED_TRACE(mode);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir / "out.txt";
-        WriteBytes(path, "earlier");
+        WriteFile(path, "earlier");
         ASSERT_EQ(0, ::chmod(path.c_str(), mode));
         ListOf({"a"}).SaveLines(path);
         struct stat st {};
@@ -430,7 +432,7 @@ TEST(SaveLines, KeepsTheModeOfAnExistingFile) {
 }
 
 TEST(SaveLines, NewFileGetsTheUsualModeUnderTheUmask) {
-    TempDir dir;
+    ScratchDir dir;
     const mode_t mask = ::umask(027);
     ListOf({"a"}).SaveLines(dir / "out.txt");
     ::umask(mask);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "records/line_list.h"
-#include "tests/records/files.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
+#include "tests/support/line_lists.h"
+#include "tests/support/scratch_dir.h"
 
 namespace mobconv {
 namespace {
@@ -60,9 +61,9 @@ TEST_P(LineSplit, SplitLinesGivesTheLines) {
 
 TEST_P(LineSplit, LoadLinesFromAFileGivesTheSameLines) {
     const SplitCase& c = GetParam();
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir / "in.txt";
-    test::WriteBytes(path, c.bytes);
+    test::WriteFile(path, c.bytes);
     TLineList list;
     list.AppendLine("stale");
     list.LoadLines(path);

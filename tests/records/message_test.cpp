@@ -8,7 +8,7 @@
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/errors.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
 
 namespace mobconv {
 namespace {

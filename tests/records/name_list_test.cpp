@@ -12,7 +12,8 @@
 #include "records/cp932.h"
 #include "records/errors.h"
 #include "records/line_list.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
+#include "tests/support/line_lists.h"
 
 namespace mobconv {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "records/paths.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
 
 namespace mobconv {
 namespace {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "records/line_list.h"
-#include "tests/records/hex.h"
+#include "tests/support/bytes.h"
+#include "tests/support/line_lists.h"
 
 namespace mobconv {
 namespace {

@@ -18,9 +18,12 @@
 #include "jobs/survey.h"
 #include "records/line_list.h"
 #include "reliability_support.h"
+#include "tests/support/line_lists.h"
 
 namespace mobconv::reliability {
 namespace {
+
+using test::LinesOf;
 
 // 名前
 constexpr std::string_view kNamae = "\x96\xBC\x91\x4F";
@@ -37,12 +40,6 @@ Files EarlierRun() {
         {"Error.txt", "earlier errors\r\n"},
         {"mobReport.txt", "earlier report\r\n"},
     };
-}
-
-std::vector<std::string> LinesOf(const TLineList& list) {
-    std::vector<std::string> lines;
-    for (std::int32_t i = 0; i < list.LineCount(); ++i) lines.push_back(list.LineAt(i));
-    return lines;
 }
 
 bool IsFailureClass(const std::string& failure) {
@@ -112,7 +109,7 @@ TEST(HugeLine, HundredMegabytesInOneRecord) {
     const std::string value(kSize, 'x');
     WriteFile(scratch / "source.txt", "1,NAME," + value + "\r\n");
 
-    const Outcome outcome = RunJob([&] { MakeNameList(scratch / "source.txt", scratch.Path()); });
+    const Outcome outcome = RunJob([&] { MakeNameList(scratch / "source.txt", scratch.Folder()); });
 
     EXPECT_EQ("success", outcome.failure) << outcome.message;
     const auto written = ReadFile(scratch / "mob_jp.txt");
@@ -171,11 +168,11 @@ TEST_P(NameListInput, WritesWhatTheRulesGive) {
     WriteFile(scratch / "source.txt", c.source);
     WriteFile(scratch / "mob_jp.txt", "ALPHA=earlier\r\n");
 
-    const Outcome outcome = RunJob([&] { MakeNameList(scratch / "source.txt", scratch.Path()); });
+    const Outcome outcome = RunJob([&] { MakeNameList(scratch / "source.txt", scratch.Folder()); });
 
     EXPECT_EQ(c.failure, outcome.failure) << Hex(outcome.message);
     EXPECT_BYTES(c.written, ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
-    EXPECT_EQ(2u, Snapshot(scratch.Path()).size()) << "a temporary file was left";
+    EXPECT_EQ(2u, Snapshot(scratch.Folder()).size()) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenBytes, NameListInput, ::testing::ValuesIn(kNameListCases),
@@ -203,7 +200,7 @@ TEST(Utf8Bom, ConverterKeepsTheBytes) {
               "B=x\r\nA=" +
                   std::string(kNamae) + "\r\n");
 
-    const Outcome outcome = RunJob([&] { ConvertStatDb(scratch / "stat.txt", scratch.Path()); });
+    const Outcome outcome = RunJob([&] { ConvertStatDb(scratch / "stat.txt", scratch.Folder()); });
 
     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
     EXPECT_BYTES(
@@ -340,7 +337,7 @@ TEST(SparseFile, TwoGigabytesAndMoreReadAsNoLines) {
         const Outcome load = RunJob([&] { list.LoadLines(*path); });
         EXPECT_EQ("success", load.failure) << Hex(load.message);
 
-        const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Path()); });
+        const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Folder()); });
         EXPECT_EQ("success", job.failure) << Hex(job.message);
         EXPECT_BYTES("", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
     }
@@ -358,7 +355,7 @@ TEST(SparseFile, TextBeforeTheZerosIsRead) {
         ASSERT_EQ(static_cast<ssize_t>(head.size()), ::pwrite(fd, head.data(), head.size(), 0));
         ::close(fd);
     }
-    const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Path()); });
+    const Outcome job = RunJob([&] { MakeNameList(*path, scratch.Folder()); });
     EXPECT_EQ("success", job.failure) << Hex(job.message);
     EXPECT_BYTES("ALPHA=Name\r\n", ReadFile(scratch / "mob_jp.txt").value_or("<missing>"));
 }

@@ -1,44 +1,24 @@
 #include "reliability_support.h"
 
-#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
-#include <typeinfo>
-
-#include "records/errors.h"
 
 namespace mobconv::reliability {
 namespace {
 
-namespace stdfs = std::filesystem;
-
 constexpr uid_t kNobody = 65534;
-constexpr std::size_t kHexShown = 96;
-
-std::string ClassName(const Exception& e) {
-    const std::type_info& type = typeid(e);
-    if (type == typeid(EStringListError)) return "EStringListError";
-    if (type == typeid(EFOpenError)) return "EFOpenError";
-    if (type == typeid(EFCreateError)) return "EFCreateError";
-    if (type == typeid(EWriteError)) return "EWriteError";
-    return std::string("other mobconv::Exception ") + type.name();
-}
 
 // The child's report travels through a pipe as length-prefixed strings.
 void Send(int fd, std::string_view text) {
@@ -85,81 +65,12 @@ std::string ReadAll(int fd) {
     return data;
 }
 
-// Lets the owner back into every folder, so that a folder made unwritable or
-// unreadable by a test can still be removed by an unprivileged test user.
-void OpenUpForRemoval(const stdfs::path& folder) {
-    std::error_code ec;
-    stdfs::permissions(folder, stdfs::perms::owner_all, stdfs::perm_options::add, ec);
-    for (auto it = stdfs::directory_iterator(folder, ec); !ec && it != stdfs::directory_iterator();
-         it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec)) OpenUpForRemoval(it->path());
-    }
-}
-
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
 }  // namespace
-
-std::string Hex(std::string_view bytes) {
-    if (bytes.empty()) return "(empty)";
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    const std::size_t shown = std::min(bytes.size(), kHexShown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (i > 0) out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 0x0F];
-    }
-    if (shown < bytes.size()) out += " ... (" + std::to_string(bytes.size()) + " bytes)";
-    return out;
-}
-
-::testing::AssertionResult SameBytes(const char* expectedExpr, const char* actualExpr,
-                                     std::string_view expected, std::string_view actual) {
-    if (expected == actual) return ::testing::AssertionSuccess();
-    std::size_t at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-    return ::testing::AssertionFailure()
-           << actualExpr << " differs from " << expectedExpr << " from byte " << at
-           << "\n  expected: " << Hex(expected) << "\n    actual: " << Hex(actual);
-}
-
-::testing::AssertionResult SameFiles(const char* expectedExpr, const char* actualExpr,
-                                     const Files& expected, const Files& actual) {
-    if (expected == actual) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure();
-    failure << actualExpr << " differs from " << expectedExpr << ":";
-    for (const auto& [name, bytes] : expected) {
-        const auto found = actual.find(name);
-        if (found == actual.end()) {
-            failure << "\n  missing " << name;
-        } else if (found->second != bytes) {
-            failure << "\n  " << name << "\n    expected: " << Hex(bytes)
-                    << "\n      actual: " << Hex(found->second);
-        }
-    }
-    for (const auto& [name, bytes] : actual) {
-        if (!expected.count(name)) failure << "\n  unexpected " << name << ": " << Hex(bytes);
-    }
-    return failure;
-}
-
-Outcome RunJob(const std::function<void()>& job) {
-    try {
-        job();
-    } catch (const Exception& e) {
-        return {ClassName(e), e.Message()};
-    } catch (const std::exception& e) {
-        return {std::string("escaped ") + typeid(e).name(), e.what()};
-    } catch (...) {
-        return {"escaped unknown exception", ""};
-    }
-    return {"success", ""};
-}
 
 // ファイル "%s". %s は開けません
 std::string OpenFailure(const std::string& path, std::string_view systemText) {
@@ -184,73 +95,6 @@ std::string WriteFailure() {
 }
 
 std::string SystemText(int error) { return std::strerror(error); }
-
-ScratchDir::ScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mobconv-reliability-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    ::chmod(pattern.c_str(), 0755);
-    path_ = pattern + "/";
-}
-
-ScratchDir::~ScratchDir() {
-    OpenUpForRemoval(path_);
-    std::error_code ec;
-    stdfs::remove_all(path_, ec);
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void MakeFolder(const std::string& path) { stdfs::create_directories(path); }
-
-void MakeFifo(const std::string& path) {
-    if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
-}
-
-void WriteFiles(const std::string& folder, const Files& files) {
-    for (const auto& [name, bytes] : files) {
-        if (bytes == "<folder>") {
-            MakeFolder(folder + name);
-        } else if (bytes == "<fifo>") {
-            MakeFifo(folder + name);
-        } else {
-            WriteFile(folder + name, bytes);
-        }
-    }
-}
-
-Files Snapshot(const std::string& folder) {
-    Files files;
-    std::error_code ec;
-    for (auto it = stdfs::recursive_directory_iterator(folder, ec);
-         !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
-        const std::string name = stdfs::relative(it->path(), folder).string();
-        const auto status = it->symlink_status(ec);
-        if (stdfs::is_directory(status)) {
-            files[name] = "<folder>";
-        } else if (stdfs::is_fifo(status)) {
-            files[name] = "<fifo>";
-        } else {
-            const auto bytes = ReadFile(it->path().string());
-            files[name] = bytes ? *bytes : "<unreadable>";
-        }
-    }
-    return files;
-}
 
 ChildRun RunInChild(const std::function<void()>& prepare, const std::function<void()>& job,
                     const std::string& snapshotFolder) {

@@ -1,39 +1,34 @@
-// What the reliability tests share: scratch folders that an unprivileged user
-// can enter, byte-exact comparisons shown in hex, the failure a job ended
-// with, and jobs run in a forked child under limits, another user or a mount
-// namespace that the test process itself must not take on.
+// What the reliability tests share besides the common test support: the
+// failure messages spelled out, and jobs run in a forked child under limits,
+// another user or a mount namespace that the test process itself must not
+// take on.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstddef>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tests/support/bytes.h"
+#include "tests/support/failures.h"
+#include "tests/support/files.h"
+#include "tests/support/rows.h"
+#include "tests/support/scratch_dir.h"
+
 namespace mobconv::reliability {
 
-// Relative path -> bytes; a folder maps to "<folder>", a FIFO to "<fifo>",
-// anything unreadable to "<unreadable>". Temporary files left behind show up.
-using Files = std::map<std::string, std::string>;
-
-// "61 0D 0A"; "(empty)" for the empty text. Long texts are cut short.
-std::string Hex(std::string_view bytes);
-
-::testing::AssertionResult SameBytes(const char* expectedExpr, const char* actualExpr,
-                                     std::string_view expected, std::string_view actual);
-::testing::AssertionResult SameFiles(const char* expectedExpr, const char* actualExpr,
-                                     const Files& expected, const Files& actual);
-
-// How a job ended: `failure` is the exact class of the mobconv::Exception it
-// threw ("EFOpenError", ...), or "success"; anything else that escaped is
-// named with its what() so that the test fails visibly.
-struct Outcome {
-    std::string failure;
-    std::string message;
-};
-Outcome RunJob(const std::function<void()>& job);
+using test::Files;
+using test::Hex;
+using test::MakeFifo;
+using test::MakeFolder;
+using test::Outcome;
+using test::ReadFile;
+using test::RowName;
+using test::RunJob;
+using test::ScratchDir;
+using test::Snapshot;
+using test::WriteFile;
+using test::WriteFiles;
 
 // The messages as the user sees them, with the templates spelled out here,
 // independently of the core's constants. `systemText` is the C library's
@@ -43,31 +38,6 @@ std::string CreateFailure(const std::string& path, std::string_view systemText);
 std::string WriteFailure();
 std::string SystemText(int error);
 inline constexpr std::string_view kNotRegularFile = "Not a regular file";
-
-// A fresh folder under the temporary folder, open to every user (0755) so that
-// a child that dropped its privileges can reach it; removed when it goes.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // With its trailing "/", as the jobs take their program folder.
-    const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return path_ + std::string(name); }
-
-  private:
-    std::string path_;
-};
-
-void WriteFile(const std::string& path, std::string_view bytes);
-std::optional<std::string> ReadFile(const std::string& path);
-void MakeFolder(const std::string& path);
-void MakeFifo(const std::string& path);
-void WriteFiles(const std::string& folder, const Files& files);
-// Every entry below `folder` (which ends in "/"), by relative path.
-Files Snapshot(const std::string& folder);
 
 // A job run in a forked child. `prepare` runs in the child first (limits,
 // namespaces, a change of user); when it throws Skip the test is skipped.
@@ -96,25 +66,7 @@ void LimitFileSize(std::size_t bytes);
 // of the child's own. Throws Skip when that is not permitted.
 void MountTinyFileSystem(const std::string& folder, std::size_t bytes);
 
-// Names the rows of a TEST_P table after their `name` member, with the
-// dots of file names made underscores.
-struct RowName {
-    template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        std::string name(row.param.name);
-        for (char& c : name) {
-            if (c == '.') c = '_';
-        }
-        return name;
-    }
-};
-
 // One byte string of `size` bytes from a fixed seed, every byte value likely.
 std::string Garbage(std::size_t size, unsigned seed);
 
 }  // namespace mobconv::reliability
-
-#define EXPECT_BYTES(expected, actual) \
-    EXPECT_PRED_FORMAT2(::mobconv::reliability::SameBytes, expected, actual)
-#define EXPECT_FILES(expected, actual) \
-    EXPECT_PRED_FORMAT2(::mobconv::reliability::SameFiles, expected, actual)
