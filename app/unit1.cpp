@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "app/app_title.h"
@@ -65,6 +67,13 @@ TEllipsesEdit* MakePathField(QWidget* parent, PathKind kind, const char* name, c
     return field;
 }
 
+QGroupBox* MakeGroupBox(QWidget* parent, QStyle* frameStyle, const char* name, const char* caption, int left,
+                        int top, int width, int height) {
+    auto* box = Place(new QGroupBox(Text(caption), parent), name, left, top, width, height);
+    if (frameStyle != nullptr) box->setStyle(frameStyle);
+    return box;
+}
+
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* button = Place(new QToolButton(parent), name, left, top, width, height);
     button->setFocusPolicy(Qt::NoFocus);
@@ -105,7 +114,13 @@ void TForm1::SetUpWindow() {
 }
 
 void TForm1::CreateControls() {
-    GroupBox1 = Place(new QGroupBox(Text(texts::kGroupBox1), this), "GroupBox1", 8, 8, 473, 73);
+    // The group boxes alone take a style that draws an etched frame with the
+    // caption set into its top line, as designed; some desktop styles (and
+    // Qt's own default where no desktop chooses one) draw the caption above a
+    // faint frame instead. Their contents keep the desktop's style.
+    QStyle* const frameStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    if (frameStyle != nullptr) frameStyle->setParent(this);
+    GroupBox1 = MakeGroupBox(this, frameStyle, "GroupBox1", texts::kGroupBox1, 8, 8, 473, 73);
     Label2 = MakeLabel(GroupBox1, "Label2", texts::kLabel2, 16, 48);
     mob_jp = MakePathField(GroupBox1, PathKind::File, "mob_jp", texts::kFilePrompt, 16, 24, 321, 20);
     Button1 = MakeButton(GroupBox1, "Button1", texts::kButton1, 352, 24, 105, 20);
@@ -113,7 +128,7 @@ void TForm1::CreateControls() {
     Button3 = MakeButton(this, "Button3", texts::kButton3, 384, 80, 75, 25);
     Button3->hide();
 
-    GroupBox2 = Place(new QGroupBox(Text(texts::kGroupBox2), this), "GroupBox2", 8, 96, 473, 105);
+    GroupBox2 = MakeGroupBox(this, frameStyle, "GroupBox2", texts::kGroupBox2, 8, 96, 473, 105);
     Label1 = MakeLabel(GroupBox2, "Label1", texts::kLabel1, 16, 48);
     Label3 = MakeLabel(GroupBox2, "Label3", texts::kLabel3, 16, 64);
     Label4 = MakeLabel(GroupBox2, "Label4", texts::kLabel4, 16, 80);
@@ -121,7 +136,7 @@ void TForm1::CreateControls() {
         MakePathField(GroupBox2, PathKind::File, "mob_jp_stat_db", texts::kFilePrompt, 16, 24, 321, 20);
     Button2 = MakeButton(GroupBox2, "Button2", texts::kButton2, 352, 24, 105, 20);
 
-    GroupBox3 = Place(new QGroupBox(Text(texts::kGroupBox3), this), "GroupBox3", 8, 208, 473, 137);
+    GroupBox3 = MakeGroupBox(this, frameStyle, "GroupBox3", texts::kGroupBox3, 8, 208, 473, 137);
     Label5 = MakeLabel(GroupBox3, "Label5", texts::kLabel5, 16, 72);
     Label7 = MakeLabel(GroupBox3, "Label7", texts::kLabel7, 16, 88);
     SpeedButton1 = MakeSpeedButton(GroupBox3, "SpeedButton1", 400, 72, 23, 22);
