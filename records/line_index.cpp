@@ -56,17 +56,16 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
     }
 }
 
-std::size_t LineIndex::Find(std::string_view key) const {
-    if (haveLast_ && key == lastKey_) return lastEntry_;
-    const std::size_t at = Probe(key, FoldedHash(key));
-    // Only found entries are remembered: an empty place may be taken later.
-    if (Used(entries_[at])) {
-        lastKey_.assign(key);
-        lastEntry_ = at;
-        haveLast_ = true;
-    }
-    return at;
+LineIndex::Place LineIndex::Locate(std::string_view key) const {
+    if (haveLast_ && key == lastKey_) return last_;
+    const std::uint64_t hash = FoldedHash(key);
+    last_ = Place{Probe(key, hash), hash};
+    lastKey_.assign(key);
+    haveLast_ = true;
+    return last_;
 }
+
+std::size_t LineIndex::Find(std::string_view key) const { return Locate(key).at; }
 
 void LineIndex::Grow() {
     haveLast_ = false;
@@ -91,9 +90,12 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
     if (static_cast<std::size_t>(slot) >= next_.size()) {
         next_.resize(static_cast<std::size_t>(slot) + 1, -1);
     }
-    const std::uint64_t hash = FoldedHash(key);
-    std::size_t at = Probe(key, hash);
+    const auto [found, hash] = Locate(key);
+    std::size_t at = found;
     if (!Used(entries_[at])) {
+        // A new entry takes an empty place that a remembered search may
+        // have ended at.
+        haveLast_ = false;
         if ((used_ + 1) * 2 > capacity_) {
             Grow();
             at = Probe(key, hash);

@@ -47,10 +47,18 @@ private:
     std::size_t Find(std::string_view key) const;
     void Grow();
 
-    // The entry last found, by the exact bytes of its key: a job looks a
-    // name up and then deletes it, and the second search is then free.
+    // Where a key's search ended (its entry, or the empty place a new entry
+    // of it would take) and the key's hash.
+    struct Place {
+        std::size_t at;
+        std::uint64_t hash;
+    };
+    Place Locate(std::string_view key) const;
+
+    // The last search, by the exact bytes of its key: a job looks a name up
+    // and then deletes or adds it, and the second search is then free.
     mutable std::string lastKey_;
-    mutable std::size_t lastEntry_ = 0;
+    mutable Place last_{0, 0};
     mutable bool haveLast_ = false;
 
     memory::Block table_;
