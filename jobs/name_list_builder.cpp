@@ -2,18 +2,18 @@
 
 #include "jobs/leading_fields.h"
 #include "records/core_texts.h"
+#include "records/line_reader.h"
 #include "records/line_list.h"
 
 namespace mobconv {
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath) {
-    TLineList source;
+    // The source is read line by line; only the result is held whole.
+    LineReader source(sourcePath);
     TLineList result;
     LeadingFields record;
-    source.LoadLines(sourcePath);
-    const std::int32_t count = source.LineCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::string line = source.LineAt(i);
+    std::string_view line;
+    while (source.Next(line)) {
         if (line.empty()) continue;
         // Only fields 1 and 2 are wanted: the rest of the record is not read.
         record.Read(line, 3);

@@ -5,6 +5,7 @@
 #include "jobs/stat_record.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
+#include "records/line_reader.h"
 
 namespace mobconv {
 namespace {
@@ -45,10 +46,11 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 }
 
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir) {
-    TLineList input;
+    // The stat database is read line by line, after it is opened and before
+    // mob_jp.txt is: a missing database is still the first failure.
+    LineReader input(statDbPath);
     TLineList names;
     TLineList errors;
-    input.LoadLines(statDbPath);
     names.LoadLines(appDir + std::string(texts::kNameListFile));
     AppendHeading(errors, texts::kStatDbName);
     // The converted lines go to their file as they are made, which keeps a
@@ -56,10 +58,10 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     // the end, after every record was converted.
     DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
-    const std::int32_t count = input.LineCount();
     StatRecord stat;
-    for (std::int32_t i = 0; i < count; ++i) {
-        stat.Read(input.LineAt(i));
+    std::string_view line;
+    while (input.Next(line)) {
+        stat.Read(line);
         const std::string_view name = stat.Field(1);
         const std::string value = names.LookupValue(name);
         // Every record uses up its name's entry, whatever the lookup found.

@@ -8,8 +8,8 @@
 
 namespace mobconv {
 
-void StatRecord::Read(std::string line) {
-    line_ = std::move(line);
+void StatRecord::Read(std::string_view line) {
+    line_.assign(line);
     if (IsPlainRecord(line_)) {
         // A plain line is its own flat line.
         plainFields_.Read(line_, 3);

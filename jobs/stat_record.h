@@ -16,7 +16,7 @@ namespace mobconv {
 // quote bytes dropped, joined by commas; one scan of the line gives it.
 class StatRecord {
 public:
-    void Read(std::string line);
+    void Read(std::string_view line);
     std::string_view Flat() const { return flat_; }
     // Raises the list-index failure for a field the record does not have.
     std::string_view Field(std::int32_t index) const;

@@ -22,6 +22,23 @@ struct FileText {
 // in memory).
 FileText ReadText(const std::string& path);
 
+// A regular file open for reading, read piece by piece. Opening has the
+// failures of ReadText; a read error is an EFOpenError for the file too.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to `size` bytes; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size);
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // One version of a file, as far as the file system tells without reading it.
 struct FileStamp {
     std::uint64_t device = 0;

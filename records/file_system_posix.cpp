@@ -101,6 +101,23 @@ FileStamp StampOf(const std::string& path) {
                      static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
+InputFile::InputFile(const std::string& path) : path_(path) {
+    struct stat st {};
+    fd_ = OpenRegularFile(path, st);
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::Read(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR && errno != EAGAIN) ThrowOpen(path_, errno);
+    }
+}
+
 FileText ReadText(const std::string& path) {
     struct stat st {};
     Descriptor fd(OpenRegularFile(path, st));
