@@ -2,10 +2,9 @@
 // the failure box and the information box; the main window has its own caption.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 namespace mobconv {
 

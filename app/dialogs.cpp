@@ -15,10 +15,10 @@ namespace {
 // Centred on the screen rather than on a window: the information box belongs
 // to the application, not to the main window.
 class ScreenCentredBox final : public QMessageBox {
-public:
+  public:
     using QMessageBox::QMessageBox;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
@@ -84,7 +84,8 @@ std::unique_ptr<QMessageBox> MakeInformationBox(const QString& title, const QStr
     box->setWindowTitle(title);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
-    QPushButton* ok = box->addButton(QString::fromUtf8(window_texts::kOkButton), QMessageBox::AcceptRole);
+    QPushButton* ok =
+        box->addButton(QString::fromUtf8(window_texts::kOkButton), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
     box->setWindowModality(Qt::ApplicationModal);
@@ -92,7 +93,8 @@ std::unique_ptr<QMessageBox> MakeInformationBox(const QString& title, const QStr
 }
 
 std::unique_ptr<QMessageBox> MakeFailureBox(const QString& title, const QString& text) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, QString(), QMessageBox::Ok);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, title, QString(), QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setWindowModality(Qt::ApplicationModal);

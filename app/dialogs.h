@@ -2,13 +2,12 @@
 // window's handlers can be driven by tests that answer them without a user.
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -17,7 +16,7 @@ namespace mobconv {
 // What an open-file dialog is opened with.
 struct FileChoice {
     QString initialDir;
-    QString fileName;        // preset in the name box: a name or a full path
+    QString fileName;         // preset in the name box: a name or a full path
     QStringList nameFilters;  // in Qt's "text (patterns)" form
     int filterIndex = 0;      // 0-based into nameFilters
 };
@@ -29,7 +28,7 @@ struct FolderChoice {
 };
 
 class TDialogs {
-public:
+  public:
     virtual ~TDialogs() = default;
 
     // The confirmed file's full path, or nothing when the user cancelled.
@@ -46,7 +45,7 @@ public:
 // The real dialogs. Qt's own dialog classes are used rather than the desktop's
 // native ones, so that every setting below holds the same on every desktop.
 class QtDialogs final : public TDialogs {
-public:
+  public:
     std::optional<QString> ChooseFile(QWidget* owner, const FileChoice& choice) override;
     std::optional<QString> ChooseFolder(QWidget* owner, const FolderChoice& choice) override;
     void ShowInformation(const QString& title, const QString& text) override;

@@ -1,7 +1,5 @@
 #include "app/ellipses_edit.h"
 
-#include <limits>
-
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+#include <limits>
 
 #include "app/native_text.h"
 #include "app/window_texts.h"

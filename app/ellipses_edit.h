@@ -3,9 +3,8 @@
 // while the field has the input focus, which the prompts' "(要クリック)" means.
 #pragma once
 
-#include <optional>
-
 #include <QLineEdit>
+#include <optional>
 
 class QMimeData;
 class QToolButton;
@@ -23,16 +22,16 @@ std::optional<QString> DroppedPathText(const QMimeData& data, PathKind kind);
 class TEllipsesEdit : public QLineEdit {
     Q_OBJECT
 
-public:
+  public:
     TEllipsesEdit(PathKind kind, QWidget* parent);
 
     QToolButton* EllipsisButton() const { return button_; }
 
-signals:
+  signals:
     // The button was clicked, or Ctrl+Enter typed while it shows.
     void buttonClicked();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,7 +40,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void PlaceButton();
 
     PathKind kind_;

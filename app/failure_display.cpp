@@ -29,7 +29,8 @@ std::optional<std::string> CaughtFailure(const std::function<void()>& handler) {
 void RunHandler(TDialogs& dialogs, const std::function<void()>& handler) noexcept {
     try {
         const auto message = CaughtFailure(handler);
-        if (message) dialogs.ShowFailure(ApplicationTitle(), DisplayText(FailureDisplayText(*message)));
+        if (message)
+            dialogs.ShowFailure(ApplicationTitle(), DisplayText(FailureDisplayText(*message)));
     } catch (...) {
         // Showing the failure failed too (memory is gone): nothing is left
         // to tell the user with, and the event loop must still go on.

@@ -1,7 +1,6 @@
 // The program mobconv: the application, its title and the main window.
-#include <csignal>
-
 #include <QApplication>
+#include <csignal>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
@@ -15,7 +14,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     QApplication application(argc, argv);
-    mobconv::SetApplicationTitle(QString::fromStdString(mobconv::TitleFromExecutable(mobconv::ExecutablePath())));
+    mobconv::SetApplicationTitle(
+        QString::fromStdString(mobconv::TitleFromExecutable(mobconv::ExecutablePath())));
 
     mobconv::QtDialogs dialogs;
     mobconv::TForm1 form(dialogs);

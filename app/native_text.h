@@ -3,10 +3,9 @@
 // messages become display text.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 namespace mobconv {
 

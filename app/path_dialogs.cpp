@@ -3,8 +3,8 @@
 namespace mobconv {
 
 bool TOpenDialog::Execute(TDialogs& dialogs, QWidget* owner) {
-    const auto chosen =
-        dialogs.ChooseFile(owner, FileChoice{InitialDir, FileName, NameFiltersFromFilter(Filter), FilterIndex - 1});
+    const auto chosen = dialogs.ChooseFile(
+        owner, FileChoice{InitialDir, FileName, NameFiltersFromFilter(Filter), FilterIndex - 1});
     if (!chosen) return false;
     FileName = *chosen;
     return true;

@@ -10,7 +10,7 @@ namespace mobconv {
 
 // An open-file dialog with its settings kept between openings.
 class TOpenDialog {
-public:
+  public:
     QString Filter;       // "text|pattern|text|pattern"
     int FilterIndex = 1;  // 1-based, the entry selected when it opens
     QString InitialDir;
@@ -24,7 +24,7 @@ public:
 
 // A folder dialog over the whole file system, folders only.
 class TSelectFolderDialog {
-public:
+  public:
     QString Title;      // the instruction shown with the folders
     QString Directory;  // selected when it opens; after a confirmation, the chosen folder
 

@@ -51,15 +51,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left,
 
 // Enter presses a focused button, as on the desktop the tool was made for;
 // outside a dialog this makes no button the window's default.
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int top, int width,
-                        int height) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                        int width, int height) {
     auto* button = Place(new QPushButton(Text(text), parent), name, left, top, width, height);
     button->setAutoDefault(true);
     return button;
 }
 
-TEllipsesEdit* MakePathField(QWidget* parent, PathKind kind, const char* name, const char* prompt, int left,
-                             int top, int width, int height) {
+TEllipsesEdit* MakePathField(QWidget* parent, PathKind kind, const char* name, const char* prompt,
+                             int left, int top, int width, int height) {
     auto* field = Place(new TEllipsesEdit(kind, parent), name, left, top, width, height);
     field->setText(Text(prompt));
     // A prompt longer than the field shows its start, not its end.
@@ -67,14 +67,15 @@ TEllipsesEdit* MakePathField(QWidget* parent, PathKind kind, const char* name, c
     return field;
 }
 
-QGroupBox* MakeGroupBox(QWidget* parent, QStyle* frameStyle, const char* name, const char* caption, int left,
-                        int top, int width, int height) {
+QGroupBox* MakeGroupBox(QWidget* parent, QStyle* frameStyle, const char* name, const char* caption,
+                        int left, int top, int width, int height) {
     auto* box = Place(new QGroupBox(Text(caption), parent), name, left, top, width, height);
     if (frameStyle != nullptr) box->setStyle(frameStyle);
     return box;
 }
 
-QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width,
+                             int height) {
     auto* button = Place(new QToolButton(parent), name, left, top, width, height);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
@@ -101,13 +102,15 @@ void TForm1::SetUpWindow() {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(Text(texts::kFormCaption));
     // A dialog frame: fixed size, system menu and close box only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(486, 346);
     move(192, 111);
 
     QFont font;
-    font.setFamilies({Text(texts::kFontFamily), Text(texts::kFontSubstitute1), Text(texts::kFontSubstitute2)});
+    font.setFamilies(
+        {Text(texts::kFontFamily), Text(texts::kFontSubstitute1), Text(texts::kFontSubstitute2)});
     font.setPixelSize(texts::kFontPixelSize);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
@@ -122,7 +125,8 @@ void TForm1::CreateControls() {
     if (frameStyle != nullptr) frameStyle->setParent(this);
     GroupBox1 = MakeGroupBox(this, frameStyle, "GroupBox1", texts::kGroupBox1, 8, 8, 473, 73);
     Label2 = MakeLabel(GroupBox1, "Label2", texts::kLabel2, 16, 48);
-    mob_jp = MakePathField(GroupBox1, PathKind::File, "mob_jp", texts::kFilePrompt, 16, 24, 321, 20);
+    mob_jp =
+        MakePathField(GroupBox1, PathKind::File, "mob_jp", texts::kFilePrompt, 16, 24, 321, 20);
     Button1 = MakeButton(GroupBox1, "Button1", texts::kButton1, 352, 24, 105, 20);
 
     Button3 = MakeButton(this, "Button3", texts::kButton3, 384, 80, 75, 25);
@@ -132,8 +136,8 @@ void TForm1::CreateControls() {
     Label1 = MakeLabel(GroupBox2, "Label1", texts::kLabel1, 16, 48);
     Label3 = MakeLabel(GroupBox2, "Label3", texts::kLabel3, 16, 64);
     Label4 = MakeLabel(GroupBox2, "Label4", texts::kLabel4, 16, 80);
-    mob_jp_stat_db =
-        MakePathField(GroupBox2, PathKind::File, "mob_jp_stat_db", texts::kFilePrompt, 16, 24, 321, 20);
+    mob_jp_stat_db = MakePathField(GroupBox2, PathKind::File, "mob_jp_stat_db", texts::kFilePrompt,
+                                   16, 24, 321, 20);
     Button2 = MakeButton(GroupBox2, "Button2", texts::kButton2, 352, 24, 105, 20);
 
     GroupBox3 = MakeGroupBox(this, frameStyle, "GroupBox3", texts::kGroupBox3, 8, 208, 473, 137);
@@ -141,12 +145,13 @@ void TForm1::CreateControls() {
     Label7 = MakeLabel(GroupBox3, "Label7", texts::kLabel7, 16, 88);
     SpeedButton1 = MakeSpeedButton(GroupBox3, "SpeedButton1", 400, 72, 23, 22);
     SpeedButton2 = MakeSpeedButton(GroupBox3, "SpeedButton2", 432, 72, 23, 22);
-    EllipsesEdit2 =
-        MakePathField(GroupBox3, PathKind::Folder, "EllipsesEdit2", texts::kFolderPrompt, 16, 48, 321, 20);
+    EllipsesEdit2 = MakePathField(GroupBox3, PathKind::Folder, "EllipsesEdit2",
+                                  texts::kFolderPrompt, 16, 48, 321, 20);
     Button4 = MakeButton(GroupBox3, "Button4", texts::kButton4, 352, 24, 105, 41);
-    EllipsesEdit1 =
-        MakePathField(GroupBox3, PathKind::File, "EllipsesEdit1", texts::kStatDbPrompt, 16, 24, 321, 20);
-    scopeCheckBox = Place(new QCheckBox(Text(texts::kScopeCheckBox), GroupBox3), "scopeCheckBox", 16, 104, 233, 17);
+    EllipsesEdit1 = MakePathField(GroupBox3, PathKind::File, "EllipsesEdit1", texts::kStatDbPrompt,
+                                  16, 24, 321, 20);
+    scopeCheckBox = Place(new QCheckBox(Text(texts::kScopeCheckBox), GroupBox3), "scopeCheckBox",
+                          16, 104, 233, 17);
     scopeCheckBox->setChecked(true);
 }
 
@@ -164,7 +169,8 @@ void TForm1::SetTabOrder() {
     // below the stat database field. The hidden Button3 is skipped.
     QWidget* const order[] = {mob_jp,        Button1, Button3,       mob_jp_stat_db, Button2,
                               EllipsesEdit2, Button4, EllipsesEdit1, scopeCheckBox};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::ConnectHandlers() {
@@ -222,7 +228,9 @@ void TForm1::Button1Click() { ShowMessage(MakeNameList(NativePath(mob_jp->text()
 
 void TForm1::SpeedButton1Click() { MakeCheckList(NativePath(EllipsesEdit1->text()), AppDir); }
 
-void TForm1::Button2Click() { ShowMessage(ConvertStatDb(NativePath(mob_jp_stat_db->text()), AppDir)); }
+void TForm1::Button2Click() {
+    ShowMessage(ConvertStatDb(NativePath(mob_jp_stat_db->text()), AppDir));
+}
 
 void TForm1::SpeedButton2Click() {
     const ReportMode mode = scopeCheckBox->isChecked() ? ReportMode::Short : ReportMode::Full;
@@ -235,6 +243,8 @@ void TForm1::Button4Click() {
     SpeedButton2Click();
 }
 
-void TForm1::ShowMessage(const std::string& cp932) { dialogs_.ShowInformation(ApplicationTitle(), DisplayText(cp932)); }
+void TForm1::ShowMessage(const std::string& cp932) {
+    dialogs_.ShowInformation(ApplicationTitle(), DisplayText(cp932));
+}
 
 }  // namespace mobconv

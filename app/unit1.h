@@ -4,10 +4,9 @@
 // its objectName.
 #pragma once
 
+#include <QWidget>
 #include <functional>
 #include <string>
-
-#include <QWidget>
 
 #include "app/dialogs.h"
 #include "app/path_dialogs.h"
@@ -28,10 +27,11 @@ std::string ExecutablePath();
 class TForm1 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // `executablePath` is asked at every show for the path that AppDir is
     // taken from; tests give one inside a folder of their own.
-    explicit TForm1(TDialogs& dialogs, std::function<std::string()> executablePath = ExecutablePath);
+    explicit TForm1(TDialogs& dialogs,
+                    std::function<std::string()> executablePath = ExecutablePath);
 
     // Controls, as the form description names them; code outside the window
     // reaches them through Form1.
@@ -78,10 +78,10 @@ public:
     // Runs one handler through the failure display.
     void Dispatch(void (TForm1::*handler)());
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void SetUpWindow();
     void CreateControls();
     void SetUpDialogs();

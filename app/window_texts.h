@@ -15,7 +15,8 @@ inline constexpr char kButton3[] = "Button3";
 inline constexpr char kGroupBox2[] = "英語版リストを日本語化へ";
 inline constexpr char kLabel1[] = "■正常な動作をするにはmob_jp.txtが必要です。";
 inline constexpr char kLabel3[] = "■変換が成功するとmob_jp_stat_db.txtが作成されます。";
-inline constexpr char kLabel4[] = "■Error.txtについては、書かれている項目の個所は変換されていません";
+inline constexpr char kLabel4[] =
+    "■Error.txtについては、書かれている項目の個所は変換されていません";
 inline constexpr char kButton2[] = "日本語化";
 
 inline constexpr char kGroupBox3[] = "モンスター定義の調査";
@@ -26,8 +27,10 @@ inline constexpr char kScopeCheckBox[] = "簡易レポートモード";
 
 // The prompts that the path fields hold until a path is chosen or typed.
 inline constexpr char kFilePrompt[] = "・・・を押してファイル名の指定をして下さい(要クリック)";
-inline constexpr char kFolderPrompt[] = "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
-inline constexpr char kStatDbPrompt[] = "・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)";
+inline constexpr char kFolderPrompt[] =
+    "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
+inline constexpr char kStatDbPrompt[] =
+    "・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)";
 
 // The hidden Button3's names, relative to the current folder; the folder name
 // gets the platform's separator appended where it is used.

@@ -15,14 +15,14 @@
 namespace mobconv {
 
 class DeferredSave {
-public:
+  public:
     explicit DeferredSave(const std::string& path);
 
     // Writes the line and CR LF.
     void WriteLine(std::string_view line);
     void Commit();
 
-private:
+  private:
     void Keep(std::exception_ptr failure);
 
     std::optional<fs::FileReplacer> file_;

@@ -11,7 +11,7 @@
 namespace mobconv {
 
 class LeadingFields {
-public:
+  public:
     // Reads at most `count` fields of the record text.
     void Read(std::string_view text, std::size_t count);
     // The number of fields read: the record's field count, or `count` when
@@ -21,7 +21,7 @@ public:
     // list would raise.
     std::string_view Field(std::int32_t index) const;
 
-private:
+  private:
     std::string buffer_;
     std::vector<std::string_view> fields_;
     std::size_t count_ = 0;

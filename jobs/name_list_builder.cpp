@@ -2,8 +2,8 @@
 
 #include "jobs/leading_fields.h"
 #include "records/core_texts.h"
-#include "records/line_reader.h"
 #include "records/line_list.h"
+#include "records/line_reader.h"
 
 namespace mobconv {
 

@@ -1,6 +1,5 @@
 #include "jobs/stat_converter.h"
 
-
 #include "jobs/deferred_save.h"
 #include "jobs/stat_record.h"
 #include "records/core_texts.h"

@@ -24,17 +24,17 @@ void StatRecord::Read(std::string_view line) {
     flatText_.resize(line_.size() + 1);
     char* const base = flatText_.data();
     count_ = 0;
-    char* const end = ScanRecord(line_, base, [this](char* begin, char* fieldEnd)
-                                                   __attribute__((always_inline)) {
-        if (count_ < copies_.size()) copies_[count_].assign(begin, fieldEnd);
-        ++count_;
-        char* kept = fieldEnd;
-        if (std::memchr(begin, '"', static_cast<std::size_t>(fieldEnd - begin)) != nullptr) {
-            kept = std::remove(begin, fieldEnd, '"');
-        }
-        *kept = ',';
-        return kept + 1;
-    });
+    char* const end = ScanRecord(
+        line_, base, [this](char* begin, char* fieldEnd) __attribute__((always_inline)) {
+            if (count_ < copies_.size()) copies_[count_].assign(begin, fieldEnd);
+            ++count_;
+            char* kept = fieldEnd;
+            if (std::memchr(begin, '"', static_cast<std::size_t>(fieldEnd - begin)) != nullptr) {
+                kept = std::remove(begin, fieldEnd, '"');
+            }
+            *kept = ',';
+            return kept + 1;
+        });
     // No field gives the empty text; else drop the comma after the last.
     flatText_.resize(end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
     flat_ = flatText_;

@@ -15,13 +15,13 @@ namespace mobconv {
 // Since the join only adds quotes, the flat line is the fields with their
 // quote bytes dropped, joined by commas; one scan of the line gives it.
 class StatRecord {
-public:
+  public:
     void Read(std::string_view line);
     std::string_view Flat() const { return flat_; }
     // Raises the list-index failure for a field the record does not have.
     std::string_view Field(std::int32_t index) const;
 
-private:
+  private:
     std::string line_;
     LeadingFields plainFields_;
     std::string flatText_;

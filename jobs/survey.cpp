@@ -35,15 +35,14 @@ const TLineList& CheckListCache::Load(const std::string& path) {
     return list_;
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
-                int lastColumn, ReportMode mode, TLineList& reportLines) {
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
+                ReportMode mode, TLineList& reportLines) {
     CheckListCache checkLists;
     SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
-                int lastColumn, ReportMode mode, TLineList& reportLines,
-                CheckListCache& checkLists) {
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
+                ReportMode mode, TLineList& reportLines, CheckListCache& checkLists) {
     TLineList database;
     TLineList record;
     TLineList findings;

@@ -36,10 +36,10 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
 // stays the same, so that one run does not parse it once per surveyed file.
 // Every load still opens the file, with the failures of LoadLines.
 class CheckListCache {
-public:
+  public:
     const TLineList& Load(const std::string& path);
 
-private:
+  private:
     std::string path_;
     std::optional<fs::FileStamp> stamp_;
     TLineList list_;
@@ -48,11 +48,10 @@ private:
 // Surveys one database file against the check list and appends its report
 // block to `reportLines` when it has findings. Reads the database file first,
 // then the check list.
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
-                int lastColumn, ReportMode mode, TLineList& reportLines);
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath,
-                int lastColumn, ReportMode mode, TLineList& reportLines,
-                CheckListCache& checkLists);
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
+                ReportMode mode, TLineList& reportLines);
+void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
+                ReportMode mode, TLineList& reportLines, CheckListCache& checkLists);
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check

@@ -11,7 +11,7 @@ namespace {
 // One iconv conversion, with a fixed replacement for every byte sequence that
 // cannot be converted; the input is never rejected.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -54,7 +54,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 

@@ -25,7 +25,7 @@ FileText ReadText(const std::string& path);
 // A regular file open for reading, read piece by piece. Opening has the
 // failures of ReadText; a read error is an EFOpenError for the file too.
 class InputFile {
-public:
+  public:
     explicit InputFile(const std::string& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
@@ -34,7 +34,7 @@ public:
     // Reads up to `size` bytes; 0 at the end of the file.
     std::size_t Read(char* into, std::size_t size);
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };
@@ -62,7 +62,7 @@ FileStamp StampOf(const std::string& path);
 // (also when the name is taken by a folder, a FIFO or a device), EWriteError
 // when fewer bytes were written than asked.
 class FileReplacer {
-public:
+  public:
     explicit FileReplacer(const std::string& path);
     ~FileReplacer();
     FileReplacer(const FileReplacer&) = delete;
@@ -71,7 +71,7 @@ public:
     void Write(std::string_view bytes);
     void Commit();
 
-private:
+  private:
     void Flush();
     void Discard() noexcept;
 

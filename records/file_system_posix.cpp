@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <algorithm>
 #include <new>
 
 #include "records/core_texts.h"
@@ -27,7 +27,7 @@ constexpr std::size_t kMaxNameBytes = 255;
 
 // Closes a descriptor on every way out.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -36,7 +36,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -95,10 +95,11 @@ int OpenRegularFile(const std::string& path, struct stat& st) {
 FileStamp StampOf(const std::string& path) {
     struct stat st {};
     Descriptor fd(OpenRegularFile(path, st));
-    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::uint64_t>(st.st_size),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return FileStamp{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 InputFile::InputFile(const std::string& path) : path_(path) {
@@ -156,8 +157,7 @@ FileText ReadText(const std::string& path) {
     return text;
 }
 
-FileReplacer::FileReplacer(const std::string& path)
-    : path_(path), target_(ResolveSymlinks(path)) {
+FileReplacer::FileReplacer(const std::string& path) : path_(path), target_(ResolveSymlinks(path)) {
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowCreate(path_, SystemErrorText(EISDIR));
@@ -255,8 +255,8 @@ void RemoveFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
 std::string FullPath(const std::string& path) {
     std::error_code ec;
-    const auto full = path.empty() ? std::filesystem::current_path(ec)
-                                   : std::filesystem::absolute(path, ec);
+    const auto full =
+        path.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(path, ec);
     return ec ? path : full.string();
 }
 

@@ -12,7 +12,7 @@
 namespace mobconv {
 
 class LineArena {
-public:
+  public:
     LineArena() = default;
     ~LineArena() = default;
     // A moved-from arena is empty, never pointing into blocks it gave away.
@@ -38,7 +38,7 @@ public:
     // split again and again allocates nothing after the first time.
     void Clear();
 
-private:
+  private:
     void Reserve(std::size_t bytes);
 
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -12,7 +12,7 @@
 namespace mobconv {
 
 class LineIndex {
-public:
+  public:
     explicit LineIndex(std::size_t expected);
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
@@ -24,7 +24,7 @@ public:
     // Drops the first slot of the key's chain.
     void DropFirst(std::string_view key);
 
-private:
+  private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
     // empty table.
     // 24 bytes: keys longer than 4 GiB don't occur in a list of lines that
@@ -62,8 +62,8 @@ private:
     mutable bool haveLast_ = false;
 
     memory::Block table_;
-    Entry* entries_ = nullptr;  // the table's entries
-    std::size_t capacity_ = 0;  // a power of two
+    Entry* entries_ = nullptr;        // the table's entries
+    std::size_t capacity_ = 0;        // a power of two
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };

@@ -132,9 +132,9 @@ void TLineList::AddSlot(std::string_view stored) {
 
 void TLineList::CloseHoles() const {
     if (holes_ == 0) return;
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
-                                [](const Slot& slot) { return slot.deleted; }),
-                 slots_.end());
+    slots_.erase(
+        std::remove_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.deleted; }),
+        slots_.end());
     // Slot numbers changed: the indexes are built again when next needed.
     holes_ = 0;
     names_.reset();

@@ -20,7 +20,7 @@
 namespace mobconv {
 
 class TLineList {
-public:
+  public:
     TLineList() = default;
     TLineList(const TLineList& other);
     TLineList& operator=(const TLineList& other);
@@ -58,7 +58,7 @@ public:
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
 
-private:
+  private:
     // Lines are views into the arena; a deleted line stays as a hole until
     // the next access by position closes the holes.
     struct Slot {

@@ -13,7 +13,7 @@
 namespace mobconv {
 
 class LineReader {
-public:
+  public:
     // Opens the file, with the failures of TLineList::LoadLines. `pieceSize`
     // is how much is read at a time (small pieces serve the tests).
     explicit LineReader(const std::string& path, std::size_t pieceSize = 1 << 20);
@@ -22,7 +22,7 @@ public:
     // at the end of the text. A read error is an EFOpenError for the file.
     bool Next(std::string_view& line);
 
-private:
+  private:
     // The next place of one byte in the buffer, searched again only once
     // passed, or when more bytes came after a search that found none; so a
     // file with only one kind of break is never rescanned for the other.
@@ -40,11 +40,11 @@ private:
     fs::InputFile file_;
     std::size_t pieceSize_;
     std::string buffer_;
-    std::size_t begin_ = 0;   // start of the next line in the buffer
-    std::size_t end_ = 0;     // end of the bytes read
+    std::size_t begin_ = 0;  // start of the next line in the buffer
+    std::size_t end_ = 0;    // end of the bytes read
     ByteSearch cr_{'\r'};
     ByteSearch lf_{'\n'};
-    bool atEnd_ = false;      // the file or the text (a NUL) has ended
+    bool atEnd_ = false;  // the file or the text (a NUL) has ended
 };
 
 }  // namespace mobconv

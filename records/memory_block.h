@@ -9,7 +9,7 @@
 namespace mobconv::memory {
 
 class Block {
-public:
+  public:
     Block() = default;
     // Throws std::bad_alloc when the system has no memory to give.
     explicit Block(std::size_t bytes);
@@ -22,7 +22,7 @@ public:
     char* data() const { return static_cast<char*>(data_); }
     std::size_t size() const { return size_; }
 
-private:
+  private:
     void Release() noexcept;
 
     void* data_ = nullptr;

@@ -1,5 +1,7 @@
 // The real dialogs and boxes: a QFileDialog driven by a timer as a user
 // would, and the settings of the folder dialog and the two message boxes.
+#include "app/dialogs.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -10,7 +12,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/dialogs.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -39,11 +40,11 @@ void WhenModalOpens(Answer answer) {
 class DialogsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir folder_;
     QString base_;
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         base_ = QDir(folder_.path()).canonicalPath();
@@ -57,7 +58,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("existing file") << QStringLiteral("mob.txt") << QStringLiteral("%1/mob.txt");
-        QTest::newRow("file that does not exist") << QStringLiteral("新規.txt") << QStringLiteral("%1/新規.txt");
+        QTest::newRow("file that does not exist")
+            << QStringLiteral("新規.txt") << QStringLiteral("%1/新規.txt");
     }
     void realFileDialogConfirms() {
         QFETCH(QString, typed);
@@ -79,7 +81,8 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         QtDialogs dialogs;
-        const auto result = dialogs.ChooseFile(nullptr, FileChoice{base_ + QLatin1Char('/'), QString(), kFilters, 1});
+        const auto result = dialogs.ChooseFile(
+            nullptr, FileChoice{base_ + QLatin1Char('/'), QString(), kFilters, 1});
         // The dialog shows only the texts, and the second is selected.
         QCOMPARE(seenFilters, kFilters);
         QCOMPARE(shownFilters, (QStringList{QStringLiteral("*.*"), QStringLiteral("*.txt")}));
@@ -92,23 +95,29 @@ private slots:
     void realFileDialogCancels() {
         WhenModalOpens([](QFileDialog& dialog) { dialog.reject(); });
         QtDialogs dialogs;
-        QVERIFY(!dialogs.ChooseFile(nullptr, FileChoice{base_, QString(), kFilters, 1}).has_value());
+        QVERIFY(
+            !dialogs.ChooseFile(nullptr, FileChoice{base_, QString(), kFilters, 1}).has_value());
     }
 
     void fileDialogSettings() {
-        const auto preset = MakeFileDialog(nullptr, FileChoice{base_, QStringLiteral("mob_stat_db.txt"), kFilters, 1});
+        const auto preset = MakeFileDialog(
+            nullptr, FileChoice{base_, QStringLiteral("mob_stat_db.txt"), kFilters, 1});
         QCOMPARE(preset->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(preset->acceptMode(), QFileDialog::AcceptOpen);
         QVERIFY(preset->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(preset->directory().absolutePath(), base_);
-        QCOMPARE(preset->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("mob_stat_db.txt"));
+        QCOMPARE(preset->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                 QStringLiteral("mob_stat_db.txt"));
         // A confirmed full path, as the next preset, opens in that file's folder.
-        const auto again = MakeFileDialog(nullptr, FileChoice{QDir::tempPath(), base_ + QStringLiteral("/db/x.txt"), kFilters, 1});
+        const auto again = MakeFileDialog(
+            nullptr,
+            FileChoice{QDir::tempPath(), base_ + QStringLiteral("/db/x.txt"), kFilters, 1});
         QCOMPARE(again->directory().absolutePath(), base_ + QStringLiteral("/db"));
     }
 
     void folderDialog() {
-        const auto dialog = MakeFolderDialog(nullptr, FolderChoice{base_ + QStringLiteral("/db/"), QStringLiteral("database")});
+        const auto dialog = MakeFolderDialog(
+            nullptr, FolderChoice{base_ + QStringLiteral("/db/"), QStringLiteral("database")});
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
         QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("database"));
@@ -116,13 +125,15 @@ private slots:
 
         WhenModalOpens([](QFileDialog& shown) { static_cast<QDialog&>(shown).accept(); });
         QtDialogs dialogs;
-        const auto chosen = dialogs.ChooseFolder(nullptr, FolderChoice{base_ + QStringLiteral("/db/"), QStringLiteral("database")});
+        const auto chosen = dialogs.ChooseFolder(
+            nullptr, FolderChoice{base_ + QStringLiteral("/db/"), QStringLiteral("database")});
         QVERIFY(chosen.has_value());
         QCOMPARE(*chosen, base_ + QStringLiteral("/db"));
     }
 
     void informationBox() {
-        const auto box = MakeInformationBox(QStringLiteral("Mobconv"), QStringLiteral("完了いたしました。"));
+        const auto box =
+            MakeInformationBox(QStringLiteral("Mobconv"), QStringLiteral("完了いたしました。"));
         QCOMPARE(box->windowTitle(), QStringLiteral("Mobconv"));
         QCOMPARE(box->text(), QStringLiteral("完了いたしました。"));
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
@@ -144,7 +155,8 @@ private slots:
     }
 
     void failureBox() {
-        const auto box = MakeFailureBox(QStringLiteral("Mobconv"), QStringLiteral("<b>not bold</b>."));
+        const auto box =
+            MakeFailureBox(QStringLiteral("Mobconv"), QStringLiteral("<b>not bold</b>."));
         QCOMPARE(box->windowTitle(), QStringLiteral("Mobconv"));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->textFormat(), Qt::PlainText);

@@ -2,6 +2,8 @@
 // the button click while Enter alone goes nowhere, the whole text is selected
 // on entry, the background stays white, and a dropped file or folder becomes
 // the text that the field's dialog would give.
+#include "app/ellipses_edit.h"
+
 #include <QDir>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -11,7 +13,6 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "app/ellipses_edit.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -19,10 +20,10 @@ namespace {
 
 // A window that counts the Enter keys that its fields let through.
 class Host final : public QWidget {
-public:
+  public:
     int keysReceived = 0;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ++keysReceived;
         event->accept();
@@ -42,12 +43,12 @@ namespace mobconv {
 class EllipsesEditTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Host> host_;
     TEllipsesEdit* first_ = nullptr;
     TEllipsesEdit* second_ = nullptr;
 
-private slots:
+  private slots:
     void init() {
         host_ = std::make_unique<Host>();
         first_ = new TEllipsesEdit(PathKind::File, host_.get());
@@ -147,14 +148,20 @@ private slots:
         QTest::addColumn<DropItem>("item");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("text");  // %1: the temporary folder, with no trailing "/"
-        QTest::newRow("file onto a file field") << PathKind::File << DropItem::File << true << QStringLiteral("%1/表.txt");
-        QTest::newRow("folder onto the folder field") << PathKind::Folder << DropItem::Folder << true << QStringLiteral("%1/db/");
-        QTest::newRow("root onto the folder field") << PathKind::Folder << DropItem::Root << true << QStringLiteral("//");
-        QTest::newRow("folder onto a file field") << PathKind::File << DropItem::Folder << false << QString();
-        QTest::newRow("file onto the folder field") << PathKind::Folder << DropItem::File << false << QString();
+        QTest::newRow("file onto a file field")
+            << PathKind::File << DropItem::File << true << QStringLiteral("%1/表.txt");
+        QTest::newRow("folder onto the folder field")
+            << PathKind::Folder << DropItem::Folder << true << QStringLiteral("%1/db/");
+        QTest::newRow("root onto the folder field")
+            << PathKind::Folder << DropItem::Root << true << QStringLiteral("//");
+        QTest::newRow("folder onto a file field")
+            << PathKind::File << DropItem::Folder << false << QString();
+        QTest::newRow("file onto the folder field")
+            << PathKind::Folder << DropItem::File << false << QString();
         QTest::newRow("two files") << PathKind::File << DropItem::TwoFiles << false << QString();
         QTest::newRow("remote file") << PathKind::File << DropItem::Remote << false << QString();
-        QTest::newRow("missing folder") << PathKind::Folder << DropItem::Missing << false << QString();
+        QTest::newRow("missing folder")
+            << PathKind::Folder << DropItem::Missing << false << QString();
     }
     void drop() {
         QFETCH(PathKind, kind);
@@ -168,15 +175,25 @@ private slots:
         QVERIFY(QDir(base).mkdir(QStringLiteral("db")));
         QList<QUrl> urls;
         switch (item) {
-            case DropItem::File: urls << QUrl::fromLocalFile(base + QStringLiteral("/表.txt")); break;
-            case DropItem::Folder: urls << QUrl::fromLocalFile(base + QStringLiteral("/db/")); break;
-            case DropItem::Root: urls << QUrl::fromLocalFile(QStringLiteral("/")); break;
+            case DropItem::File:
+                urls << QUrl::fromLocalFile(base + QStringLiteral("/表.txt"));
+                break;
+            case DropItem::Folder:
+                urls << QUrl::fromLocalFile(base + QStringLiteral("/db/"));
+                break;
+            case DropItem::Root:
+                urls << QUrl::fromLocalFile(QStringLiteral("/"));
+                break;
             case DropItem::TwoFiles:
                 urls << QUrl::fromLocalFile(base + QStringLiteral("/表.txt"))
                      << QUrl::fromLocalFile(base + QStringLiteral("/表.txt"));
                 break;
-            case DropItem::Remote: urls << QUrl(QStringLiteral("https://example.invalid/a.txt")); break;
-            case DropItem::Missing: urls << QUrl::fromLocalFile(base + QStringLiteral("/none")); break;
+            case DropItem::Remote:
+                urls << QUrl(QStringLiteral("https://example.invalid/a.txt"));
+                break;
+            case DropItem::Missing:
+                urls << QUrl::fromLocalFile(base + QStringLiteral("/none"));
+                break;
         }
         QMimeData data;
         data.setUrls(urls);
@@ -190,7 +207,8 @@ private slots:
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(field, &dropped);
         QCOMPARE(dropped.isAccepted(), accepted);
-        QCOMPARE(field->text(), accepted ? QString(text).replace(QStringLiteral("%1"), base) : before);
+        QCOMPARE(field->text(),
+                 accepted ? QString(text).replace(QStringLiteral("%1"), base) : before);
     }
 };
 

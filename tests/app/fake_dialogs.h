@@ -2,12 +2,11 @@
 // request and every box it was asked for, so that window tests can check both.
 #pragma once
 
+#include <QString>
 #include <deque>
 #include <new>
 #include <optional>
 #include <vector>
-
-#include <QString>
 
 #include "app/dialogs.h"
 
@@ -19,7 +18,7 @@ struct ShownBox {
 };
 
 class FakeDialogs final : public TDialogs {
-public:
+  public:
     // Answers for the next dialogs, in order: a path confirms it, Cancel()
     // cancels, and a dialog with no answer left is cancelled too.
     std::deque<QString> fileAnswers;
@@ -47,9 +46,11 @@ public:
     void ShowInformation(const QString& title, const QString& text) override {
         information.push_back({title, text});
     }
-    void ShowFailure(const QString& title, const QString& text) override { failures.push_back({title, text}); }
+    void ShowFailure(const QString& title, const QString& text) override {
+        failures.push_back({title, text});
+    }
 
-private:
+  private:
     void FailIfAsked() {
         if (!failNextDialog) return;
         failNextDialog = false;

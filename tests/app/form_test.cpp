@@ -2,8 +2,6 @@
 // the path fields' dialogs, the hidden Button3, and the three jobs run from
 // their buttons with fixture files in a temporary program folder: run twice,
 // and failing on bad inputs with the window working on afterwards.
-#include <memory>
-
 #include <sys/stat.h>
 
 #include <QCheckBox>
@@ -18,20 +16,24 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 #include "app/app_title.h"
 #include "app/ellipses_edit.h"
 #include "app/unit1.h"
-#include "records/errors.h"
 #include "fake_dialogs.h"
+#include "records/errors.h"
 #include "window_fixture.h"
 
 namespace mobconv {
 namespace {
 
-const QString kFilePrompt = QStringLiteral("・・・を押してファイル名の指定をして下さい(要クリック)");
-const QString kFolderPrompt = QStringLiteral("・・・を押してdatabaseフォルダを指定をして下さい(要クリック)");
-const QString kStatDbPrompt = QStringLiteral("・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)");
+const QString kFilePrompt =
+    QStringLiteral("・・・を押してファイル名の指定をして下さい(要クリック)");
+const QString kFolderPrompt =
+    QStringLiteral("・・・を押してdatabaseフォルダを指定をして下さい(要クリック)");
+const QString kStatDbPrompt =
+    QStringLiteral("・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)");
 
 const QByteArray kSlashes(54, '/');
 // "//　" NAME " について" in code page 932.
@@ -52,7 +54,7 @@ QString ControlText(const QWidget* control) {
 class FormTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<testing::FakeDialogs> dialogs_;
     std::unique_ptr<TForm1> form_;
@@ -92,20 +94,27 @@ private:
     // with a short record in summon_mob.txt.
     void WriteJobInputs() {
         QDir app(appDir_);
-        for (const char* folder : {"in", "db", "baddb"}) QVERIFY(app.mkpath(QString::fromLatin1(folder)));
+        for (const char* folder : {"in", "db", "baddb"})
+            QVERIFY(app.mkpath(QString::fromLatin1(folder)));
         // 名前 is 0x96 0xBC 0x91 0x4F.
-        QVERIFY(testing::WriteFixture(InApp("in/source.txt"), "7,ALPHA,Name\r\n8,beta,\x96\xBC\x91\x4F\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("in/source.txt"),
+                                      "7,ALPHA,Name\r\n8,beta,\x96\xBC\x91\x4F\r\n"));
         QVERIFY(testing::WriteFixture(InApp("in/short.txt"), "7,ALPHA\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("mob_jp.txt"), "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=x\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("in/stat.txt"), "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("in/mob_stat_db.txt"), "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
-        const char* const files[] = {"mob_drop_db.txt", "mob_emote_db.txt",   "mob_morph_db.txt", "mob_mvp_db.txt",
-                                     "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"};
+        QVERIFY(
+            testing::WriteFixture(InApp("mob_jp.txt"), "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=x\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("in/stat.txt"),
+                                      "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("in/mob_stat_db.txt"),
+                                      "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
+        const char* const files[] = {"mob_drop_db.txt",    "mob_emote_db.txt", "mob_morph_db.txt",
+                                     "mob_mvp_db.txt",     "skill_npc_db.txt", "summon_mob.txt",
+                                     "summon_monster.txt", "summon_slave.txt"};
         for (const char* name : files) {
             QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
             QVERIFY(testing::WriteFixture(InApp("baddb/") + QLatin1String(name), ""));
         }
-        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"), "PHANTOM\r\nPORING,1\r\nGHOST,2\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"),
+                                      "PHANTOM\r\nPORING,1\r\nGHOST,2\r\n"));
         QVERIFY(testing::WriteFixture(InApp("baddb/summon_mob.txt"), "head\r\nPORING\r\n"));
         const QByteArray pipe = QFile::encodeName(InApp("in/pipe"));
         if (!QFileInfo::exists(InApp("in/pipe"))) QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
@@ -126,7 +135,7 @@ private:
         QCOMPARE(dialogs_->information[0].text, text);
     }
 
-private slots:
+  private slots:
     void initTestCase() { SetApplicationTitle(QStringLiteral("Form_test")); }
 
     void init() {
@@ -167,7 +176,8 @@ private slots:
 
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
-        QCOMPARE(form_->windowTitle(), QStringLiteral("英語版モンスタのデータを日本語化するコンバーター"));
+        QCOMPARE(form_->windowTitle(),
+                 QStringLiteral("英語版モンスタのデータを日本語化するコンバーター"));
         QCOMPARE(form_->size(), QSize(486, 346));
         QCOMPARE(form_->minimumSize(), QSize(486, 346));
         QCOMPARE(form_->maximumSize(), QSize(486, 346));
@@ -200,26 +210,54 @@ private slots:
         const QString g1 = QStringLiteral("GroupBox1");
         const QString g2 = QStringLiteral("GroupBox2");
         const QString g3 = QStringLiteral("GroupBox3");
-        QTest::newRow("GroupBox1") << box << form << QStringLiteral("日本語化する為のリストの作成") << QRect(8, 8, 473, 73) << true;
-        QTest::newRow("Label2") << label << g1 << QStringLiteral("■mob_jp.txtが作成されます") << QRect(16, 48, 142, 12) << true;
+        QTest::newRow("GroupBox1") << box << form << QStringLiteral("日本語化する為のリストの作成")
+                                   << QRect(8, 8, 473, 73) << true;
+        QTest::newRow("Label2") << label << g1 << QStringLiteral("■mob_jp.txtが作成されます")
+                                << QRect(16, 48, 142, 12) << true;
         QTest::newRow("mob_jp") << edit << g1 << kFilePrompt << QRect(16, 24, 321, 20) << true;
-        QTest::newRow("Button1") << button << g1 << QStringLiteral("リストの作成") << QRect(352, 24, 105, 20) << true;
-        QTest::newRow("Button3") << button << form << QStringLiteral("Button3") << QRect(384, 80, 75, 25) << false;
-        QTest::newRow("GroupBox2") << box << form << QStringLiteral("英語版リストを日本語化へ") << QRect(8, 96, 473, 105) << true;
-        QTest::newRow("Label1") << label << g2 << QStringLiteral("■正常な動作をするにはmob_jp.txtが必要です。") << QRect(16, 48, 243, 12) << true;
-        QTest::newRow("Label3") << label << g2 << QStringLiteral("■変換が成功するとmob_jp_stat_db.txtが作成されます。") << QRect(16, 64, 281, 12) << true;
-        QTest::newRow("Label4") << label << g2 << QStringLiteral("■Error.txtについては、書かれている項目の個所は変換されていません") << QRect(16, 80, 359, 12) << true;
-        QTest::newRow("mob_jp_stat_db") << edit << g2 << kFilePrompt << QRect(16, 24, 321, 20) << true;
-        QTest::newRow("Button2") << button << g2 << QStringLiteral("日本語化") << QRect(352, 24, 105, 20) << true;
-        QTest::newRow("GroupBox3") << box << form << QStringLiteral("モンスター定義の調査") << QRect(8, 208, 473, 137) << true;
-        QTest::newRow("Label5") << label << g3 << QStringLiteral("■正常な動作をするにはmob_jp_stat_db.txtが必要です。") << QRect(16, 72, 283, 12) << true;
-        QTest::newRow("Label7") << label << g3 << QStringLiteral("■報告結果はmobReport.txtに作成されます。") << QRect(16, 88, 230, 12) << true;
-        QTest::newRow("SpeedButton1") << speed << g3 << QString() << QRect(400, 72, 23, 22) << false;
-        QTest::newRow("SpeedButton2") << speed << g3 << QString() << QRect(432, 72, 23, 22) << false;
-        QTest::newRow("EllipsesEdit2") << edit << g3 << kFolderPrompt << QRect(16, 48, 321, 20) << true;
-        QTest::newRow("Button4") << button << g3 << QStringLiteral("レポート作成") << QRect(352, 24, 105, 41) << true;
-        QTest::newRow("EllipsesEdit1") << edit << g3 << kStatDbPrompt << QRect(16, 24, 321, 20) << true;
-        QTest::newRow("scopeCheckBox") << QStringLiteral("QCheckBox") << g3 << QStringLiteral("簡易レポートモード") << QRect(16, 104, 233, 17) << true;
+        QTest::newRow("Button1") << button << g1 << QStringLiteral("リストの作成")
+                                 << QRect(352, 24, 105, 20) << true;
+        QTest::newRow("Button3") << button << form << QStringLiteral("Button3")
+                                 << QRect(384, 80, 75, 25) << false;
+        QTest::newRow("GroupBox2") << box << form << QStringLiteral("英語版リストを日本語化へ")
+                                   << QRect(8, 96, 473, 105) << true;
+        QTest::newRow("Label1") << label << g2
+                                << QStringLiteral("■正常な動作をするにはmob_jp.txtが必要です。")
+                                << QRect(16, 48, 243, 12) << true;
+        QTest::newRow("Label3") << label << g2
+                                << QStringLiteral(
+                                       "■変換が成功するとmob_jp_stat_db.txtが作成されます。")
+                                << QRect(16, 64, 281, 12) << true;
+        QTest::newRow("Label4")
+            << label << g2
+            << QStringLiteral("■Error.txtについては、書かれている項目の個所は変換されていません")
+            << QRect(16, 80, 359, 12) << true;
+        QTest::newRow("mob_jp_stat_db")
+            << edit << g2 << kFilePrompt << QRect(16, 24, 321, 20) << true;
+        QTest::newRow("Button2") << button << g2 << QStringLiteral("日本語化")
+                                 << QRect(352, 24, 105, 20) << true;
+        QTest::newRow("GroupBox3") << box << form << QStringLiteral("モンスター定義の調査")
+                                   << QRect(8, 208, 473, 137) << true;
+        QTest::newRow("Label5") << label << g3
+                                << QStringLiteral(
+                                       "■正常な動作をするにはmob_jp_stat_db.txtが必要です。")
+                                << QRect(16, 72, 283, 12) << true;
+        QTest::newRow("Label7") << label << g3
+                                << QStringLiteral("■報告結果はmobReport.txtに作成されます。")
+                                << QRect(16, 88, 230, 12) << true;
+        QTest::newRow("SpeedButton1")
+            << speed << g3 << QString() << QRect(400, 72, 23, 22) << false;
+        QTest::newRow("SpeedButton2")
+            << speed << g3 << QString() << QRect(432, 72, 23, 22) << false;
+        QTest::newRow("EllipsesEdit2")
+            << edit << g3 << kFolderPrompt << QRect(16, 48, 321, 20) << true;
+        QTest::newRow("Button4") << button << g3 << QStringLiteral("レポート作成")
+                                 << QRect(352, 24, 105, 41) << true;
+        QTest::newRow("EllipsesEdit1")
+            << edit << g3 << kStatDbPrompt << QRect(16, 24, 321, 20) << true;
+        QTest::newRow("scopeCheckBox")
+            << QStringLiteral("QCheckBox") << g3 << QStringLiteral("簡易レポートモード")
+            << QRect(16, 104, 233, 17) << true;
     }
     void controls() {
         QFETCH(QString, kind);
@@ -227,7 +265,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QRect, geometry);
         QFETCH(bool, visible);
-        const auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        const auto* control =
+            form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
         QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -258,16 +297,20 @@ private slots:
             option.textAlignment = Qt::AlignLeft;
             option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
             const QStyle* style = box->style();
-            const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
-            const QRect caption = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-            QVERIFY2(caption.top() < frame.top() && frame.top() < caption.bottom() && caption.left() > frame.left(),
+            const QRect frame =
+                style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+            const QRect caption =
+                style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            QVERIFY2(caption.top() < frame.top() && frame.top() < caption.bottom() &&
+                         caption.left() > frame.left(),
                      qPrintable(QStringLiteral("%1: frame top %2, caption %3 to %4")
                                     .arg(QLatin1String(name))
                                     .arg(frame.top())
                                     .arg(caption.top())
                                     .arg(caption.bottom())));
             QVERIFY(!box->isFlat());
-            for (const QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const QWidget* child :
+                 box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 QCOMPARE(child->style(), QApplication::style());
         }
     }
@@ -279,8 +322,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), first);
         QVERIFY(first->EllipsisButton()->isVisible());
         QVERIFY(!Find<TEllipsesEdit>("mob_jp_stat_db")->EllipsisButton()->isVisible());
-        const char* const order[] = {"Button1",       "mob_jp_stat_db", "Button2",       "EllipsesEdit2",
-                                     "Button4",       "EllipsesEdit1",  "scopeCheckBox", "mob_jp"};
+        const char* const order[] = {"Button1", "mob_jp_stat_db", "Button2",       "EllipsesEdit2",
+                                     "Button4", "EllipsesEdit1",  "scopeCheckBox", "mob_jp"};
         for (const char* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != nullptr);
@@ -316,7 +359,8 @@ private slots:
         auto* field = Find<TEllipsesEdit>(QTest::currentDataTag());
         const QString prompt = field->text();
         const QString chosen = QStringLiteral("/work/表/mob.txt");
-        dialogs_->fileAnswers = {testing::FakeDialogs::Cancel(), chosen, testing::FakeDialogs::Cancel()};
+        dialogs_->fileAnswers = {testing::FakeDialogs::Cancel(), chosen,
+                                 testing::FakeDialogs::Cancel()};
 
         field->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
@@ -365,33 +409,39 @@ private slots:
         Find<QPushButton>("Button3")->click();
         QCOMPARE(Find<TEllipsesEdit>("mob_jp")->text(), QStringLiteral("vup-0195.txt"));
         QCOMPARE(Find<TEllipsesEdit>("mob_jp_stat_db")->text(), QStringLiteral("mob_stat_db.txt"));
-        QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit1")->text(), QStringLiteral("mob_jp_stat_db.txt"));
+        QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit1")->text(),
+                 QStringLiteral("mob_jp_stat_db.txt"));
         QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit2")->text(), QStringLiteral("database/"));
     }
 
     void nameListJob() {
         // 名前 is 0x96 0xBC 0x91 0x4F.
-        QVERIFY(testing::WriteFixture(InApp("src.txt"),
-                                      "7,ALPHA,Name\r\n\r\n8,beta,\x96\xBC\x91\x4F\r\n9,alpha,Other\r\n"));
+        QVERIFY(testing::WriteFixture(
+            InApp("src.txt"), "7,ALPHA,Name\r\n\r\n8,beta,\x96\xBC\x91\x4F\r\n9,alpha,Other\r\n"));
         dialogs_->fileAnswers = {InApp("src.txt")};
         auto* field = Find<TEllipsesEdit>("mob_jp");
         QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
         Click("Button1");
-        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp.txt")), "alpha=Other\r\nbeta=\x96\xBC\x91\x4F\r\n");
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp.txt")),
+                              "alpha=Other\r\nbeta=\x96\xBC\x91\x4F\r\n");
         ExpectInformation(QStringLiteral("mob_jp.txtが作成されました"));
     }
 
     void convertJob() {
         // 予備 is 0x97 0x5C 0x94 0xF5: its 0x5C is no separator and no escape.
-        QVERIFY(testing::WriteFixture(InApp("mob_jp.txt"), "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=\x97\x5C\x94\xF5\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("stat.txt"), "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("mob_jp.txt"),
+                                      "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=\x97\x5C\x94\xF5\r\n"));
+        QVERIFY(
+            testing::WriteFixture(InApp("stat.txt"), "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
         Find<TEllipsesEdit>("mob_jp_stat_db")->setText(InApp("stat.txt"));
         Click("Button2");
-        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp_stat_db.txt")),
-                              "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
-        const QByteArray error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes + "\r\n" +
-                                 "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" + HeadLine("mob_jp.txt") +
-                                 "\r\n" + kSlashes + "\r\n" + "SPARE=\x97\x5C\x94\xF5\r\n";
+        MOBCONV_COMPARE_BYTES(
+            testing::ReadFixture(InApp("mob_jp_stat_db.txt")),
+            "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
+        const QByteArray error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" +
+                                 kSlashes + "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes +
+                                 "\r\n" + HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
+                                 "SPARE=\x97\x5C\x94\xF5\r\n";
         MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("Error.txt")), error);
         ExpectInformation(QStringLiteral("完了いたしました。"));
     }
@@ -405,12 +455,16 @@ private slots:
     void surveyJob() {
         QFETCH(bool, ticked);
         QFETCH(QByteArray, findings);
-        QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"), "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
+        QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"),
+                                      "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
         QVERIFY(QDir(appDir_).mkdir(QStringLiteral("db")));
-        const char* const files[] = {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
-                                     "summon_mob.txt",   "summon_monster.txt", "summon_slave.txt"};
-        for (const char* name : files) QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
-        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"), "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n"));
+        const char* const files[] = {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
+                                     "skill_npc_db.txt", "summon_mob.txt",   "summon_monster.txt",
+                                     "summon_slave.txt"};
+        for (const char* name : files)
+            QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
+        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"),
+                                      "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n"));
 
         dialogs_->fileAnswers = {InApp("mob_stat_db.txt")};
         dialogs_->folderAnswers = {appDir_ + QStringLiteral("db")};
@@ -421,8 +475,8 @@ private slots:
         QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
 
         Click("Button4");
-        const QByteArray report =
-            kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes + "\r\n" + findings + "\r\n";
+        const QByteArray report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" +
+                                  kSlashes + "\r\n" + findings + "\r\n";
         MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")), report);
         QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
         ExpectInformation(QStringLiteral("mobReport.txtが作成されました。"));
@@ -435,14 +489,17 @@ private slots:
     void failedJob_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("fieldText");      // %1: the program folder
-        QTest::addColumn<QString>("takenByFolder");  // a name in the program folder, for this run only
-        QTest::addColumn<QString>("missing");        // an input removed for this run only
+        QTest::addColumn<QString>("fieldText");  // %1: the program folder
+        QTest::addColumn<QString>(
+            "takenByFolder");                  // a name in the program folder, for this run only
+        QTest::addColumn<QString>("missing");  // an input removed for this run only
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QStringList>("changed");  // names in the program folder that the failed run changed
+        QTest::addColumn<QStringList>(
+            "changed");  // names in the program folder that the failed run changed
         const QString none;
         const QString open = QStringLiteral("ファイル \"%1%2\". %3 は開けません.");
-        const QString create = QStringLiteral("ファイル \"%1%2\". Is a directory を作成できません.");
+        const QString create =
+            QStringLiteral("ファイル \"%1%2\". Is a directory を作成できません.");
         const QString noFile = QStringLiteral("No such file or directory");
         const QString index = QStringLiteral("リストのインデックスが範囲を超えています (%1)");
         const QString checkList = QStringLiteral("mob_jp_chk.txt");
@@ -451,64 +508,76 @@ private slots:
             << QStringLiteral("Button1") << QStringLiteral("mob_jp") << kFilePrompt << none << none
             << open.arg(QStringLiteral("%1"), kFilePrompt, noFile) << QStringList();
         QTest::newRow("list: record too short")
-            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << QStringLiteral("%1in/short.txt") << none
-            << none << index.arg(2) << QStringList();
+            << QStringLiteral("Button1") << QStringLiteral("mob_jp")
+            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
         QTest::newRow("list: a folder instead of a file")
-            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << QStringLiteral("%1db") << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("db"), QStringLiteral("Is a directory")) << QStringList();
+            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << QStringLiteral("%1db")
+            << none << none
+            << open.arg(QStringLiteral("%1"), QStringLiteral("db"),
+                        QStringLiteral("Is a directory"))
+            << QStringList();
         QTest::newRow("list: its file name taken by a folder")
             << QStringLiteral("Button1") << none << none << QStringLiteral("mob_jp.txt") << none
             << create.arg(QStringLiteral("%1"), QStringLiteral("mob_jp.txt")) << QStringList();
 
         QTest::newRow("convert: prompt still in the field")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << kFilePrompt << none << none
-            << open.arg(QStringLiteral("%1"), kFilePrompt, noFile) << QStringList();
+            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << kFilePrompt << none
+            << none << open.arg(QStringLiteral("%1"), kFilePrompt, noFile) << QStringList();
         QTest::newRow("convert: no name list in the program folder")
             << QStringLiteral("Button2") << none << none << none << QStringLiteral("mob_jp.txt")
-            << open.arg(QStringLiteral("%1"), QStringLiteral("mob_jp.txt"), noFile) << QStringList();
+            << open.arg(QStringLiteral("%1"), QStringLiteral("mob_jp.txt"), noFile)
+            << QStringList();
         QTest::newRow("convert: record too short")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << QStringLiteral("%1in/short.txt")
-            << none << none << index.arg(2) << QStringList();
+            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db")
+            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
         QTest::newRow("convert: a FIFO instead of a file")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << QStringLiteral("%1in/pipe") << none
-            << none << open.arg(QStringLiteral("%1"), QStringLiteral("in/pipe"), QStringLiteral("Not a regular file"))
+            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db")
+            << QStringLiteral("%1in/pipe") << none << none
+            << open.arg(QStringLiteral("%1"), QStringLiteral("in/pipe"),
+                        QStringLiteral("Not a regular file"))
             << QStringList();
         QTest::newRow("convert: first file name taken by a folder")
-            << QStringLiteral("Button2") << none << none << QStringLiteral("mob_jp_stat_db.txt") << none
-            << create.arg(QStringLiteral("%1"), QStringLiteral("mob_jp_stat_db.txt")) << QStringList();
+            << QStringLiteral("Button2") << none << none << QStringLiteral("mob_jp_stat_db.txt")
+            << none << create.arg(QStringLiteral("%1"), QStringLiteral("mob_jp_stat_db.txt"))
+            << QStringList();
         QTest::newRow("convert: second file name taken by a folder")
             << QStringLiteral("Button2") << none << none << QStringLiteral("Error.txt") << none
             << create.arg(QStringLiteral("%1"), QStringLiteral("Error.txt"))
             << QStringList{QStringLiteral("mob_jp_stat_db.txt")};
 
         QTest::newRow("survey: stat database prompt still in the field")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1") << kStatDbPrompt << none << none
-            << open.arg(QStringLiteral("%1"), kStatDbPrompt, noFile) << QStringList();
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1") << kStatDbPrompt << none
+            << none << open.arg(QStringLiteral("%1"), kStatDbPrompt, noFile) << QStringList();
         QTest::newRow("survey: stat database record too short")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1") << QStringLiteral("%1in/short.txt")
-            << none << none << index.arg(2) << QStringList();
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1")
+            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
         QTest::newRow("survey: check list name taken by a folder")
             << QStringLiteral("Button4") << none << none << checkList << none
             << create.arg(QStringLiteral("%1"), checkList) << QStringList();
         QTest::newRow("survey: folder prompt still in the field")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << kFolderPrompt << none << none
-            << open.arg(QStringLiteral("%1"), kFolderPrompt + QStringLiteral("mob_drop_db.txt"), noFile)
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << kFolderPrompt << none
+            << none
+            << open.arg(QStringLiteral("%1"), kFolderPrompt + QStringLiteral("mob_drop_db.txt"),
+                        noFile)
             << QStringList{checkList};
         QTest::newRow("survey: database folder without its separator")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << QStringLiteral("%1db") << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("dbmob_drop_db.txt"), noFile) << QStringList{checkList};
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
+            << QStringLiteral("%1db") << none << none
+            << open.arg(QStringLiteral("%1"), QStringLiteral("dbmob_drop_db.txt"), noFile)
+            << QStringList{checkList};
         QTest::newRow("survey: a file instead of the database folder")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << QStringLiteral("%1in/stat.txt/")
-            << none << none
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
+            << QStringLiteral("%1in/stat.txt/") << none << none
             << open.arg(QStringLiteral("%1"), QStringLiteral("in/stat.txt/mob_drop_db.txt"),
                         QStringLiteral("Not a directory"))
             << QStringList{checkList};
         QTest::newRow("survey: database record too short")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << QStringLiteral("%1baddb/") << none
-            << none << index.arg(1) << QStringList{checkList};
+            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
+            << QStringLiteral("%1baddb/") << none << none << index.arg(1) << QStringList{checkList};
         QTest::newRow("survey: report name taken by a folder")
             << QStringLiteral("Button4") << none << none << QStringLiteral("mobReport.txt") << none
-            << create.arg(QStringLiteral("%1"), QStringLiteral("mobReport.txt")) << QStringList{checkList};
+            << create.arg(QStringLiteral("%1"), QStringLiteral("mobReport.txt"))
+            << QStringList{checkList};
     }
     void failedJob() {
         QFETCH(QString, button);
@@ -520,7 +589,8 @@ private slots:
         QFETCH(QStringList, changed);
         WriteJobInputs();
         SetGoodPaths();
-        if (!field.isEmpty()) Find<TEllipsesEdit>(field.toLatin1().constData())->setText(InPlace(fieldText));
+        if (!field.isEmpty())
+            Find<TEllipsesEdit>(field.toLatin1().constData())->setText(InPlace(fieldText));
         if (!takenByFolder.isEmpty()) {
             QFile::remove(InApp(takenByFolder));
             QVERIFY(QDir(appDir_).mkdir(takenByFolder));
@@ -553,10 +623,13 @@ private slots:
     void jobRunTwice_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("list") << QStringLiteral("Button1") << QStringList{QStringLiteral("mob_jp.txt")};
+        QTest::newRow("list") << QStringLiteral("Button1")
+                              << QStringList{QStringLiteral("mob_jp.txt")};
         QTest::newRow("convert") << QStringLiteral("Button2")
-                                 << QStringList{QStringLiteral("Error.txt"), QStringLiteral("mob_jp_stat_db.txt")};
-        QTest::newRow("survey") << QStringLiteral("Button4") << QStringList{QStringLiteral("mobReport.txt")};
+                                 << QStringList{QStringLiteral("Error.txt"),
+                                                QStringLiteral("mob_jp_stat_db.txt")};
+        QTest::newRow("survey") << QStringLiteral("Button4")
+                                << QStringList{QStringLiteral("mobReport.txt")};
     }
     void jobRunTwice() {
         QFETCH(QString, button);
@@ -570,7 +643,8 @@ private slots:
         const testing::FolderSnapshot second = testing::Snapshot(appDir_);
 
         QCOMPARE(testing::ChangedNames(before, first), written);
-        for (const QString& name : written) QVERIFY2(!first.value(name).isEmpty(), qPrintable(name));
+        for (const QString& name : written)
+            QVERIFY2(!first.value(name).isEmpty(), qPrintable(name));
         QCOMPARE(testing::ChangedNames(first, second), QStringList());
         QVERIFY(dialogs_->failures.empty());
         QCOMPARE(dialogs_->information.size(), std::size_t{2});
@@ -584,8 +658,10 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
         QTest::newRow("mob_jp") << QStringLiteral("/data/a.txt") << QStringLiteral("/data/a.txt");
-        QTest::newRow("mob_jp_stat_db") << QStringLiteral("/data/b.txt") << QStringLiteral("/data/b.txt");
-        QTest::newRow("EllipsesEdit1") << QStringLiteral("/data/c.txt") << QStringLiteral("/data/c.txt");
+        QTest::newRow("mob_jp_stat_db")
+            << QStringLiteral("/data/b.txt") << QStringLiteral("/data/b.txt");
+        QTest::newRow("EllipsesEdit1")
+            << QStringLiteral("/data/c.txt") << QStringLiteral("/data/c.txt");
         QTest::newRow("EllipsesEdit2") << QStringLiteral("/data/db") << QStringLiteral("/data/db/");
     }
     void failedDialog() {

@@ -33,8 +33,8 @@ using FolderSnapshot = QMap<QString, QByteArray>;
 
 inline FolderSnapshot Snapshot(const QString& folder) {
     FolderSnapshot snapshot;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir())
             snapshot.insert(entry.fileName(), QByteArrayLiteral("<folder>"));
@@ -60,12 +60,12 @@ inline QStringList ChangedNames(const FolderSnapshot& before, const FolderSnapsh
 }  // namespace mobconv::testing
 
 // Compares bytes and shows both sides in hex when they differ.
-#define MOBCONV_COMPARE_BYTES(actual, expected)                                                  \
-    do {                                                                                         \
-        const QByteArray mobconvActual = (actual);                                               \
-        const QByteArray mobconvExpected = (expected);                                           \
-        if (mobconvActual != mobconvExpected)                                                    \
-            qWarning("actual:   %s\nexpected: %s", mobconvActual.toHex(' ').constData(),         \
-                     mobconvExpected.toHex(' ').constData());                                    \
-        QCOMPARE(mobconvActual, mobconvExpected);                                                \
+#define MOBCONV_COMPARE_BYTES(actual, expected)                                          \
+    do {                                                                                 \
+        const QByteArray mobconvActual = (actual);                                       \
+        const QByteArray mobconvExpected = (expected);                                   \
+        if (mobconvActual != mobconvExpected)                                            \
+            qWarning("actual:   %s\nexpected: %s", mobconvActual.toHex(' ').constData(), \
+                     mobconvExpected.toHex(' ').constData());                            \
+        QCOMPARE(mobconvActual, mobconvExpected);                                        \
     } while (false)

@@ -1,9 +1,8 @@
 // The window's pure rules: the title, the program folder scans, the dialog
 // filters, the folder field's separator, display text, and the failure display.
+#include <QtTest>
 #include <new>
 #include <stdexcept>
-
-#include <QtTest>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
@@ -26,7 +25,9 @@ namespace {
 
 using testing::Throw;
 
-QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void Raise(Throw what) {
     switch (what) {
@@ -34,7 +35,9 @@ void Raise(Throw what) {
             return;
         case Throw::OpenError:
             // ファイル "x". y は開けません
-            throw EFOpenError("\x83t\x83@\x83" "C\x83\x8B \"x\". y \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
+            throw EFOpenError(
+                "\x83t\x83@\x83"
+                "C\x83\x8B \"x\". y \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
         case Throw::ListError:
             throw EStringListError("index (2)");
         case Throw::EmptyMessage:
@@ -53,19 +56,26 @@ void Raise(Throw what) {
 class WindowRulesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void titleRule_data() {
         QTest::addColumn<QByteArray>("executable");
         QTest::addColumn<QByteArray>("title");
         QTest::newRow("bare name") << QByteArray("mobconv") << QByteArray("Mobconv");
         QTest::newRow("extension dropped") << QByteArray("MyTool.exe") << QByteArray("Mytool");
-        QTest::newRow("folder dropped") << QByteArray("/usr/local/bin/mobconv") << QByteArray("Mobconv");
-        QTest::newRow("from the first dot") << QByteArray("/opt/a.b/Tool.tar.gz") << QByteArray("Tool");
+        QTest::newRow("folder dropped")
+            << QByteArray("/usr/local/bin/mobconv") << QByteArray("Mobconv");
+        QTest::newRow("from the first dot")
+            << QByteArray("/opt/a.b/Tool.tar.gz") << QByteArray("Tool");
         QTest::newRow("capitals lowered") << QByteArray("MOBCONV") << QByteArray("Mobconv");
         QTest::newRow("digit first") << QByteArray("7Zip") << QByteArray("7zip");
         QTest::newRow("dot first") << QByteArray("/opt/.hidden") << QByteArray("");
         QTest::newRow("folder only") << QByteArray("/opt/") << QByteArray("");
-        QTest::newRow("multibyte kept") << QByteArray("/opt/\xE8\xA1\xA8" "Conv") << QByteArray("\xE8\xA1\xA8" "conv");
+        QTest::newRow("multibyte kept") << QByteArray(
+                                               "/opt/\xE8\xA1\xA8"
+                                               "Conv")
+                                        << QByteArray(
+                                               "\xE8\xA1\xA8"
+                                               "conv");
     }
     void titleRule() {
         QFETCH(QByteArray, executable);
@@ -81,8 +91,12 @@ private slots:
         QTest::newRow("drive without separator") << QByteArray("D:conv.exe") << QByteArray("D:");
         // 表 is 0x95 0x5C: its second byte is no separator.
         QTest::newRow("folder ending in hyou")
-            << QByteArray("C:\\\x83\x66\x81[\x83^\x95\x5C\\conv.exe") << QByteArray("C:\\\x83\x66\x81[\x83^\x95\x5C\\");
-        QTest::newRow("name starting with hyou") << QByteArray("C:\\\x95\x5C" "conv.exe") << QByteArray("C:\\");
+            << QByteArray("C:\\\x83\x66\x81[\x83^\x95\x5C\\conv.exe")
+            << QByteArray("C:\\\x83\x66\x81[\x83^\x95\x5C\\");
+        QTest::newRow("name starting with hyou") << QByteArray(
+                                                        "C:\\\x95\x5C"
+                                                        "conv.exe")
+                                                 << QByteArray("C:\\");
         QTest::newRow("hyou alone") << QByteArray("\x95\x5C") << QByteArray("");
         QTest::newRow("no folder") << QByteArray("conv.exe") << QByteArray("");
     }
@@ -96,10 +110,12 @@ private slots:
     void posixFolderScan_data() {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("folder");
-        QTest::newRow("folder") << QByteArray("/opt/mobconv/bin/mobconv") << QByteArray("/opt/mobconv/bin/");
+        QTest::newRow("folder") << QByteArray("/opt/mobconv/bin/mobconv")
+                                << QByteArray("/opt/mobconv/bin/");
         QTest::newRow("root") << QByteArray("/mobconv") << QByteArray("/");
         QTest::newRow("backslash is a name byte") << QByteArray("/opt/a\\b") << QByteArray("/opt/");
-        QTest::newRow("folder ending in hyou") << QByteArray("/opt/\xE8\xA1\xA8/mobconv") << QByteArray("/opt/\xE8\xA1\xA8/");
+        QTest::newRow("folder ending in hyou")
+            << QByteArray("/opt/\xE8\xA1\xA8/mobconv") << QByteArray("/opt/\xE8\xA1\xA8/");
         QTest::newRow("no folder") << QByteArray("mobconv") << QByteArray("");
     }
     void posixFolderScan() {
@@ -132,9 +148,11 @@ private slots:
 
     void textsCrossing() {
         // 完了いたしました。
-        QCOMPARE(DisplayText("\x8A\xAE\x97\xB9\x82\xA2\x82\xBD\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42"),
-                 QStringLiteral("完了いたしました。"));
-        QCOMPARE(Bytes(NativePath(QStringLiteral("/tmp/表 x.txt"))), QByteArray("/tmp/\xE8\xA1\xA8 x.txt"));
+        QCOMPARE(
+            DisplayText("\x8A\xAE\x97\xB9\x82\xA2\x82\xBD\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42"),
+            QStringLiteral("完了いたしました。"));
+        QCOMPARE(Bytes(NativePath(QStringLiteral("/tmp/表 x.txt"))),
+                 QByteArray("/tmp/\xE8\xA1\xA8 x.txt"));
         QCOMPARE(FromNativePath("/tmp/\xE8\xA1\xA8/"), QStringLiteral("/tmp/表/"));
     }
 
@@ -147,11 +165,15 @@ private slots:
             << Throw::ListError << true << QByteArray("index (2)");
         QTest::newRow("out of memory")  // メモリが不足しています
             << Throw::OutOfMemory << true
-            << QByteArray("\x83\x81\x83\x82\x83\x8A\x82\xAA\x95s\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7");
+            << QByteArray(
+                   "\x83\x81\x83\x82\x83\x8A\x82\xAA\x95s\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC"
+                   "\x82\xB7");
         QTest::newRow("standard failure") << Throw::Standard << true << QByteArray("disk on fire");
         QTest::newRow("foreign failure")  // 不明なエラーが発生しました
             << Throw::Foreign << true
-            << QByteArray("\x95s\x96\xBE\x82\xC8\x83G\x83\x89\x81[\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD");
+            << QByteArray(
+                   "\x95s\x96\xBE\x82\xC8\x83G\x83\x89\x81["
+                   "\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD");
     }
     void caughtFailure() {
         QFETCH(Throw, thrown);
@@ -170,7 +192,8 @@ private slots:
             << Throw::OpenError << QStringLiteral("ファイル \"x\". y は開けません.");
         QTest::newRow("ends in bracket: no dot") << Throw::ListError << QStringLiteral("index (2)");
         QTest::newRow("empty message: empty box") << Throw::EmptyMessage << QString();
-        QTest::newRow("standard failure: dot added") << Throw::Standard << QStringLiteral("disk on fire.");
+        QTest::newRow("standard failure: dot added")
+            << Throw::Standard << QStringLiteral("disk on fire.");
     }
     void failureBoxText() {
         QFETCH(Throw, thrown);

@@ -19,14 +19,14 @@ namespace {
 using reference::ReferenceLineList;
 
 constexpr std::array<std::string_view, 16> kAtoms{
-    "a", "A", "b", "=", "\x83\x41", "\x83\x61", ",", " ", "\"", "\x95\x5C", "", "ab",
-    "AB", "\r", "\n", std::string_view("\0", 1)};
+    "a",  "A",        "b", "=",  "\x83\x41", "\x83\x61", ",",  " ",
+    "\"", "\x95\x5C", "",  "ab", "AB",       "\r",       "\n", std::string_view("\0", 1)};
 
 enum class Op { Append, Store, Delete, Lookup, Find, LineAt, SplitLines, SplitRecord, JoinRecord };
 constexpr int kOpCount = 9;
 
 class Sequence {
-public:
+  public:
     explicit Sequence(std::uint32_t seed) : rng_(seed) {}
 
     std::string Text() {
@@ -39,7 +39,7 @@ public:
     std::int32_t Index() { return static_cast<std::int32_t>(rng_() % 7) - 1; }
     bool OneIn(unsigned n) { return rng_() % n == 0; }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 

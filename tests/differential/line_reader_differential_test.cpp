@@ -51,7 +51,8 @@ TEST(LineReaderDifferential, PiecesGiveTheLinesOfTheWholeText) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         const std::vector<std::string> expected = SplitWhole(text);
         for (std::size_t piece = 1; piece <= 9; ++piece) {
-            ASSERT_EQ(ReadPieces(path, piece), expected) << "round " << round << ", piece " << piece;
+            ASSERT_EQ(ReadPieces(path, piece), expected)
+                << "round " << round << ", piece " << piece;
         }
         ASSERT_EQ(ReadPieces(path, 1 << 20), expected) << "round " << round;
     }

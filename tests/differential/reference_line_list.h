@@ -12,7 +12,7 @@
 namespace mobconv::reference {
 
 class ReferenceLineList {
-public:
+  public:
     std::int32_t LineCount() const { return static_cast<std::int32_t>(lines_.size()); }
     // Empty when the index is out of range (the fast list throws then).
     std::optional<std::string> LineAt(std::int32_t index) const;
@@ -25,7 +25,7 @@ public:
     std::string LookupValue(std::string_view name) const;
     void StoreValue(std::string_view name, std::string_view value);
 
-private:
+  private:
     std::int32_t FindName(std::string_view name) const;
 
     std::vector<std::string> lines_;

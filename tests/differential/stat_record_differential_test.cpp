@@ -17,9 +17,9 @@
 namespace mobconv {
 namespace {
 
-constexpr std::array<std::string_view, 14> kAtoms{
-    "a", "B", ",", ",", " ", "\t", "\"", "\"\"", "\x83\x41", "\x95\x5C", "\x81", "\x81,",
-    "\x81\"", "xyz"};
+constexpr std::array<std::string_view, 14> kAtoms{"a",    "B",     ",",      ",",        " ",
+                                                  "\t",   "\"",    "\"\"",   "\x83\x41", "\x95\x5C",
+                                                  "\x81", "\x81,", "\x81\"", "xyz"};
 
 std::string FieldOrFailure(const StatRecord& stat, std::int32_t index) {
     try {
