@@ -13,6 +13,10 @@ if [[ "${CI:-}" == "true" ]]; then
   werror=ON
 fi
 
+echo "=== format ==="
+# Every C++ source as .clang-format lays it out.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 for preset in default asan; do
