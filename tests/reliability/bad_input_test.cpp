@@ -118,6 +118,26 @@ TEST(HugeLine, HundredMegabytesInOneRecord) {
     EXPECT_TRUE(*written == "NAME=" + value + "\r\n") << Hex(written->substr(0, 16));
 }
 
+// A long English name that is nearly, but not quite, a run of one letter,
+// in a line of millions of that letter: the converter's search for the name
+// must not compare it again at every place (that would take hours); the
+// name is not there, so the line keeps its bytes but for the quotes.
+TEST(HugeLine, LongNameInALongRunOfOneLetter) {
+    ScratchDir scratch;
+    const std::string name = std::string(100'000, 'a') + "b";
+    const std::string run(4'000'000, 'a');
+    WriteFile(scratch / "stat.txt", "1,KEY," + name + "," + run + "\r\n");
+    WriteFile(scratch / "mob_jp.txt", "");
+
+    const Outcome outcome = RunJob([&] { ConvertStatDb(scratch / "stat.txt", scratch.Folder()); });
+
+    EXPECT_EQ("success", outcome.failure) << outcome.message;
+    const auto written = ReadFile(scratch / "mob_jp_stat_db.txt");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(*written == "1,KEY,\"" + name + "\"," + run + "\r\n")
+        << Hex(written->substr(0, 16));
+}
+
 struct NameListCase {
     std::string_view name;
     std::string_view source;

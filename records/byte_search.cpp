@@ -1,0 +1,38 @@
+#include "records/byte_search.h"
+
+#include <cstring>
+#include <vector>
+
+namespace mobconv {
+
+std::size_t FindBytesPortable(std::string_view text, std::string_view pattern, std::size_t from) {
+    if (pattern.empty() || from > text.size()) return std::string_view::npos;
+    // border[i]: the length of the longest proper border of pattern[0, i).
+    std::vector<std::size_t> border(pattern.size() + 1, 0);
+    for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = border[k];
+        if (pattern[i] == pattern[k]) ++k;
+        border[i + 1] = k;
+    }
+    for (std::size_t i = from, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != pattern[k]) k = border[k];
+        if (text[i] == pattern[k]) ++k;
+        if (k == pattern.size()) return i + 1 - k;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from) {
+#ifdef __GLIBC__
+    if (pattern.empty() || from > text.size()) return std::string_view::npos;
+    // glibc's memmem is linear (the two-way algorithm) and fast.
+    const std::string_view rest = text.substr(from);
+    const void* found = ::memmem(rest.data(), rest.size(), pattern.data(), pattern.size());
+    if (found == nullptr) return std::string_view::npos;
+    return from + static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
+#else
+    return FindBytesPortable(text, pattern, from);
+#endif
+}
+
+}  // namespace mobconv
