@@ -23,6 +23,9 @@ struct FailureCase {
     void (*changes)(Files&);  // what the job may change before it fails
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
+
 constexpr std::string_view kConverted =
     "1001,ALPHA,\"\x96\xBC\x91\x4F\",5\r\n1002,BETA,\"Beta\",6\r\n";
 

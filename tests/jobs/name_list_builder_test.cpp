@@ -13,6 +13,9 @@ struct SourceCase {
     std::string_view nameList;  // the exact bytes of mob_jp.txt
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const SourceCase& row, std::ostream* os) { *os << row.name; }
+
 // Source lines and the entries they give, one record after the other.
 constexpr SourceCase kSourceCases[] = {
     {"one_record", "7,ALPHA,Name", "ALPHA=Name\r\n"},

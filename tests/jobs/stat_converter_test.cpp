@@ -105,6 +105,9 @@ struct ConvertCase {
     std::string_view left;       // the lines left of mob_jp.txt, CR LF after each
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const ConvertCase& row, std::ostream* os) { *os << row.name; }
+
 constexpr std::string_view kAlpha = "ALPHA=\x96\xBC\x91\x4F\r\n";  // ALPHA=名前
 
 constexpr ConvertCase kConvertCases[] = {

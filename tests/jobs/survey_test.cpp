@@ -16,6 +16,9 @@ struct SurveyCase {
     std::string_view findings;  // CR LF after each; none means no block
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const SurveyCase& row, std::ostream* os) { *os << row.name; }
+
 constexpr ReportMode kShort = ReportMode::Short;
 constexpr ReportMode kFull = ReportMode::Full;
 

@@ -145,6 +145,9 @@ struct NameListCase {
     std::string_view failure;  // "success" or the failure class
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const NameListCase& row, std::ostream* os) { *os << row.name; }
+
 // What the name list builder makes of broken bytes. A lead byte before a
 // comma or a quote takes that byte as its second one, so the comma separates
 // nothing and the quote closes nothing.
@@ -243,6 +246,9 @@ struct PathCase {
     Kind kind;
     int job;  // index into kPathJobs
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const PathCase& row, std::ostream* os) { *os << row.name; }
 
 // 0: name list, 1: converter, 2: survey. The database folder is db/ and
 // the program folder is app/.

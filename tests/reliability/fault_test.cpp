@@ -103,6 +103,9 @@ struct FaultCase {
     Fault fault;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const FaultCase& row, std::ostream* os) { *os << row.name; }
+
 std::vector<FaultCase> AllCases() {
     const std::pair<Fault, std::string_view> faults[] = {
         {Fault::Unwritable, "Unwritable"},     {Fault::FolderInTheWay, "FolderInTheWay"},

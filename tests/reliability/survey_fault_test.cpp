@@ -10,6 +10,13 @@
 #include "jobs/survey.h"
 #include "reliability_support.h"
 
+namespace mobconv {
+
+// A surveyed file prints as its name in test listings.
+void PrintTo(const SurveyedFile& file, std::ostream* os) { *os << file.name; }
+
+}  // namespace mobconv
+
 namespace mobconv::reliability {
 namespace {
 
@@ -68,6 +75,9 @@ struct CheckListCase {
     std::string_view name;
     CheckListFault fault;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const CheckListCase& row, std::ostream* os) { *os << row.name; }
 
 constexpr CheckListCase kCheckListCases[] = {
     {"missing", CheckListFault::Missing},
