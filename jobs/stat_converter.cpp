@@ -2,6 +2,7 @@
 
 #include "jobs/deferred_save.h"
 #include "jobs/stat_record.h"
+#include "records/byte_search.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
@@ -34,8 +35,8 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
     if (pattern.empty()) return std::string(source);
     std::string result;
     std::size_t from = 0;
-    for (std::size_t at = source.find(pattern); at != std::string_view::npos;
-         at = source.find(pattern, from)) {
+    for (std::size_t at = FindBytes(source, pattern); at != std::string_view::npos;
+         at = FindBytes(source, pattern, from)) {
         result.append(source, from, at - from);
         result += replacement;
         from = at + pattern.size();
