@@ -1,7 +1,7 @@
 #include "jobs/name_list_builder.h"
 
-#include "jobs/leading_fields.h"
 #include "records/core_texts.h"
+#include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/leading_fields.h"
+#include "records/leading_fields.h"
 
 namespace mobconv {
 

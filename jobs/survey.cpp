@@ -1,10 +1,10 @@
 #include "jobs/survey.h"
 
-#include "jobs/leading_fields.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
+#include "records/leading_fields.h"
 #include "records/paths.h"
 
 namespace mobconv {

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "jobs/leading_fields.h"
 #include "jobs/stat_converter.h"
 #include "jobs/stat_record.h"
 #include "records/errors.h"
+#include "records/leading_fields.h"
 #include "records/line_list.h"
 
 namespace mobconv {

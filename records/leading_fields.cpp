@@ -1,4 +1,4 @@
-#include "jobs/leading_fields.h"
+#include "records/leading_fields.h"
 
 #include "records/errors.h"
 #include "records/record_scan.h"
