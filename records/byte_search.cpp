@@ -23,8 +23,12 @@ std::size_t FindBytesPortable(std::string_view text, std::string_view pattern, s
 }
 
 std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from) {
-#ifdef __GLIBC__
     if (pattern.empty() || from > text.size()) return std::string_view::npos;
+    // A short pattern compared again at every place still costs time linear
+    // in the text, and the plain search is the fastest for names.
+    constexpr std::size_t kShortPattern = 64;
+    if (pattern.size() <= kShortPattern) return text.find(pattern, from);
+#ifdef __GLIBC__
     // glibc's memmem is linear (the two-way algorithm) and fast.
     const std::string_view rest = text.substr(from);
     const void* found = ::memmem(rest.data(), rest.size(), pattern.data(), pattern.size());

@@ -9,7 +9,9 @@
 namespace mobconv {
 
 // Position of the first occurrence of `pattern` in `text` at or after `from`,
-// bytes compared exactly, or npos. An empty pattern occurs nowhere.
+// bytes compared exactly, or npos. An empty pattern occurs nowhere. Patterns
+// of up to 64 bytes take the plain search, whose worst case is then still
+// linear in the text and which is the fastest for the names of a database.
 std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
 // The same by Knuth-Morris-Pratt, on every platform; FindBytes uses it where
