@@ -1,7 +1,6 @@
 #include "jobs/stat_record.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "records/errors.h"
 #include "records/record_scan.h"
@@ -24,17 +23,17 @@ void StatRecord::Read(std::string_view line) {
     flatText_.resize(line_.size() + 1);
     char* const base = flatText_.data();
     count_ = 0;
-    char* const end = ScanRecord(
+    char* end = ScanRecord(
         line_, base, [this](char* begin, char* fieldEnd) __attribute__((always_inline)) {
             if (count_ < copies_.size()) copies_[count_].assign(begin, fieldEnd);
             ++count_;
-            char* kept = fieldEnd;
-            if (std::memchr(begin, '"', static_cast<std::size_t>(fieldEnd - begin)) != nullptr) {
-                kept = std::remove(begin, fieldEnd, '"');
-            }
-            *kept = ',';
-            return kept + 1;
+            *fieldEnd = ',';
+            return fieldEnd + 1;
         });
+    // Commas are no quotes: dropping the quotes of the joined fields drops
+    // those of every field. A field's quotes come from the line's, so a line
+    // without any leaves nothing to drop.
+    if (line_.find('"') != std::string::npos) end = std::remove(base, end, '"');
     // No field gives the empty text; else drop the comma after the last.
     flatText_.resize(end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
     flat_ = flatText_;
