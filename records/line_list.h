@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/lead_bytes.h"
 #include "records/line_arena.h"
 #include "records/line_index.h"
 
@@ -86,11 +87,6 @@ class TLineList {
 // The name comparison: equal characters in the same order, where only ASCII
 // letters fold; double-byte characters compare byte for byte.
 bool NamesMatch(std::string_view a, std::string_view b);
-
-// Code page 932 lead bytes: 0x81-0x9F and 0xE0-0xFC.
-constexpr bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 // Position of the first "=" that is not part of a double-byte character, or npos.
 std::size_t FindNameSeparator(std::string_view line);

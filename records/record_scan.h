@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/lead_bytes.h"
+
 namespace mobconv {
 
 // Byte classes of the record rules: what ends a plain field (a comma or a
@@ -17,8 +19,9 @@ inline constexpr std::array<std::uint8_t, 256> kRecordByteClass = [] {
     for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kEndsPlainField | kNeedsQuotes;
     table[static_cast<std::size_t>(',')] = kEndsPlainField | kNeedsQuotes;
     table[static_cast<std::size_t>('"')] = kNeedsQuotes;
-    for (std::size_t c = 0x81; c <= 0x9F; ++c) table[c] = kLeads;
-    for (std::size_t c = 0xE0; c <= 0xFC; ++c) table[c] = kLeads;
+    for (std::size_t c = 0x80; c <= 0xFF; ++c) {
+        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeads;
+    }
     return table;
 }();
 
