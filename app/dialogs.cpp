@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "app/window_texts.h"
+#include "app/form/form_texts.h"
 
 namespace mobconv {
 

@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "app/native_text.h"
-#include "app/window_texts.h"
+#include "app/form/form_texts.h"
 
 namespace mobconv {
 

@@ -5,7 +5,7 @@
 
 #include "app/app_title.h"
 #include "app/native_text.h"
-#include "app/window_texts.h"
+#include "app/form/form_texts.h"
 #include "records/cp932.h"
 #include "records/errors.h"
 

@@ -14,7 +14,7 @@
 #include "app/ellipses_edit.h"
 #include "app/failure_display.h"
 #include "app/native_text.h"
-#include "app/window_texts.h"
+#include "app/form/form_texts.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
