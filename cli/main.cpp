@@ -1,9 +1,9 @@
 // mobconv-cli: the three jobs of the window, run from the command line.
 // Exit status 0 with the closing message on stdout, 1 with the failure's
 // message on stderr, 2 on a usage error.
+#include "cli/main.h"
+
 #include <CLI/CLI.hpp>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -44,6 +44,8 @@ int Run(int argc, char** argv) {
     app.set_version_flag("--version",
                          std::string(mobconv::cli::texts::kProgramName) + " " + MOBCONV_VERSION);
     app.require_subcommand(1);
+    // Else a path such as "/tmp/x" would be taken for an option on Windows.
+    app.allow_windows_style_options(false);
     mobconv::cli::Job job;
     mobconv::cli::AddNamesCommand(app, job);
     mobconv::cli::AddConvertCommand(app, job);
@@ -59,13 +61,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A file-size limit then makes a write fail with a message instead of
-    // killing the process halfway through replacing a file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // Only the character type: messages go out in the terminal's encoding,
-    // while the system's error texts and all byte handling stay as in "C".
-    std::setlocale(LC_CTYPE, "");
+int mobconv::cli::Main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const mobconv::Exception& failure) {

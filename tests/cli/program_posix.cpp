@@ -1,5 +1,3 @@
-#include "tests/cli/program.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "tests/cli/program.h"
 
 extern char** environ;
 
