@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/form/description.h"
-#include "app/form/executable_path.h"
 #include "app/form/view.h"
+#include "records/program_path.h"
 
 namespace mobconv::form {
 
@@ -44,7 +44,7 @@ class TForm1 {
   public:
     // `executablePath` is asked at every show for the path that AppDir is
     // taken from; tests give one inside a folder of their own.
-    explicit TForm1(TView& view, std::function<std::string()> executablePath = ExecutablePath);
+    explicit TForm1(TView& view, std::function<std::string()> executablePath = ProgramPath);
 
     // Runs one handler; a failure is shown in the failure box and goes no
     // further. Every event of a view comes in here.

@@ -1,9 +1,10 @@
 #include "app/win32/dialogs.h"
 
 #include "app/form/form_texts.h"
-#include "app/win32/wide_text.h"
 #include "records/cp932.h"
 #include "records/errors.h"
+#include "records/file_system.h"
+#include "records/wide_text_win32.h"
 
 namespace mobconv::win32 {
 
@@ -24,27 +25,17 @@ struct ItemList {
     ~ItemList() { ::CoTaskMemFree(items); }
 };
 
-std::string SystemText(HRESULT result) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text != nullptr ? text : L"", length);
-    ::LocalFree(text);
-    return TrimSystemText(Utf8ToCp932(Utf8(message)));
-}
-
 }  // namespace
 
 void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoice& choice) {
     settings.filter.clear();
     for (const form::FilterEntry& entry : choice.filters) {
-        settings.filter += Wide(entry.text) + L'\0';
-        settings.filter += Wide(entry.pattern) + L'\0';
+        settings.filter += Widen(entry.text) + L'\0';
+        settings.filter += Widen(entry.pattern) + L'\0';
     }
     settings.filter += L'\0';
-    settings.initialDir = Wide(choice.initialDir);
-    const std::wstring preset = Wide(choice.fileName);
+    settings.initialDir = Widen(choice.initialDir);
+    const std::wstring preset = Widen(choice.fileName);
     settings.file.assign(std::max(kFileBufferSize, preset.size() + 1), L'\0');
     std::copy(preset.begin(), preset.end(), settings.file.begin());
 
@@ -62,8 +53,8 @@ void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoic
 }
 
 void SetUpFolder(FolderSettings& settings, HWND owner, const form::FolderChoice& choice) {
-    settings.title = Wide(choice.instruction);
-    settings.selected = Wide(choice.selectedFolder);
+    settings.title = Widen(choice.instruction);
+    settings.selected = Widen(choice.selectedFolder);
     settings.displayName.assign(MAX_PATH, L'\0');
     BROWSEINFOW& dialog = settings.dialog;
     dialog = BROWSEINFOW{};
@@ -80,7 +71,7 @@ std::optional<std::string> Win32Dialogs::ChooseFile(HWND owner, const form::File
     OpenFileSettings settings;
     SetUpOpenFile(settings, owner, choice);
     if (!::GetOpenFileNameW(&settings.dialog)) return std::nullopt;
-    return Utf8(settings.file.data());
+    return Narrow(settings.file.data());
 }
 
 std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
@@ -92,8 +83,9 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     const HRESULT result =
         ::SHParseDisplayName(settings.selected.c_str(), nullptr, &parsed.items, 0, nullptr);
     if (FAILED(result))
-        throw EFOpenError(FillTemplate(Utf8ToCp932(window_texts::kUnusableFolder),
-                                       Utf8ToCp932(choice.selectedFolder), SystemText(result)));
+        throw EFOpenError(FillTemplate(
+            Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(choice.selectedFolder),
+            TrimSystemText(fs::SystemErrorText(static_cast<int>(result)))));
 
     ItemList chosen;
     chosen.items = ::SHBrowseForFolderW(&settings.dialog);
@@ -101,15 +93,15 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     wchar_t path[MAX_PATH] = {};
     // A folder outside the file system has no path: empty, as the shell gives it.
     if (!::SHGetPathFromIDListW(chosen.items, path)) path[0] = L'\0';
-    return Utf8(path);
+    return Narrow(path);
 }
 
 void Win32Dialogs::ShowInformation(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), kInformationBox);
+    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kInformationBox);
 }
 
 void Win32Dialogs::ShowFailure(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), kFailureBox);
+    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kFailureBox);
 }
 
 }  // namespace mobconv::win32

@@ -32,8 +32,8 @@ class TDialogs {
 
 // GetOpenFileNameW's settings with the buffers they point into.
 struct OpenFileSettings {
-    std::wstring filter;      // "text\0pattern\0...\0\0"
-    std::wstring initialDir;  // with its terminating NUL
+    std::wstring filter;        // "text\0pattern\0...\0\0"
+    std::wstring initialDir;    // with its terminating NUL
     std::vector<wchar_t> file;  // the preset name in, the chosen path out
     OPENFILENAMEW dialog{};
 };

@@ -1,6 +1,6 @@
 #include "app/win32/form_window.h"
 
-#include "app/win32/wide_text.h"
+#include "records/wide_text_win32.h"
 
 namespace mobconv::win32 {
 
@@ -13,7 +13,7 @@ constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFirstControlId = 100;
 // A dialog frame: a caption with the system menu and close box, no sizing,
 // no minimise or maximise box.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr UINT kDesignDpi = 96;
 
@@ -36,7 +36,8 @@ struct ControlClass {
 ControlClass ClassOf(ControlKind kind) {
     switch (kind) {
         case ControlKind::GroupBox:
-            return {L"BUTTON", BS_GROUPBOX, 0};
+            // Clipped by the controls it frames, which lie above it.
+            return {L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
         case ControlKind::Label:
             return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
         case ControlKind::PathField:
@@ -79,6 +80,9 @@ SIZE TextSize(HWND label, HFONT font) {
     return size;
 }
 
+// The window's colour, the system's button face.
+HBRUSH FaceBrush() { return ::GetSysColorBrush(COLOR_BTNFACE); }
+
 }  // namespace
 
 FormWindow::FormWindow(TDialogs& dialogs, std::function<std::string()> executablePath,
@@ -89,7 +93,7 @@ FormWindow::FormWindow(TDialogs& dialogs, std::function<std::string()> executabl
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     RegisterWindowClass(instance);
     const form::WindowDescription& design = form::kWindow;
-    window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Wide(design.caption).c_str(),
+    window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Widen(design.caption).c_str(),
                                 kWindowStyle, design.left, design.top, design.clientWidth,
                                 design.clientHeight, nullptr, nullptr, instance, this);
     CreateControls();
@@ -111,12 +115,15 @@ void FormWindow::CreateControls() {
         const form::ControlDescription& design = form::kControls[index];
         const ControlClass kind = ClassOf(design.kind);
         const DWORD visible = design.visible ? WS_VISIBLE : 0;
-        const HWND handle = ::CreateWindowExW(
-            kind.exStyle, kind.name, Wide(design.text).c_str(), WS_CHILD | visible | kind.style, 0,
-            0, 0, 0, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
-            instance, nullptr);
+        const HWND handle = ::CreateWindowExW(kind.exStyle, kind.name, Widen(design.text).c_str(),
+                                              WS_CHILD | visible | kind.style, 0, 0, 0, 0, window_,
+                                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(
+                                                  kFirstControlId + static_cast<int>(index))),
+                                              instance, nullptr);
         controls_[index] = handle;
+        if (design.kind == ControlKind::GroupBox)
+            ::SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (design.kind == ControlKind::CheckBox)
             ::SendMessageW(handle, BM_SETCHECK, design.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (form::IsPathField(design.kind)) {
@@ -135,10 +142,10 @@ void FormWindow::Layout(UINT dpi) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     const HFONT previous = font_;
-    font_ = ::CreateFontW(-Scaled(design.fontPixelSize, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                          FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          Wide(design.fontFamily).c_str());
+    font_ =
+        ::CreateFontW(-Scaled(design.fontPixelSize, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, Widen(design.fontFamily).c_str());
     for (std::size_t i = 0; i < form::kControls.size(); ++i) {
         const form::ControlDescription& control = form::kControls[i];
         const HWND handle = controls_[i];
@@ -190,11 +197,11 @@ std::string FormWindow::Text(Control field) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = ::GetWindowTextW(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied));
-    return Utf8(text);
+    return Narrow(text);
 }
 
 void FormWindow::SetText(Control field, const std::string& text) {
-    ::SetWindowTextW(ControlHandle(field), Wide(text).c_str());
+    ::SetWindowTextW(ControlHandle(field), Widen(text).c_str());
 }
 
 bool FormWindow::Checked(Control checkBox) {
@@ -269,6 +276,20 @@ LRESULT FormWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case DM_GETDEFID:
             return DefaultButton();
+        case WM_ERASEBKGND:
+        case WM_PRINTCLIENT: {
+            // Also for a themed control that draws the window behind itself.
+            RECT client{};
+            ::GetClientRect(window, &client);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, FaceBrush());
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            // The window's face colour behind labels, group boxes and the check box.
+            ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(FaceBrush());
         case WM_CTLCOLOREDIT: {
             // White whether focused or not.
             ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));

@@ -2,11 +2,10 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "app/form/executable_path.h"
-#include "app/form/failure_display.h"
 #include "app/form/title.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/form_window.h"
+#include "records/program_path.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // The shell's folder browser wants OLE on the thread.
@@ -14,13 +13,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     mobconv::win32::Win32Dialogs dialogs;
     int status = 0;
     {
-        // Without its own path the program starts untitled; the show event
-        // then fails on the same path and tells why, like any other failure.
-        mobconv::form::CaughtFailure([] {
-            mobconv::form::SetApplicationTitle(
-                mobconv::form::TitleFromExecutable(mobconv::form::ExecutablePath()));
-        });
-        mobconv::win32::FormWindow window(dialogs, mobconv::form::ExecutablePath,
+        mobconv::form::SetApplicationTitle(
+            mobconv::form::TitleFromExecutable(mobconv::ProgramPath()));
+        mobconv::win32::FormWindow window(dialogs, mobconv::ProgramPath,
                                           [] { ::PostQuitMessage(0); });
         window.Show(showCommand);
         status = mobconv::win32::RunMessageLoop(window.Handle());

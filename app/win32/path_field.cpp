@@ -6,7 +6,7 @@
 
 #include "app/form/form_texts.h"
 #include "app/form/handlers.h"
-#include "app/win32/wide_text.h"
+#include "records/wide_text_win32.h"
 
 namespace mobconv::win32 {
 
@@ -20,7 +20,7 @@ bool ControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 PathField::PathField(HWND edit, form::ControlKind kind, std::function<void()> onButton)
     : edit_(edit), kind_(kind), onButton_(std::move(onButton)) {
-    button_ = ::CreateWindowExW(0, L"BUTTON", Wide(window_texts::kEllipsis).c_str(),
+    button_ = ::CreateWindowExW(0, L"BUTTON", Widen(window_texts::kEllipsis).c_str(),
                                 WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, edit_, nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
     // Over the button, not under it: the field's text never paints there.
@@ -38,8 +38,8 @@ void PathField::Layout(int buttonWidth) {
     ::GetClientRect(edit_, &client);
     ::SetWindowPos(button_, nullptr, client.right - buttonWidth, 0, buttonWidth, client.bottom,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(button_, WM_SETFONT, static_cast<WPARAM>(::SendMessageW(edit_, WM_GETFONT, 0, 0)),
-                   TRUE);
+    ::SendMessageW(button_, WM_SETFONT,
+                   static_cast<WPARAM>(::SendMessageW(edit_, WM_GETFONT, 0, 0)), TRUE);
     ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, buttonWidth));
 }
 
@@ -113,9 +113,9 @@ void PathField::Drop(HDROP drop) {
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool wanted = kind_ == form::ControlKind::FolderField;
         if (attributes != INVALID_FILE_ATTRIBUTES && folder == wanted) {
-            std::string text = Utf8(path);
+            std::string text = Narrow(path);
             if (folder) text = form::FolderFieldText(text);
-            ::SetWindowTextW(edit_, Wide(text).c_str());
+            ::SetWindowTextW(edit_, Widen(text).c_str());
         }
     }
     ::DragFinish(drop);
