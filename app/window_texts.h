@@ -61,5 +61,8 @@ inline constexpr int kFontPixelSize = 12;
 // Failures that do not come from the core and so carry no message of their own.
 inline constexpr char kOutOfMemory[] = "メモリが不足しています";
 inline constexpr char kUnknownFailure[] = "不明なエラーが発生しました";
+// The show event's failure when the system does not tell where the program
+// lies; the jobs then refuse to run with the same text.
+inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
 
 }  // namespace mobconv::window_texts
