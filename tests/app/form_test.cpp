@@ -439,6 +439,23 @@ class FormTest : public QObject {
         QVERIFY(dialogs_->fileRequests.empty());
     }
 
+    // A program folder named in raw code page 932 (表 is 0x95 0x5C) is kept as
+    // its bytes; Qt can't name it, so the dialogs start in the folder above.
+    void unnamableProgramFolder() {
+        const std::string folder = appDir_.toStdString() + "db\x95\x5C/";
+        testing::FakeDialogs dialogs;
+        TForm1 form(dialogs, [folder] { return folder + "mobconv"; });
+        form.show();
+        QVERIFY(dialogs.failures.empty());
+        QCOMPARE(AppDir, folder);
+        form.mob_jpButtonClick();
+        form.EllipsesEdit2ButtonClick();
+        QCOMPARE(dialogs.fileRequests.size(), std::size_t{1});
+        QCOMPARE(dialogs.fileRequests[0].initialDir, appDir_);
+        QCOMPARE(dialogs.folderRequests.size(), std::size_t{1});
+        QCOMPARE(dialogs.folderRequests[0].selectedFolder, appDir_);
+    }
+
     void button3Click() {
         Find<QPushButton>("Button3")->click();
         QCOMPARE(Find<TEllipsesEdit>("mob_jp")->text(), QStringLiteral("vup-0195.txt"));
