@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -63,8 +64,12 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileChoice& ch
     if (choice.filterIndex >= 0 && choice.filterIndex < choice.nameFilters.size())
         dialog->selectNameFilter(choice.nameFilters[choice.filterIndex]);
     dialog->setDirectory(choice.initialDir);
-    // A full path opens the dialog in that file's folder.
-    if (!choice.fileName.isEmpty()) dialog->selectFile(choice.fileName);
+    // Into the name box as it is: selectFile() would open the dialog in a
+    // full path's folder and show only the name.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(choice.fileName);
+    else if (!choice.fileName.isEmpty())
+        dialog->selectFile(choice.fileName);
     return dialog;
 }
 

@@ -4,7 +4,9 @@
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
-#include "app/native_text.h"
+#include "app/program_folder.h"
+#include "app/qt_translations.h"
+#include "app/title_rule.h"
 #include "app/unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -13,9 +15,14 @@ int main(int argc, char* argv[]) {
     // other, instead of killing the process with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication application(argc, argv);
-    mobconv::SetApplicationTitle(
-        QString::fromStdString(mobconv::TitleFromExecutable(mobconv::ExecutablePath())));
+    // Where the system can't tell the executable's path, the name it was
+    // started by still gives a title; the show event reports the missing folder.
+    const std::string title = mobconv::TitleFromExecutable(
+        mobconv::ExecutablePath().value_or(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+    mobconv::TitledArguments arguments(argc, argv, title);
+    QApplication application(arguments.Count(), arguments.Values());
+    mobconv::SetApplicationTitle(QString::fromStdString(title));
+    mobconv::LoadQtTranslations(application);
 
     mobconv::QtDialogs dialogs;
     mobconv::TForm1 form(dialogs);

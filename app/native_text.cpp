@@ -4,6 +4,7 @@
 
 #include "records/cp932.h"
 #include "records/file_system.h"
+#include "records/paths.h"
 
 namespace mobconv {
 
@@ -11,6 +12,16 @@ std::string NativePath(const QString& text) { return text.toUtf8().toStdString()
 
 QString FromNativePath(std::string_view path) {
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+QString DialogFolder(std::string_view folder) {
+    std::size_t length = folder.size();
+    for (;;) {
+        const std::string_view part = folder.substr(0, length);
+        const QString text = FromNativePath(part);
+        if (NativePath(text) == part) return text;
+        length = FolderLength(part.substr(0, length - 1));
+    }
 }
 
 QString FolderFieldText(const QString& folder) { return folder + FromNativePath(fs::kSeparator); }

@@ -14,6 +14,12 @@ std::string NativePath(const QString& text);
 // A native path as a field's or a dialog's text.
 QString FromNativePath(std::string_view path);
 
+// A native folder as a dialog's starting folder. Qt's dialogs know paths only
+// as text, so a folder whose name is not valid UTF-8 can't be opened in them:
+// they start in the deepest folder above it that Qt can name, where the user
+// sees it, rather than in some unrelated folder.
+QString DialogFolder(std::string_view folder);
+
 // A folder path as the database folder field holds it: one platform separator
 // appended, whatever the path ends with, because the survey appends its file
 // names directly to the text ("/" gives "//").

@@ -1,7 +1,6 @@
 #include "app/unit1.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,11 +13,11 @@
 #include "app/ellipses_edit.h"
 #include "app/failure_display.h"
 #include "app/native_text.h"
+#include "app/program_folder.h"
 #include "app/form/form_texts.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
-#include "records/paths.h"
 
 namespace mobconv {
 
@@ -85,9 +84,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int to
 
 }  // namespace
 
-std::string ExecutablePath() { return NativePath(QCoreApplication::applicationFilePath()); }
-
-TForm1::TForm1(TDialogs& dialogs, std::function<std::string()> executablePath)
+TForm1::TForm1(TDialogs& dialogs, std::function<std::optional<std::string>()> executablePath)
     : QWidget(nullptr), dialogs_(dialogs), executablePath_(std::move(executablePath)) {
     SetUpWindow();
     CreateControls();
@@ -198,10 +195,10 @@ void TForm1::showEvent(QShowEvent* event) {
     Dispatch(&TForm1::FormShow);
 }
 
-void TForm1::FormShow() { AppDir = FolderPart(executablePath_()); }
+void TForm1::FormShow() { AppDir = AppDirOf(executablePath_()); }
 
 void TForm1::ChooseFileFor(TOpenDialog& dialog, TEllipsesEdit& field) {
-    dialog.InitialDir = FromNativePath(AppDir);
+    dialog.InitialDir = DialogFolder(AppDir);
     if (dialog.Execute(dialogs_, this)) field.setText(dialog.FileName);
 }
 
@@ -212,7 +209,7 @@ void TForm1::mob_jp_stat_dbButtonClick() { ChooseFileFor(mob_jp_stat_dbDialog, *
 void TForm1::EllipsesEdit1ButtonClick() { ChooseFileFor(import_mob_stat_dbDialog, *EllipsesEdit1); }
 
 void TForm1::EllipsesEdit2ButtonClick() {
-    SelectFolderDialog1.Directory = FromNativePath(AppDir);
+    SelectFolderDialog1.Directory = DialogFolder(AppDir);
     if (SelectFolderDialog1.Execute(dialogs_, this))
         EllipsesEdit2->setText(FolderFieldText(SelectFolderDialog1.Directory));
 }
@@ -224,17 +221,21 @@ void TForm1::Button3Click() {
     EllipsesEdit2->setText(FolderFieldText(Text(texts::kButton3FolderName)));
 }
 
-void TForm1::Button1Click() { ShowMessage(MakeNameList(NativePath(mob_jp->text()), AppDir)); }
+void TForm1::Button1Click() {
+    ShowMessage(MakeNameList(NativePath(mob_jp->text()), KnownAppDir(AppDir)));
+}
 
-void TForm1::SpeedButton1Click() { MakeCheckList(NativePath(EllipsesEdit1->text()), AppDir); }
+void TForm1::SpeedButton1Click() {
+    MakeCheckList(NativePath(EllipsesEdit1->text()), KnownAppDir(AppDir));
+}
 
 void TForm1::Button2Click() {
-    ShowMessage(ConvertStatDb(NativePath(mob_jp_stat_db->text()), AppDir));
+    ShowMessage(ConvertStatDb(NativePath(mob_jp_stat_db->text()), KnownAppDir(AppDir)));
 }
 
 void TForm1::SpeedButton2Click() {
     const ReportMode mode = scopeCheckBox->isChecked() ? ReportMode::Short : ReportMode::Full;
-    ShowMessage(SurveyDatabase(NativePath(EllipsesEdit2->text()), AppDir, mode));
+    ShowMessage(SurveyDatabase(NativePath(EllipsesEdit2->text()), KnownAppDir(AppDir), mode));
 }
 
 // A failure of the first step ends the whole job: the survey does not run.

@@ -6,10 +6,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/dialogs.h"
 #include "app/path_dialogs.h"
+#include "app/program_folder.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,9 +23,6 @@ namespace mobconv {
 
 class TEllipsesEdit;
 
-// The running executable's full path as native bytes.
-std::string ExecutablePath();
-
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -31,7 +30,7 @@ class TForm1 : public QWidget {
     // `executablePath` is asked at every show for the path that AppDir is
     // taken from; tests give one inside a folder of their own.
     explicit TForm1(TDialogs& dialogs,
-                    std::function<std::string()> executablePath = ExecutablePath);
+                    std::function<std::optional<std::string>()> executablePath = ExecutablePath);
 
     // Controls, as the form description names them; code outside the window
     // reaches them through Form1.
@@ -91,7 +90,7 @@ class TForm1 : public QWidget {
     void ShowMessage(const std::string& cp932);
 
     TDialogs& dialogs_;
-    std::function<std::string()> executablePath_;
+    std::function<std::optional<std::string>()> executablePath_;
 };
 
 // The one main window, from start-up to exit.

@@ -3,18 +3,24 @@
 # the program on it, waits until its window is mapped, saves the window as a
 # PNG and stops both again.
 #
-#   scripts/screenshot.sh PATH/TO/mobconv OUTPUT.png
+#   scripts/screenshot.sh PATH/TO/mobconv OUTPUT.png [COMMAND [ARG...]]
+#
+# With a COMMAND, runs it after the picture is taken, while the program still
+# runs, with DISPLAY, MOBCONV_WINDOW (the main window's id) and MOBCONV_PID
+# set, and exits with its status: so tests drive the real window as started
+# here. The program runs in the current folder.
 #
 # Needs Xvfb, xwininfo (x11-utils) and import (imagemagick). Exits non-zero
 # with a message when the window does not appear.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 PATH/TO/mobconv OUTPUT.png" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 PATH/TO/mobconv OUTPUT.png [COMMAND [ARG...]]" >&2
   exit 2
 fi
 program=$1
 output=$2
+shift 2
 [ -x "$program" ] || { echo "screenshot: $program is not an executable" >&2; exit 2; }
 for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 2; }
@@ -65,3 +71,7 @@ fi
 sleep 1
 import -display "$DISPLAY" -window "$window" "$output"
 echo "screenshot: saved $output"
+
+if [ $# -gt 0 ]; then
+  MOBCONV_WINDOW=$window MOBCONV_PID=$program_pid "$@"
+fi

@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
   qt6-base-dev libgl-dev
   fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool
+  locales libc-l10n qt6-translations-l10n
   clang libclang-rt-14-dev clang-format
 )
 
@@ -18,7 +19,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-if ((${#missing[@]} == 0)); then
+# The Japanese locale that the window and the command line are tested under.
+ja_locale_missing() { ! locale -a 2>/dev/null | grep -ix 'ja_JP\.utf-\?8' >/dev/null; }
+if ((${#missing[@]} == 0)) && ! ja_locale_missing; then
   exit 0
 fi
 
@@ -29,3 +32,6 @@ fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if ja_locale_missing; then
+  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

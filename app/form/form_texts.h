@@ -64,5 +64,8 @@ inline constexpr char kUnknownFailure[] = "不明なエラーが発生しまし�
 // The folder dialog's folder to select that the shell can't find: the folder
 // and the system's reason.
 inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択できません";
+// The show event's failure when the system does not tell where the program
+// lies; the jobs then refuse to run with the same text.
+inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
 
 }  // namespace mobconv::window_texts

@@ -1,5 +1,6 @@
 // The real dialogs and boxes: a QFileDialog driven by a timer as a user
-// would, and the settings of the folder dialog and the two message boxes.
+// would, also opened twice from the window, and the settings of the folder dialog and the two
+// message boxes.
 #include "app/dialogs.h"
 
 #include <QComboBox>
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <vector>
 
+#include "app/ellipses_edit.h"
+#include "app/unit1.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -108,11 +112,57 @@ class DialogsTest : public QObject {
         QCOMPARE(preset->directory().absolutePath(), base_);
         QCOMPARE(preset->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
                  QStringLiteral("mob_stat_db.txt"));
-        // A confirmed full path, as the next preset, opens in that file's folder.
+        // A confirmed full path, as the next preset, is shown whole, and the
+        // dialog still opens in its starting folder, not in that file's.
         const auto again = MakeFileDialog(
-            nullptr,
-            FileChoice{QDir::tempPath(), base_ + QStringLiteral("/db/x.txt"), kFilters, 1});
-        QCOMPARE(again->directory().absolutePath(), base_ + QStringLiteral("/db"));
+            nullptr, FileChoice{base_, base_ + QStringLiteral("/db/x.txt"), kFilters, 1});
+        QCOMPARE(again->directory().absolutePath(), base_);
+        QCOMPARE(again->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                 base_ + QStringLiteral("/db/x.txt"));
+    }
+
+    // The real dialog through the window's handler, opened twice: both
+    // openings start in AppDir; the first shows the preset name, the second
+    // the full path confirmed the first time.
+    void realFileDialogOpenedTwice() {
+        struct Opening {
+            QString folder;
+            QString name;
+        };
+        std::vector<Opening> openings;
+        const auto record = [&openings](QFileDialog& dialog) {
+            const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            openings.push_back({dialog.directory().absolutePath(),
+                                name != nullptr ? name->text() : QStringLiteral("<no name box>")});
+        };
+        const QString chosen = base_ + QStringLiteral("/db/x.txt");
+
+        QtDialogs dialogs;
+        const std::string executable = (base_ + QStringLiteral("/mobconv")).toStdString();
+        TForm1 form(dialogs, [executable] { return executable; });
+        form.show();
+        WhenModalOpens([&](QFileDialog& dialog) {
+            record(dialog);
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(chosen);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        form.EllipsesEdit1ButtonClick();
+        QCOMPARE(form.EllipsesEdit1->text(), chosen);
+
+        WhenModalOpens([&](QFileDialog& dialog) {
+            record(dialog);
+            dialog.reject();
+        });
+        form.EllipsesEdit1ButtonClick();
+        QCOMPARE(form.EllipsesEdit1->text(), chosen);
+
+        QCOMPARE(openings.size(), std::size_t{2});
+        QCOMPARE(openings[0].folder, base_);
+        QCOMPARE(openings[0].name, QStringLiteral("mob_stat_db.txt"));
+        QCOMPARE(openings[1].folder, base_);
+        QCOMPARE(openings[1].name, chosen);
     }
 
     void folderDialog() {

@@ -174,6 +174,40 @@ class FormTest : public QObject {
         QCOMPARE(QString::fromStdString(AppDir), appDir_);
     }
 
+    // Without the executable's path the show event fails, and the jobs then
+    // refuse to run instead of reading and writing in the current folder.
+    void noProgramFolder_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Button1") << QStringLiteral("Button1");
+        QTest::newRow("Button2") << QStringLiteral("Button2");
+        QTest::newRow("Button4") << QStringLiteral("Button4");
+    }
+    void noProgramFolder() {
+        QFETCH(QString, button);
+        const QString refusal = QStringLiteral("プログラムのフォルダを取得できません.");
+        WriteJobInputs();
+        AppDir.clear();  // as it is when the process starts
+        testing::FakeDialogs dialogs;
+        TForm1 form(dialogs, [] { return std::optional<std::string>(); });
+        form.show();
+        QCOMPARE(dialogs.failures.size(), std::size_t{1});
+        QCOMPARE(dialogs.failures[0].text, refusal);
+        QVERIFY(AppDir.empty());
+
+        // Relative inputs with which each job would run in the current folder.
+        form.mob_jp->setText(QStringLiteral("in/source.txt"));
+        form.mob_jp_stat_db->setText(QStringLiteral("in/stat.txt"));
+        form.EllipsesEdit1->setText(QStringLiteral("in/mob_stat_db.txt"));
+        form.EllipsesEdit2->setText(QStringLiteral("db/"));
+        const testing::FolderSnapshot before = testing::Snapshot(QDir::currentPath());
+        QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(dialogs.failures.size(), std::size_t{2});
+        QCOMPARE(dialogs.failures[1].text, refusal);
+        QVERIFY(dialogs.information.empty());
+        QCOMPARE(testing::ChangedNames(before, testing::Snapshot(QDir::currentPath())),
+                 QStringList());
+    }
+
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
         QCOMPARE(form_->windowTitle(),
@@ -403,6 +437,23 @@ class FormTest : public QObject {
         QCOMPARE(dialogs_->folderRequests[0].selectedFolder, appDir_);
         QCOMPARE(dialogs_->folderRequests[0].instruction, QStringLiteral("database"));
         QVERIFY(dialogs_->fileRequests.empty());
+    }
+
+    // A program folder named in raw code page 932 (表 is 0x95 0x5C) is kept as
+    // its bytes; Qt can't name it, so the dialogs start in the folder above.
+    void unnamableProgramFolder() {
+        const std::string folder = appDir_.toStdString() + "db\x95\x5C/";
+        testing::FakeDialogs dialogs;
+        TForm1 form(dialogs, [folder] { return folder + "mobconv"; });
+        form.show();
+        QVERIFY(dialogs.failures.empty());
+        QCOMPARE(AppDir, folder);
+        form.mob_jpButtonClick();
+        form.EllipsesEdit2ButtonClick();
+        QCOMPARE(dialogs.fileRequests.size(), std::size_t{1});
+        QCOMPARE(dialogs.fileRequests[0].initialDir, appDir_);
+        QCOMPARE(dialogs.folderRequests.size(), std::size_t{1});
+        QCOMPARE(dialogs.folderRequests[0].selectedFolder, appDir_);
     }
 
     void button3Click() {

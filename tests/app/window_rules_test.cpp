@@ -1,4 +1,4 @@
-// The window's pure rules: the title, the program folder scans, the dialog
+// The window's pure rules: the title, the program folder and its scans, the dialog
 // filters, the folder field's separator, display text, and the failure display.
 #include <QtTest>
 #include <new>
@@ -8,9 +8,12 @@
 #include "app/dialogs.h"
 #include "app/failure_display.h"
 #include "app/native_text.h"
+#include "app/program_folder.h"
+#include "app/title_rule.h"
 #include "fake_dialogs.h"
 #include "records/errors.h"
 #include "records/paths.h"
+#include "window_fixture.h"
 
 namespace mobconv::testing {
 
@@ -60,13 +63,16 @@ class WindowRulesTest : public QObject {
     void titleRule_data() {
         QTest::addColumn<QByteArray>("executable");
         QTest::addColumn<QByteArray>("title");
-        QTest::newRow("bare name") << QByteArray("mobconv") << QByteArray("Mobconv");
+        QTest::newRow("bare name kept") << QByteArray("mobconv") << QByteArray("mobconv");
         QTest::newRow("extension dropped") << QByteArray("MyTool.exe") << QByteArray("Mytool");
+        QTest::newRow("first letter kept as it is")
+            << QByteArray("mYtOOL.bin") << QByteArray("mytool");
         QTest::newRow("folder dropped")
-            << QByteArray("/usr/local/bin/mobconv") << QByteArray("Mobconv");
+            << QByteArray("/usr/local/bin/Mobconv") << QByteArray("Mobconv");
         QTest::newRow("from the first dot")
             << QByteArray("/opt/a.b/Tool.tar.gz") << QByteArray("Tool");
-        QTest::newRow("capitals lowered") << QByteArray("MOBCONV") << QByteArray("Mobconv");
+        QTest::newRow("capitals after the first lowered")
+            << QByteArray("MOBCONV") << QByteArray("Mobconv");
         QTest::newRow("digit first") << QByteArray("7Zip") << QByteArray("7zip");
         QTest::newRow("dot first") << QByteArray("/opt/.hidden") << QByteArray("");
         QTest::newRow("folder only") << QByteArray("/opt/") << QByteArray("");
@@ -76,11 +82,80 @@ class WindowRulesTest : public QObject {
                                         << QByteArray(
                                                "\xE8\xA1\xA8"
                                                "conv");
+        QTest::newRow("raw code page 932 folder")
+            << QByteArray("/opt/\x95\x5C/MyTool") << QByteArray("Mytool");
     }
     void titleRule() {
         QFETCH(QByteArray, executable);
         QFETCH(QByteArray, title);
         QCOMPARE(Bytes(TitleFromExecutable(executable.toStdString())), title);
+    }
+
+    // AppDir keeps the executable's folder as bytes, valid UTF-8 or not, and
+    // fails where there is none instead of leaving it empty.
+    void appDirOf_data() {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QByteArray>("executable");
+        QTest::addColumn<QByteArray>("appDir");
+        QTest::newRow("folder") << true << QByteArray("/opt/mobconv/mobconv")
+                                << QByteArray("/opt/mobconv/");
+        QTest::newRow("root") << true << QByteArray("/mobconv") << QByteArray("/");
+        QTest::newRow("raw code page 932 folder")  // 表 is 0x95 0x5C
+            << true << QByteArray("/opt/\x95\x5C/mobconv") << QByteArray("/opt/\x95\x5C/");
+        QTest::newRow("no folder part") << true << QByteArray("mobconv") << QByteArray();
+        QTest::newRow("no path") << false << QByteArray() << QByteArray();
+    }
+    void appDirOf() {
+        QFETCH(bool, known);
+        QFETCH(QByteArray, executable);
+        QFETCH(QByteArray, appDir);
+        const auto path = known ? std::optional<std::string>(executable.toStdString())
+                                : std::optional<std::string>();
+        std::string derived;
+        const auto failure = CaughtFailure([&] { derived = AppDirOf(path); });
+        if (appDir.isEmpty()) {
+            QVERIFY(failure.has_value());
+            QCOMPARE(DisplayText(*failure), QStringLiteral("プログラムのフォルダを取得できません"));
+        } else {
+            QVERIFY(!failure.has_value());
+            MOBCONV_COMPARE_BYTES(Bytes(derived), appDir);
+        }
+    }
+
+    void knownAppDir() {
+        const auto failure = CaughtFailure([] { KnownAppDir(std::string()); });
+        QVERIFY(failure.has_value());
+        QCOMPARE(DisplayText(*failure), QStringLiteral("プログラムのフォルダを取得できません"));
+        const std::string appDir = "/opt/\x95\x5C/";
+        QCOMPARE(&KnownAppDir(appDir), &appDir);
+    }
+
+    // On a plain UTF-8 path the system's bytes agree with what Qt reports.
+    void executablePath() {
+        const auto path = ExecutablePath();
+        QVERIFY(path.has_value());
+        QCOMPARE(FromNativePath(*path), QCoreApplication::applicationFilePath());
+    }
+
+    // A folder Qt can't name opens the dialogs in the deepest folder above it
+    // that it can.
+    void dialogFolder_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8 folder")
+            << QByteArray("/opt/\xE8\xA1\xA8/") << QStringLiteral("/opt/表/");
+        QTest::newRow("code page 932 folder")
+            << QByteArray("/opt/\x95\x5C/") << QStringLiteral("/opt/");
+        QTest::newRow("below a code page 932 folder")
+            << QByteArray("/opt/\x95\x5C/bin/") << QStringLiteral("/opt/");
+        QTest::newRow("code page 932 at the top")
+            << QByteArray("/\x95\x5C/") << QStringLiteral("/");
+        QTest::newRow("unknown") << QByteArray() << QString();
+    }
+    void dialogFolder() {
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, shown);
+        QCOMPARE(DialogFolder(folder.toStdString()), shown);
     }
 
     void windowsFolderScan_data() {

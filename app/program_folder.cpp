@@ -1,0 +1,30 @@
+#include "app/program_folder.h"
+
+#include "app/form/form_texts.h"
+#include "records/cp932.h"
+#include "records/errors.h"
+#include "records/paths.h"
+
+namespace mobconv {
+
+namespace {
+
+[[noreturn]] void FailNoProgramFolder() {
+    throw Exception(Utf8ToCp932(window_texts::kNoProgramFolder));
+}
+
+}  // namespace
+
+std::string AppDirOf(const std::optional<std::string>& executablePath) {
+    if (!executablePath) FailNoProgramFolder();
+    std::string folder = FolderPart(*executablePath);
+    if (folder.empty()) FailNoProgramFolder();
+    return folder;
+}
+
+const std::string& KnownAppDir(const std::string& appDir) {
+    if (appDir.empty()) FailNoProgramFolder();
+    return appDir;
+}
+
+}  // namespace mobconv

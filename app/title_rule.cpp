@@ -1,0 +1,25 @@
+#include "app/title_rule.h"
+
+#include <algorithm>
+
+#include "records/paths.h"
+
+namespace mobconv {
+
+namespace {
+
+constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::string TitleFromExecutable(std::string_view executablePath) {
+    std::string title = NamePart(executablePath);
+    title.resize(std::min(title.size(), title.find('.')));
+    if (!title.empty())
+        std::transform(title.begin() + 1, title.end(), title.begin() + 1, AsciiLower);
+    return title;
+}
+
+}  // namespace mobconv
