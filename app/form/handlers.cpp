@@ -1,13 +1,13 @@
 #include "app/form/handlers.h"
 
 #include "app/form/failure_display.h"
+#include "app/form/program_folder.h"
 #include "app/form/title.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
-#include "records/paths.h"
 
 namespace mobconv::form {
 
@@ -89,7 +89,7 @@ void TForm1::Call(Handler handler) {
     }
 }
 
-void TForm1::FormShow() { AppDir = FolderPart(executablePath_()); }
+void TForm1::FormShow() { AppDir = AppDirOf(executablePath_()); }
 
 void TForm1::ChooseFileFor(TOpenDialog& dialog, Control field) {
     dialog.InitialDir = AppDir;
@@ -120,18 +120,22 @@ void TForm1::Button3Click() {
     }
 }
 
-void TForm1::Button1Click() { ShowMessage(MakeNameList(view_.Text(Control::mob_jp), AppDir)); }
+void TForm1::Button1Click() {
+    ShowMessage(MakeNameList(view_.Text(Control::mob_jp), KnownAppDir(AppDir)));
+}
 
-void TForm1::SpeedButton1Click() { MakeCheckList(view_.Text(Control::EllipsesEdit1), AppDir); }
+void TForm1::SpeedButton1Click() {
+    MakeCheckList(view_.Text(Control::EllipsesEdit1), KnownAppDir(AppDir));
+}
 
 void TForm1::Button2Click() {
-    ShowMessage(ConvertStatDb(view_.Text(Control::mob_jp_stat_db), AppDir));
+    ShowMessage(ConvertStatDb(view_.Text(Control::mob_jp_stat_db), KnownAppDir(AppDir)));
 }
 
 void TForm1::SpeedButton2Click() {
     const ReportMode mode =
         view_.Checked(Control::scopeCheckBox) ? ReportMode::Short : ReportMode::Full;
-    ShowMessage(SurveyDatabase(view_.Text(Control::EllipsesEdit2), AppDir, mode));
+    ShowMessage(SurveyDatabase(view_.Text(Control::EllipsesEdit2), KnownAppDir(AppDir), mode));
 }
 
 // A failure of the first step ends the whole job: the survey does not run.

@@ -43,7 +43,8 @@ std::string FolderFieldText(const std::string& folder);
 class TForm1 {
   public:
     // `executablePath` is asked at every show for the path that AppDir is
-    // taken from; tests give one inside a folder of their own.
+    // taken from (empty when the system can't tell); tests give one inside a
+    // folder of their own.
     explicit TForm1(TView& view, std::function<std::string()> executablePath = ProgramPath);
 
     // Runs one handler; a failure is shown in the failure box and goes no

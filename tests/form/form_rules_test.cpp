@@ -1,5 +1,6 @@
-// The window's rules that need no window: the title, the folder field's
-// separator, and the failure display through the dispatcher.
+// The window's rules that need no window: the title, the program folder, the
+// folder field's separator, and the failure display through
+// the dispatcher.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "app/form/failure_display.h"
 #include "app/form/handlers.h"
+#include "app/form/program_folder.h"
 #include "app/form/title.h"
 #include "fake_view.h"
 #include "records/errors.h"
@@ -29,6 +31,8 @@ TEST(TitleRule, FromTheExecutablesName) {
         {"from the first dot", "/opt/a.b/Tool.tar.gz", "Tool"},
         {"capitals after the first lowered", "MOBCONV", "Mobconv"},
         {"first letter kept small", "mobConv", "mobconv"},
+        {"first letter kept as it is", "mYtOOL.bin", "mytool"},
+        {"raw code page 932 folder", "/opt/\x95\x5C/MyTool", "Mytool"},
         {"digit first", "7Zip", "7zip"},
         {"dot first", "/opt/.hidden", ""},
         {"folder only", "/opt/", ""},
@@ -42,6 +46,44 @@ TEST(TitleRule, FromTheExecutablesName) {
         SCOPED_TRACE(row.name);
         EXPECT_BYTES(TitleFromExecutable(row.executable), row.title);
     }
+}
+
+struct AppDirRow {
+    const char* name;
+    const char* executable;  // "" when the system can't tell
+    const char* appDir;      // "" when there is no program folder
+};
+
+// AppDir keeps the executable's folder as bytes, valid UTF-8 or not, and
+// fails where there is none instead of leaving it empty.
+TEST(ProgramFolder, AppDirOfTheExecutable) {
+    const AppDirRow rows[] = {
+        {"folder", "/opt/mobconv/mobconv", "/opt/mobconv/"},
+        {"root", "/mobconv", "/"},
+        {"raw code page 932 folder", "/opt/\x95\x5C/mobconv", "/opt/\x95\x5C/"},  // 表
+        {"no folder part", "mobconv", ""},
+        {"no path", "", ""},
+    };
+    for (const AppDirRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string derived;
+        const auto failure = CaughtFailure([&] { derived = AppDirOf(row.executable); });
+        if (*row.appDir == '\0') {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
+        } else {
+            EXPECT_FALSE(failure.has_value());
+            EXPECT_BYTES(derived, row.appDir);
+        }
+    }
+}
+
+TEST(ProgramFolder, KnownAppDirRefusesAnUnknownOne) {
+    const auto failure = CaughtFailure([] { KnownAppDir(std::string()); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
+    const std::string appDir = "/opt/\x95\x5C/";
+    EXPECT_EQ(&KnownAppDir(appDir), &appDir);
 }
 
 struct FolderTextRow {

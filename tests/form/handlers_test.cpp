@@ -118,6 +118,40 @@ TEST_F(HandlersTest, FailingFormShow) {
     EXPECT_EQ(AppDir, dir_.Folder());
 }
 
+class NoProgramFolder : public HandlersTest, public ::testing::WithParamInterface<Handler> {};
+
+// Without the executable's path the show event fails, and the jobs then
+// refuse to run instead of reading and writing in the current folder.
+TEST_P(NoProgramFolder, JobsRefuseToRun) {
+    const std::string refusal = "プログラムのフォルダを取得できません.";
+    WriteJobInputs();
+    AppDir.clear();  // as it is when the process starts
+    TForm1 form(view_, [] { return std::string(); });
+    form.Run(Handler::FormShow);
+    ASSERT_EQ(view_.failures.size(), 1U);
+    EXPECT_EQ(view_.failures[0].text, refusal);
+    EXPECT_TRUE(AppDir.empty());
+
+    // Relative inputs with which each job would run in the current folder.
+    view_.texts[Control::mob_jp] = "in/source.txt";
+    view_.texts[Control::mob_jp_stat_db] = "in/stat.txt";
+    view_.texts[Control::EllipsesEdit1] = "in/mob_stat_db.txt";
+    view_.texts[Control::EllipsesEdit2] = "db/";
+    const test::Files before = dir_.Snapshot();
+    form.Run(GetParam());
+    ASSERT_EQ(view_.failures.size(), 2U);
+    EXPECT_EQ(view_.failures[1].text, refusal);
+    EXPECT_TRUE(view_.information.empty());
+    EXPECT_FILES(dir_.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, NoProgramFolder,
+                         ::testing::Values(Handler::Button1Click, Handler::Button2Click,
+                                           Handler::Button4Click),
+                         [](const ::testing::TestParamInfo<Handler>& row) {
+                             return "Button" + std::to_string(row.index == 2 ? 4 : row.index + 1);
+                         });
+
 struct FileChooserRow {
     const char* name;
     Handler handler;

@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <csignal>
 
-#include "app/app_title.h"
-#include "app/dialogs.h"
-#include "app/program_folder.h"
-#include "app/qt_translations.h"
-#include "app/title_rule.h"
-#include "app/unit1.h"
+#include "app/form/title.h"
+#include "app/qt/app_title.h"
+#include "app/qt/dialogs.h"
+#include "app/qt/form_widget.h"
+#include "app/qt/qt_translations.h"
+#include "records/program_path.h"
 
 int main(int argc, char* argv[]) {
 #ifdef SIGXFSZ
@@ -17,20 +17,18 @@ int main(int argc, char* argv[]) {
 #endif
     // Where the system can't tell the executable's path, the name it was
     // started by still gives a title; the show event reports the missing folder.
-    const std::string title = mobconv::TitleFromExecutable(
-        mobconv::ExecutablePath().value_or(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+    std::string executable = mobconv::ProgramPath();
+    if (executable.empty() && argc > 0 && argv[0] != nullptr) executable = argv[0];
+    const std::string title = mobconv::form::TitleFromExecutable(executable);
     mobconv::TitledArguments arguments(argc, argv, title);
     QApplication application(arguments.Count(), arguments.Values());
-    mobconv::SetApplicationTitle(QString::fromStdString(title));
+    mobconv::SetApplicationTitle(title);
     mobconv::LoadQtTranslations(application);
 
     mobconv::QtDialogs dialogs;
-    mobconv::TForm1 form(dialogs);
-    mobconv::Form1 = &form;
+    mobconv::FormWidget form(dialogs);
     form.show();
     // Active from the start, so that the focus is in the first path field.
     form.activateWindow();
-    const int status = QApplication::exec();
-    mobconv::Form1 = nullptr;
-    return status;
+    return QApplication::exec();
 }

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "app/form/description.h"
 
 class QWidget;
 
@@ -59,9 +62,9 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const FolderChoice
 std::unique_ptr<QMessageBox> MakeInformationBox(const QString& title, const QString& text);
 std::unique_ptr<QMessageBox> MakeFailureBox(const QString& title, const QString& text);
 
-// A "text|pattern|text|pattern" filter as Qt name filters that show only the
-// text. The pattern "*.*" matches every name, as it does on Windows, and not
-// only names with a dot.
-QStringList NameFiltersFromFilter(const QString& filter);
+// A filter's entries as Qt name filters that show only the text. The pattern
+// "*.*" matches every name, as it does on Windows, and not only names with a
+// dot; several patterns are separated by ";".
+QStringList NameFilters(const std::vector<form::FilterEntry>& entries);
 
 }  // namespace mobconv

@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "app/qt/dialogs.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "app/form/form_texts.h"
+#include "app/qt/native_text.h"
 
 namespace mobconv {
 
@@ -39,16 +40,16 @@ std::optional<QString> FirstSelected(QFileDialog& dialog) {
 
 }  // namespace
 
-QStringList NameFiltersFromFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
+QStringList NameFilters(const std::vector<form::FilterEntry>& entries) {
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
+    for (const form::FilterEntry& entry : entries) {
+        QString patterns = FromNativePath(entry.pattern);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         QStringList each = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (QString& pattern : each)
             if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
-        filters << parts[i] + QStringLiteral(" (") + each.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters << FromNativePath(entry.text) + QStringLiteral(" (") + each.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
     }
     return filters;
 }

@@ -1,26 +1,17 @@
-#include "app/app_title.h"
+#include "app/qt/app_title.h"
 
 #include <QCoreApplication>
 
+#include "app/form/title.h"
+
 namespace mobconv {
 
-namespace {
-
-QString& Title() {
-    static QString title;
-    return title;
-}
-
-}  // namespace
-
-QString ApplicationTitle() { return Title(); }
-
-void SetApplicationTitle(const QString& title) {
-    Title() = title;
+void SetApplicationTitle(const std::string& title) {
+    form::SetApplicationTitle(title);
     // Kept as the application name rather than the display name: Qt appends
     // a display name to every window caption on X11, and the main window's
     // caption must stay as designed.
-    QCoreApplication::setApplicationName(title);
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
 TitledArguments::TitledArguments(int argc, char** argv, std::string title)

@@ -1,11 +1,11 @@
-#include "app/program_folder.h"
+#include "app/form/program_folder.h"
 
 #include "app/form/form_texts.h"
 #include "records/cp932.h"
 #include "records/errors.h"
 #include "records/paths.h"
 
-namespace mobconv {
+namespace mobconv::form {
 
 namespace {
 
@@ -15,9 +15,8 @@ namespace {
 
 }  // namespace
 
-std::string AppDirOf(const std::optional<std::string>& executablePath) {
-    if (!executablePath) FailNoProgramFolder();
-    std::string folder = FolderPart(*executablePath);
+std::string AppDirOf(std::string_view executablePath) {
+    std::string folder = FolderPart(executablePath);
     if (folder.empty()) FailNoProgramFolder();
     return folder;
 }
@@ -27,4 +26,4 @@ const std::string& KnownAppDir(const std::string& appDir) {
     return appDir;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::form

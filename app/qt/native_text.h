@@ -20,11 +20,6 @@ QString FromNativePath(std::string_view path);
 // sees it, rather than in some unrelated folder.
 QString DialogFolder(std::string_view folder);
 
-// A folder path as the database folder field holds it: one platform separator
-// appended, whatever the path ends with, because the survey appends its file
-// names directly to the text ("/" gives "//").
-QString FolderFieldText(const QString& folder);
-
 // A code page 932 message of the core, for display.
 QString DisplayText(std::string_view cp932);
 

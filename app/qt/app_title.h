@@ -1,6 +1,5 @@
-// The application's title in Qt: it captions the failure box and the
-// information box; the main window has its own caption. The rule that makes
-// it is in title_rule.h.
+// The application's title in Qt: the title rule and the title itself are the
+// form's (app/form/title.h); Qt must know it as the application's name too.
 #pragma once
 
 #include <QString>
@@ -9,10 +8,8 @@
 
 namespace mobconv {
 
-// The running application's title, set once at start-up. Kept apart from
-// Qt's application name, which Qt never lets be empty.
-QString ApplicationTitle();
-void SetApplicationTitle(const QString& title);
+// Sets the title of the form and Qt's application name, once at start-up.
+void SetApplicationTitle(const std::string& title);
 
 // The program's arguments for QApplication with argv[0] replaced by the
 // title. Qt names the application after argv[0] and captions a window whose

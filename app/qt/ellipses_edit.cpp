@@ -1,4 +1,4 @@
-#include "app/ellipses_edit.h"
+#include "app/qt/ellipses_edit.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,8 +12,9 @@
 #include <QUrl>
 #include <limits>
 
-#include "app/native_text.h"
 #include "app/form/form_texts.h"
+#include "app/form/handlers.h"
+#include "app/qt/native_text.h"
 
 namespace mobconv {
 
@@ -28,7 +29,7 @@ std::optional<QString> DroppedPathText(const QMimeData& data, PathKind kind) {
             return path;
         case PathKind::Folder:
             if (!info.isDir()) return std::nullopt;
-            return FolderFieldText(path);
+            return FromNativePath(form::FolderFieldText(NativePath(path)));
     }
     return std::nullopt;
 }

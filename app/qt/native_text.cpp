@@ -1,9 +1,8 @@
-#include "app/native_text.h"
+#include "app/qt/native_text.h"
 
 #include <QByteArray>
 
 #include "records/cp932.h"
-#include "records/file_system.h"
 #include "records/paths.h"
 
 namespace mobconv {
@@ -23,8 +22,6 @@ QString DialogFolder(std::string_view folder) {
         length = FolderLength(part.substr(0, length - 1));
     }
 }
-
-QString FolderFieldText(const QString& folder) { return folder + FromNativePath(fs::kSeparator); }
 
 QString DisplayText(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
 
