@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <random>
 #include <utility>
@@ -165,10 +164,15 @@ FileReplacer::FileReplacer(const std::string& path) : path_(path), target_(FullP
         ThrowCreate(path_, SystemErrorText(ERROR_ACCESS_DENIED));
     }
     if (exists) {
-        // Never replace a device or a pipe that answers to a file's name.
-        Handle probe(::CreateFileW(target.c_str(), 0,
+        // Asking for the right to delete it, as the replace will, finds a
+        // file that another program holds unshared before anything is written.
+        Handle probe(::CreateFileW(target.c_str(), DELETE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, 0, nullptr));
+        if (probe.get() == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+            ThrowCreate(path_, SystemErrorText(ERROR_SHARING_VIOLATION));
+        }
+        // Never replace a device or a pipe that answers to a file's name.
         if (probe.get() != INVALID_HANDLE_VALUE && ::GetFileType(probe.get()) != FILE_TYPE_DISK) {
             ThrowCreate(path_, texts::kNotRegularFile);
         }
@@ -243,8 +247,10 @@ void FileReplacer::Commit() {
     }
     const std::wstring target = win32::Widen(target_);
     const std::wstring temp = win32::Widen(temp_);
-    // ReplaceFileW keeps the old file's attributes and access rights; a
-    // target that is not there (any more) is a plain move.
+    // ReplaceFileW keeps the old file's attributes and access rights (wine's
+    // loses the attributes, so they are set again); a target that is not
+    // there (any more) is a plain move.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     bool replaced = ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
     DWORD error = replaced ? ERROR_SUCCESS : ::GetLastError();
@@ -258,6 +264,10 @@ void FileReplacer::Commit() {
         ThrowCreate(path_, SystemErrorText(static_cast<int>(error)));
     }
     temp_.clear();
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        ::GetFileAttributesW(target.c_str()) != attributes) {
+        ::SetFileAttributesW(target.c_str(), attributes);
+    }
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -97,6 +97,8 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.rawOut = result.out;
+    result.rawErr = result.err;
     return result;
 }
 

@@ -39,6 +39,24 @@ void Drain(HANDLE pipe, std::string& into) {
     while (::ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) into.append(buffer, n);
 }
 
+// Console output as the terminal would show it, for the comparisons that
+// both platforms share.
+std::string AsShown(const std::string& raw) {
+    UINT codePage = ::GetConsoleOutputCP();
+    if (codePage == 0) codePage = ::GetACP();
+    std::wstring wide(raw.size(), L'\0');
+    const int n = ::MultiByteToWideChar(codePage, 0, raw.data(), static_cast<int>(raw.size()),
+                                        wide.data(), static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::string shown = win32::Narrow(wide);
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
+        out += shown[i];
+    }
+    return out;
+}
+
 struct Pipe {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
@@ -83,8 +101,8 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     ::CloseHandle(err.write);
     RunResult result;
     if (started) {
-        std::thread errReader([&] { Drain(err.read, result.err); });
-        Drain(out.read, result.out);
+        std::thread errReader([&] { Drain(err.read, result.rawErr); });
+        Drain(out.read, result.rawOut);
         errReader.join();
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
@@ -97,6 +115,8 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     }
     ::CloseHandle(out.read);
     ::CloseHandle(err.read);
+    result.out = AsShown(result.rawOut);
+    result.err = AsShown(result.rawErr);
     return result;
 }
 

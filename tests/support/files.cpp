@@ -58,7 +58,10 @@ Files Snapshot(const std::string& folder, Entries entries) {
     std::error_code ec;
     for (auto it = stdfs::recursive_directory_iterator(PathOf(folder), ec);
          !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
-        const std::string name = TextOf(stdfs::relative(it->path(), PathOf(folder)));
+        // With "/" between the folders on every platform.
+        const std::u8string relative =
+            stdfs::relative(it->path(), PathOf(folder)).generic_u8string();
+        const std::string name(relative.begin(), relative.end());
         const auto status = it->symlink_status(ec);
         if (stdfs::is_directory(status)) {
             if (entries == Entries::All) files[name] = kFolderEntry;

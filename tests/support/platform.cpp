@@ -1,8 +1,10 @@
 #include "tests/support/platform.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "records/file_system.h"
+#include "records/path_text.h"
 
 namespace mobconv::test {
 
@@ -13,6 +15,10 @@ std::string SystemText(SystemFailure failure) {
         text.pop_back();
     }
     return text;
+}
+
+std::string FullPathOf(std::string_view path) {
+    return TextOf(std::filesystem::absolute(PathOf(path)));
 }
 
 std::string ShownPath(std::string_view path) {

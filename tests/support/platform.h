@@ -25,6 +25,11 @@ int SystemCode(SystemFailure failure);
 // it differs between systems, their languages and wine.
 std::string SystemText(SystemFailure failure);
 
+// The name expanded against the current folder as the system does it: on
+// Linux put after the current folder as it is, on Windows with the drive, "\"
+// for "/", and "." and ".." resolved.
+std::string FullPathOf(std::string_view path);
+
 // A full path as a file message shows it: on Windows the system writes every
 // "/" as "\".
 std::string ShownPath(std::string_view path);
