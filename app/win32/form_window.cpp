@@ -121,9 +121,6 @@ void FormWindow::CreateControls() {
                                                   kFirstControlId + static_cast<int>(index))),
                                               instance, nullptr);
         controls_[index] = handle;
-        if (design.kind == ControlKind::GroupBox)
-            ::SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (design.kind == ControlKind::CheckBox)
             ::SendMessageW(handle, BM_SETCHECK, design.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (form::IsPathField(design.kind)) {
@@ -132,6 +129,11 @@ void FormWindow::CreateControls() {
                                                           [this, handler] { form_.Run(handler); }));
         }
     }
+    // The group boxes below everything they frame, which clips them out.
+    for (std::size_t i = 0; i < form::kControls.size(); ++i)
+        if (form::kControls[i].kind == ControlKind::GroupBox)
+            ::SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FormWindow::Layout(UINT dpi) {
@@ -246,8 +248,14 @@ LRESULT FormWindow::DefaultButton() const {
     return 0;
 }
 
-void FormWindow::Command(WPARAM wParam) {
+void FormWindow::Command(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != BN_CLICKED) return;
+    for (const auto& field : fields_) {
+        if (field->Button() == reinterpret_cast<HWND>(lParam)) {
+            field->ButtonClicked();
+            return;
+        }
+    }
     const int index = static_cast<int>(LOWORD(wParam)) - kFirstControlId;
     if (index < 0 || index >= static_cast<int>(form::kControls.size())) return;
     const form::ControlDescription& control = form::kControls[static_cast<std::size_t>(index)];
@@ -272,7 +280,7 @@ LRESULT FormWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             }
             return 0;
         case WM_COMMAND:
-            Command(wParam);
+            Command(wParam, lParam);
             return 0;
         case DM_GETDEFID:
             return DefaultButton();

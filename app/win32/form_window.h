@@ -55,7 +55,7 @@ class FormWindow final : public form::TView {
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void Layout(UINT dpi);
-    void Command(WPARAM wParam);
+    void Command(WPARAM wParam, LPARAM lParam);
     LRESULT DefaultButton() const;
     const PathField* FieldOf(form::Control field) const;
 

@@ -21,10 +21,12 @@ bool ControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 PathField::PathField(HWND edit, form::ControlKind kind, std::function<void()> onButton)
     : edit_(edit), kind_(kind), onButton_(std::move(onButton)) {
     button_ = ::CreateWindowExW(0, L"BUTTON", Widen(window_texts::kEllipsis).c_str(),
-                                WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, edit_, nullptr,
+                                WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, ::GetParent(edit_), nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
-    // Over the button, not under it: the field's text never paints there.
-    ::SetWindowLongPtrW(edit_, GWL_STYLE, ::GetWindowLongPtrW(edit_, GWL_STYLE) | WS_CLIPCHILDREN);
+    // The button above the field, which never paints over it. The field keeps
+    // its place among the other controls, and so in the tab order.
+    ::SetWindowPos(edit_, button_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowLongPtrW(edit_, GWL_STYLE, ::GetWindowLongPtrW(edit_, GWL_STYLE) | WS_CLIPSIBLINGS);
     // No length limit: a long path is kept whole.
     ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
     ::DragAcceptFiles(edit_, TRUE);
@@ -36,8 +38,9 @@ PathField::PathField(HWND edit, form::ControlKind kind, std::function<void()> on
 void PathField::Layout(int buttonWidth) {
     RECT client{};
     ::GetClientRect(edit_, &client);
-    ::SetWindowPos(button_, nullptr, client.right - buttonWidth, 0, buttonWidth, client.bottom,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::MapWindowPoints(edit_, ::GetParent(edit_), reinterpret_cast<POINT*>(&client), 2);
+    ::SetWindowPos(button_, nullptr, client.right - buttonWidth, client.top, buttonWidth,
+                   client.bottom - client.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(button_, WM_SETFONT,
                    static_cast<WPARAM>(::SendMessageW(edit_, WM_GETFONT, 0, 0)), TRUE);
     ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, buttonWidth));
@@ -78,13 +81,6 @@ LRESULT PathField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // A click on the button passes the focus to it for a moment.
             if (reinterpret_cast<HWND>(wParam) != button_) ::ShowWindow(button_, SW_HIDE);
             break;
-        case WM_COMMAND:
-            if (reinterpret_cast<HWND>(lParam) == button_ && HIWORD(wParam) == BN_CLICKED) {
-                ::SetFocus(edit_);
-                onButton_();
-                return 0;
-            }
-            break;
         case WM_DROPFILES:
             Drop(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -98,6 +94,11 @@ LRESULT PathField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return ::CallWindowProcW(original_, edit_, message, wParam, lParam);
+}
+
+void PathField::ButtonClicked() {
+    ::SetFocus(edit_);
+    onButton_();
 }
 
 // One file for a file field, one folder for the folder field (its separator

@@ -1,8 +1,9 @@
 // A path field: an EDIT with a "…" button inside its right end that raises
-// the field's handler. The button shows only while the field has the focus;
-// Ctrl+Enter raises the handler too, Enter alone goes nowhere; the whole text
-// is selected when the field gets the focus; a file (or, for the folder
-// field, a folder) dropped on it becomes its text.
+// the field's handler. The button is the EDIT's sibling, lying above it (the
+// EDIT clips it out), since an EDIT paints over a child window of its own. The button shows only
+// while the field has the focus; Ctrl+Enter raises the handler too, Enter alone goes nowhere; the
+// whole text is selected when the field gets the focus; a file (or, for the folder field, a folder)
+// dropped on it becomes its text.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,10 @@ class PathField {
     // Places the button at the field's right end, `buttonWidth` wide, and
     // keeps the text clear of it.
     void Layout(int buttonWidth);
+
+    // The button was clicked (its parent, the window, hears of it): the
+    // focus goes back to the field and its handler runs.
+    void ButtonClicked();
 
   private:
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
