@@ -1,11 +1,26 @@
 // The program mobconv: the application, its title and the main window.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <csignal>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
 #include "app/native_text.h"
 #include "app/unit1.h"
+
+namespace {
+
+// Our own icon, at every size drawn of it.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) {
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    }
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
 #ifdef SIGXFSZ
@@ -14,6 +29,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon());
     mobconv::SetApplicationTitle(
         QString::fromStdString(mobconv::TitleFromExecutable(mobconv::ExecutablePath())));
 
