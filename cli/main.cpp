@@ -42,6 +42,13 @@ int ReportCurrentFailure() {
     }
 }
 
+bool IsCommand(const CLI::App& app, std::string_view name) {
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == name) return true;
+    }
+    return false;
+}
+
 std::string CommandNames(const CLI::App& app) {
     std::string names;
     for (const CLI::App* command : app.get_subcommands({})) {
@@ -59,9 +66,9 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error, in
     namespace texts = mobconv::cli::texts;
     if (!app.get_subcommands().empty()) return error.what();
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-') {
-            return mobconv::cli::Fill(texts::kUnknownCommand, {argv[i], CommandNames(app)});
-        }
+        if (argv[i][0] == '-') continue;
+        if (IsCommand(app, argv[i])) break;
+        return mobconv::cli::Fill(texts::kUnknownCommand, {argv[i], CommandNames(app)});
     }
     if (error.get_name() == "RequiredError") {
         return mobconv::cli::Fill(texts::kNoCommand, {CommandNames(app)});

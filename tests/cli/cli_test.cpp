@@ -450,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"survey_folder_empty", {"survey", "src.txt", ""}}),
     CaseName<UsageCase>);
 
-// Without a known command, the line says what is wrong and lists the commands.
+// Without a known command, the line says what is wrong and lists the commands;
+// a known command is never taken for an unknown one.
 struct CommandListCase {
     const char* name;
     std::vector<std::string> args;
@@ -461,7 +462,7 @@ void PrintTo(const CommandListCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandListTest : public ::testing::TestWithParam<CommandListCase> {};
 
-TEST_P(CommandListTest, NamesTheCommands) {
+TEST_P(CommandListTest, SaysWhatIsWrong) {
     ScratchDir scratch;
     const RunResult run = RunCli(GetParam().args, scratch.Path());
     EXPECT_EQ(run.status, 2);
@@ -483,7 +484,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandListCase{"unknown_after_option_with_arguments",
                         {"-q", "Names", "src.txt", "--dir", "out"},
                         "mobconv-cli: unknown command 'Names'; the commands are names, convert, "
-                        "survey (run 'mobconv-cli --help' for usage)\n"}),
+                        "survey (run 'mobconv-cli --help' for usage)\n"},
+        CommandListCase{"unknown_option_before_known_command",
+                        {"--frobnicate", "names", "src.txt"},
+                        "mobconv-cli: The following argument was not expected: --frobnicate "
+                        "(run 'mobconv-cli --help' for usage)\n"}),
     CaseName<CommandListCase>);
 
 struct InfoCase {
