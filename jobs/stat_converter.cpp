@@ -45,7 +45,8 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
     return result;
 }
 
-std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir) {
+std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
+                          ConvertCounts* counts) {
     // The stat database is read line by line, after it is opened and before
     // mob_jp.txt is: a missing database is still the first failure.
     LineReader input(statDbPath);
@@ -60,6 +61,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
 
     StatRecord stat;
     std::string_view line;
+    ConvertCounts done;
     while (input.Next(line)) {
         stat.Read(line);
         const std::string_view name = stat.Field(1);
@@ -69,6 +71,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
         const std::string_view english = stat.Field(2);
         if (!value.empty()) {
             converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(value)));
+            ++done.converted;
         } else {
             converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(english)));
             std::string entry(stat.Field(0));
@@ -77,6 +80,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
             entry += ',';
             entry += Quoted(english);
             errors.AppendLine(entry);
+            ++done.notConverted;
         }
     }
 
@@ -87,6 +91,8 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
 
     converted.Commit();
     errors.SaveLines(appDir + std::string(texts::kErrorFile));
+    done.namesUnused = left;
+    if (counts) *counts = done;
     return std::string(texts::kConvertDone);
 }
 

@@ -10,6 +10,8 @@
 namespace mobconv {
 namespace {
 
+static_assert(SurveyCounts{}.findings.size() == kSurveyedFiles.size());
+
 void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
                        const TLineList& findings) {
     // The head line names the file as the path ends, in code page 932.
@@ -35,14 +37,15 @@ const TLineList& CheckListCache::Load(const std::string& path) {
     return list_;
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines) {
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines) {
     CheckListCache checkLists;
-    SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
+    return SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines, CheckListCache& checkLists) {
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines,
+                        CheckListCache& checkLists) {
     TLineList database;
     TLineList record;
     TLineList findings;
@@ -74,26 +77,30 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
         }
     }
     if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
+    return findings.LineCount();
 }
 
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode) {
+                           ReportMode mode, SurveyCounts* counts) {
     TLineList reportLines;
+    SurveyCounts found;
     CheckListCache checkLists;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
-    for (const SurveyedFile& file : kSurveyedFiles) {
-        SurveyFile(checkListPath, databaseFolder + std::string(file.name), file.lastColumn, mode,
-                   reportLines, checkLists);
+    for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
+        const SurveyedFile& file = kSurveyedFiles[i];
+        found.findings[i] = SurveyFile(checkListPath, databaseFolder + std::string(file.name),
+                                       file.lastColumn, mode, reportLines, checkLists);
     }
     reportLines.SaveLines(appDir + std::string(texts::kReportFile));
     fs::RemoveFile(checkListPath);
+    if (counts) *counts = found;
     return std::string(texts::kReportDone);
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode) {
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts) {
     MakeCheckList(statDbPath, appDir);
-    return SurveyDatabase(databaseFolder, appDir, mode);
+    return SurveyDatabase(databaseFolder, appDir, mode, counts);
 }
 
 }  // namespace mobconv
