@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "records/file_system.h"
+#include "records/path_text.h"
+#include "records/paths.h"
+
 namespace mobconv::cli {
 
 std::string WithSeparator(const std::string& folder) {
-    if (!folder.empty() && folder.back() == '/') return folder;
-    return folder + "/";
+    if (!folder.empty() && FolderLength(folder) == folder.size()) return folder;
+    return folder + std::string(fs::kSeparator);
 }
 
 std::string ProgramFolder(const std::string& dir) {
@@ -17,7 +21,7 @@ std::string ProgramFolder(const std::string& dir) {
     const std::filesystem::path current = std::filesystem::current_path(ec);
     // A current folder that has been deleted has no name; "./" still names it.
     if (ec) return "./";
-    return WithSeparator(current.string());
+    return WithSeparator(TextOf(current));
 }
 
 void AddDirOption(CLI::App& command, std::string& dir) {

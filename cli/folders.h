@@ -10,8 +10,8 @@ class Validator;
 
 namespace mobconv::cli {
 
-// The folder with one "/" appended when it does not end in one, since the jobs
-// append file names to it directly.
+// The folder with the platform's separator appended when it does not end in a
+// separator, since the jobs append file names to it directly.
 std::string WithSeparator(const std::string& folder);
 
 // The program folder that the jobs read and write in: `dir` as WithSeparator

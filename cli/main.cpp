@@ -2,9 +2,9 @@
 // Exit status 0 with the closing message on stdout and a summary line on
 // stderr, 1 with the failure's message on stderr, 2 on a usage error. Every
 // line on stderr starts with "mobconv-cli: ".
+#include "cli/main.h"
+
 #include <CLI/CLI.hpp>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -120,6 +120,8 @@ int Run(int argc, char** argv) {
                std::string(texts::kSurveyExample) + "\n\n" + std::string(texts::kCommandHelp) +
                "\n\n" + std::string(texts::kExitStatuses));
     app.require_subcommand(1);
+    // Else a path such as "/tmp/x" would be taken for an option on Windows.
+    app.allow_windows_style_options(false);
     mobconv::cli::ChosenCommand chosen;
     // Before the command as well as after it.
     app.add_flag("-q,--quiet", chosen.quiet, std::string(texts::kQuietFlag));
@@ -136,14 +138,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A file-size limit then makes a write fail with a message instead of
-    // killing the process halfway through replacing a file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // The whole locale, as the window takes it: the system's error texts in
-    // the user's language, messages in the terminal's encoding. No byte rule
-    // of the jobs asks the locale.
-    std::setlocale(LC_ALL, "");
+int mobconv::cli::Main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (...) {

@@ -9,7 +9,8 @@
 namespace mobconv::cli {
 
 // The codeset of the current LC_CTYPE locale (nl_langinfo(CODESET)); main sets
-// the locale from the environment first.
+// the locale from the environment first. On Windows the console's output code
+// page (without a console the ANSI code page), as "CP932".
 std::string TerminalCodeset();
 
 // Code page 932 text in `codeset`. UTF-8 and plain ASCII locales get UTF-8

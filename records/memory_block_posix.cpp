@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <utility>
 
 #include "records/memory_block.h"
 
@@ -29,20 +28,6 @@ Block::Block(std::size_t bytes) : size_(bytes) {
     // Only a hint: without huge pages everything works the same.
     ::madvise(data_, bytes, MADV_HUGEPAGE);
 #endif
-}
-
-Block::~Block() { Release(); }
-
-Block::Block(Block&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-Block& Block::operator=(Block&& other) noexcept {
-    if (this != &other) {
-        Release();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-    }
-    return *this;
 }
 
 void Block::Release() noexcept {

@@ -20,6 +20,11 @@ std::size_t WindowsFolderLength(std::string_view path) {
     return length;
 }
 
+std::size_t Utf8WindowsFolderLength(std::string_view path) {
+    const std::size_t last = path.find_last_of("\\/:");
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
 std::size_t PosixFolderLength(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? 0 : slash + 1;
@@ -27,7 +32,7 @@ std::size_t PosixFolderLength(std::string_view path) {
 
 std::size_t FolderLength(std::string_view path) {
 #ifdef _WIN32
-    return WindowsFolderLength(path);
+    return Utf8WindowsFolderLength(path);
 #else
     return PosixFolderLength(path);
 #endif

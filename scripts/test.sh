@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and tests both presets, the optimised
-# build and the AddressSanitizer + UndefinedBehaviorSanitizer build, and runs
-# every fuzz target for a short while (about a minute in all).
+# Sets up what is missing, then builds and tests the presets: the optimised
+# build and the AddressSanitizer + UndefinedBehaviorSanitizer build, then the
+# Windows build under wine (whose example outputs must equal the Linux
+# build's byte for byte), and runs every fuzz target for a short while (about
+# a minute in all).
 # CI (CI=true) treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +28,18 @@ for preset in default asan; do
   ctest --preset "$preset" | tee -a "$log"
 done
 
+echo "=== preset: windows (mingw-w64, tests under wine) ==="
+bash scripts/setup-windows.sh
+cmake --preset windows -DMOBCONV_WERROR="$werror"
+cmake --build --preset windows
+ctest --preset windows | tee -a "$log"
+bash scripts/compare-examples.sh build/default/cli/mobconv-cli build/windows/cli/mobconv-cli.exe \
+  build/windows/wine-prefix
+
 echo "=== fuzz ==="
 MOBCONV_WERROR="$werror" bash scripts/fuzz.sh 12
 
-# One closing line for both presets (ctest exits non-zero on any failure, so
+# One closing line for all presets (ctest exits non-zero on any failure, so
 # reaching this line means none failed).
 total=0
 for count in $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log"); do

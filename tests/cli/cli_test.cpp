@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "records/cp932.h"
 #include "tests/cli/program.h"
+#include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
@@ -267,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, CommandTest, ::testing::ValuesIn(CommandCases()),
                          CaseName<CommandCase>);
 
 // A run that fails: the files before, the arguments, the message on stderr
-// ("@" standing for the scratch folder's full path), and the files that the
-// failed run leaves besides those it found.
+// ("@" standing for the scratch folder's full path, %no-file% and %no-folder%
+// for the system's texts for a missing file and a missing folder), and the
+// files that the failed run leaves besides those it found.
 struct FailureCase {
     std::string name;
     Files before;
@@ -300,7 +303,7 @@ std::vector<FailureCase> FailureCases() {
         {"names_missing_source",
          earlier,
          {"names", "missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/missing.txt\". No such file or directory は開けません.\n",
+         "mobconv-cli: ファイル \"@/missing.txt\". %no-file% は開けません.\n",
          {}},
         // The list-index message ends in ")" and gets none.
         {"names_record_too_short",
@@ -311,7 +314,7 @@ std::vector<FailureCase> FailureCases() {
         {"names_dir_missing",
          {{"in/src.txt", kSource}},
          {"names", "in/src.txt", "--dir", "nowhere"},
-         "mobconv-cli: ファイル \"@/nowhere/mob_jp.txt\". No such file or directory "
+         "mobconv-cli: ファイル \"@/nowhere/mob_jp.txt\". %no-folder% "
          "を作成できません.\n",
          {}},
         {"convert_empty_line",
@@ -322,14 +325,14 @@ std::vector<FailureCase> FailureCases() {
         {"convert_without_name_list",
          {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
          {"convert", "in/stat.txt"},
-         "mobconv-cli: ファイル \"@/mob_jp.txt\". No such file or directory は開けません.\n"
+         "mobconv-cli: ファイル \"@/mob_jp.txt\". %no-file% は開けません.\n"
          "mobconv-cli: hint: there is no readable @/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE\n",
          {}},
         {"convert_without_name_list_in_dir",
          {{"in/stat.txt", kStatDb}},
          {"convert", "in/stat.txt", "--dir", "my out"},
-         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". No such file or directory は開けません.\n"
+         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-folder% は開けません.\n"
          "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE --dir 'my out'\n",
          {}},
@@ -337,20 +340,20 @@ std::vector<FailureCase> FailureCases() {
         {"convert_stat_db_missing",
          earlier,
          {"convert", "in/missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/in/missing.txt\". No such file or directory は開けません.\n",
+         "mobconv-cli: ファイル \"@/in/missing.txt\". %no-file% は開けません.\n",
          {}},
         // A missing file ends the whole survey: the earlier report stays, the
         // check list is left behind.
         {"survey_file_missing",
          Merge(earlier, lastFileMissing),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/db/summon_slave.txt\". No such file or directory "
+         "mobconv-cli: ファイル \"@/db/summon_slave.txt\". %no-file% "
          "は開けません.\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         {"survey_folder_missing",
          Merge(earlier, database),
          {"survey", "in/stat.txt", "nowhere", "--full", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". No such file or directory "
+         "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% "
          "は開けません.\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         // Columns are the outer loop: the shortest record fails first.
@@ -375,7 +378,10 @@ TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, Replace(c.err, "@", scratch.Path()));
+    std::string err = Replace(ShownPath(c.err), "@", scratch.Path());
+    err = Replace(err, "%no-file%", Cp932ToUtf8(SystemText(SystemFailure::MissingFile)));
+    err = Replace(err, "%no-folder%", Cp932ToUtf8(SystemText(SystemFailure::MissingFolder)));
+    EXPECT_EQ(run.err, err);
     EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.left));
 }
 
@@ -385,6 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FailureTest, ::testing::ValuesIn(FailureCases()),
 // A file-size limit makes the write fail with a message, instead of the
 // signal ending the process; the earlier file stays whole.
 TEST(CliTest, FileSizeLimitGivesWriteError) {
+    if (kOnWindows) GTEST_SKIP() << "Windows has no file-size limit for a process";
     ScratchDir scratch;
     scratch.Write("src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})}));
     scratch.Write("mob_jp.txt", kNameList);

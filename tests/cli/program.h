@@ -10,10 +10,15 @@
 
 namespace mobconv::test {
 
+// What the child wrote, as the terminal shows it: UTF-8 with LF after each
+// line. On Windows the child writes to a pipe in the code page of the console
+// with CR LF; `rawOut` and `rawErr` keep those bytes.
 struct RunResult {
     int status = -1;  // the exit status, or 128 + the signal that ended it
     std::string out;
     std::string err;
+    std::string rawOut;
+    std::string rawErr;
 };
 
 struct RunOptions {

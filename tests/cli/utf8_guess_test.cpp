@@ -2,12 +2,13 @@
 #include "cli/utf8_guess.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
 
 #include "tests/cli/program.h"
+#include "tests/support/files.h"
+#include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
@@ -66,8 +67,10 @@ TEST(Utf8GuessTest, ReadsTheHeadOfRegularFilesOnly) {
     EXPECT_EQ(cli::ReadHead(scratch / "missing.txt"), "");
     EXPECT_EQ(cli::ReadHead(scratch.Path()), "");
     // A FIFO would block a plain read until a writer came.
-    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(cli::ReadHead(scratch / "fifo"), "");
+    if (!kOnWindows) {
+        MakeFifo(scratch / "fifo");
+        EXPECT_EQ(cli::ReadHead(scratch / "fifo"), "");
+    }
 }
 
 }  // namespace

@@ -2,17 +2,16 @@
 // full of CR, LF and NUL, read in pieces of every small size so that breaks
 // (a CR LF above all) fall across piece boundaries.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "records/line_list.h"
 #include "records/line_reader.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace mobconv {
 namespace {
@@ -34,9 +33,8 @@ std::vector<std::string> ReadPieces(const std::string& path, std::size_t pieceSi
 }
 
 TEST(LineReaderDifferential, PiecesGiveTheLinesOfTheWholeText) {
-    char folder[] = "/tmp/mobconv-reader-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/text.txt";
+    const test::ScratchDir dir;
+    const std::string path = dir / "text.txt";
     constexpr std::array<std::string_view, 8> kAtoms{
         "a", "bc", "\r", "\n", "\r\n", "\n\r", "\x83\x41", std::string_view("\0", 1)};
     std::mt19937 rng(5);
@@ -48,7 +46,7 @@ TEST(LineReaderDifferential, PiecesGiveTheLinesOfTheWholeText) {
             const std::size_t pick = rng() % (rng() % 8 == 0 ? kAtoms.size() : kAtoms.size() - 1);
             text += kAtoms[pick];
         }
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        test::WriteFile(path, text);
         const std::vector<std::string> expected = SplitWhole(text);
         for (std::size_t piece = 1; piece <= 9; ++piece) {
             ASSERT_EQ(ReadPieces(path, piece), expected)
@@ -56,8 +54,6 @@ TEST(LineReaderDifferential, PiecesGiveTheLinesOfTheWholeText) {
         }
         ASSERT_EQ(ReadPieces(path, 1 << 20), expected) << "round " << round;
     }
-    std::remove(path.c_str());
-    ::rmdir(folder);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "job_test_support.h"
 
-#include <cerrno>
-
-#include "records/file_system.h"
+#include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
@@ -15,9 +13,9 @@ constexpr std::string_view kCannotOpen = " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\
 constexpr std::string_view kCannotCreate =
     " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
 
-std::string FileText(const std::string& path, int error, std::string_view tail) {
+std::string FileText(const std::string& path, SystemFailure failure, std::string_view tail) {
     // The scratch paths are ASCII and absolute, so the message shows them as given.
-    return std::string(kFilePrefix) + path + "\x22. " + fs::SystemErrorText(error) +
+    return std::string(kFilePrefix) + ShownPath(path) + "\x22. " + SystemText(failure) +
            std::string(tail);
 }
 
@@ -54,10 +52,12 @@ std::string ListIndexText(std::int32_t index) {
            std::to_string(index) + ")";
 }
 
-std::string MissingFileText(const std::string& path) { return FileText(path, ENOENT, kCannotOpen); }
+std::string MissingFileText(const std::string& path) {
+    return FileText(path, SystemFailure::MissingFile, kCannotOpen);
+}
 
 std::string FolderInTheWayText(const std::string& path) {
-    return FileText(path, EISDIR, kCannotCreate);
+    return FileText(path, SystemFailure::FolderInTheWay, kCannotCreate);
 }
 
 }  // namespace mobconv::test

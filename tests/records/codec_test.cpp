@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/cp932.h"
+#include "records/cp932_pins.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv {
@@ -82,6 +83,22 @@ TEST(Cp932, CharactersCp932LacksBecomeQuestionMarks) {
     for (const PairCase& c : kMissingCases) {
         SCOPED_TRACE(c.name);
         EXPECT_BYTES(c.cp932, Utf8ToCp932(c.utf8));
+    }
+}
+
+// Where glibc's CP932 and Windows' code page 932 part, both builds give the
+// one result that the pin table names; each row between two ASCII letters, so
+// that it is read as a character of its own.
+TEST(Cp932, GivesThePinnedResultWhereThePlatformsPart) {
+    for (const auto& pin : cp932_pins::kDecodePins) {
+        SCOPED_TRACE(test::Hex(std::string(1, static_cast<char>(pin.byte))));
+        EXPECT_BYTES("a" + std::string(pin.utf8) + "b",
+                     Cp932ToUtf8("a" + std::string(1, static_cast<char>(pin.byte)) + "b"));
+    }
+    for (const auto& pin : cp932_pins::kEncodePins) {
+        SCOPED_TRACE(test::Hex(pin.utf8));
+        EXPECT_BYTES("a" + std::string(pin.cp932) + "b",
+                     Utf8ToCp932("a" + std::string(pin.utf8) + "b"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "records/cp932.h"
 #include "records/errors.h"
 #include "tests/support/bytes.h"
+#include "tests/support/platform.h"
 
 namespace mobconv {
 namespace {
@@ -149,18 +150,17 @@ constexpr std::string_view kCreateSuffix =
 
 TEST(FileMessages, FullPathInCp932AndTrimmedSystemText) {
     // 表.txt in UTF-8 as the path, 0x95 0x5C in the message.
-    EXPECT_BYTES(
-        std::string(kFilePrefix) + "/data/\x95\x5C.txt\x22. Gone " + std::string(kOpenSuffix),
-        FileOpenMessage("/data/\xE8\xA1\xA8.txt", "Gone. \r\n"));
-    EXPECT_BYTES(
-        std::string(kFilePrefix) + "/data/a.txt\x22. Is a directory " + std::string(kCreateSuffix),
-        FileCreateMessage("/data/a.txt", "Is a directory"));
+    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("/data/")) +
+                     "\x95\x5C.txt\x22. Gone " + std::string(kOpenSuffix),
+                 FileOpenMessage("/data/\xE8\xA1\xA8.txt", "Gone. \r\n"));
+    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("/data/a.txt")) +
+                     "\x22. Is a directory " + std::string(kCreateSuffix),
+                 FileCreateMessage("/data/a.txt", "Is a directory"));
 }
 
 TEST(FileMessages, RelativeNameExpandedAgainstTheCurrentFolder) {
-    const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(cwd) + "/sub/../a.txt\x22. x " +
-                     std::string(kOpenSuffix),
+    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("sub/../a.txt")) +
+                     "\x22. x " + std::string(kOpenSuffix),
                  FileOpenMessage("sub/../a.txt", "x"));
 }
 

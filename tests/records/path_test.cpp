@@ -62,6 +62,27 @@ TEST(PosixFolderLength, LastSlash) {
     }
 }
 
+// The program's own paths on Windows are UTF-8: あ is E3 81 82, and the code
+// page 932 scan would take 0x82 for a lead byte and miss the "\" after it.
+const FolderCase kUtf8WindowsCases[] = {
+    {"Plain", "C:\\Tools\\conv.exe", "C:\\Tools\\"},
+    {"DriveRelative", "C:conv.exe", "C:"},
+    {"NoSeparator", "conv.exe", ""},
+    {"Empty", "", ""},
+    {"SlashToo", "C:\\a/conv.exe", "C:\\a/"},
+    {"AInFolderName", "C:\\\xE3\x81\x82\\mob_drop_db.txt", "C:\\\xE3\x81\x82\\"},
+    {"HyoInFolderName", "\xE8\xA1\xA8\\x.txt", "\xE8\xA1\xA8\\"},
+};
+
+TEST(Utf8WindowsFolderLength, LastBackslashSlashOrColon) {
+    for (const FolderCase& c : kUtf8WindowsCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t length = Utf8WindowsFolderLength(c.path);
+        ASSERT_LE(length, c.path.size());
+        EXPECT_BYTES(c.folder, c.path.substr(0, length));
+    }
+}
+
 TEST(FolderPart, SplitsByThePlatformRule) {
     EXPECT_BYTES("/opt/mobconv/", FolderPart("/opt/mobconv/mobconv"));
     EXPECT_BYTES("mobconv", NamePart("/opt/mobconv/mobconv"));

@@ -1,13 +1,12 @@
 #include "tests/support/files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "records/path_text.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv::test {
@@ -15,16 +14,16 @@ namespace mobconv::test {
 namespace stdfs = std::filesystem;
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write test file " + path);
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
     // Only regular files: a FIFO would block the test, a folder has no bytes.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!stdfs::is_regular_file(PathOf(path), ec)) return std::nullopt;
+    std::ifstream in(PathOf(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -40,11 +39,7 @@ std::string ReadBytes(const std::string& path) {
     return *std::move(bytes);
 }
 
-void MakeFolder(const std::string& path) { stdfs::create_directories(path); }
-
-void MakeFifo(const std::string& path) {
-    if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed for " + path);
-}
+void MakeFolder(const std::string& path) { stdfs::create_directories(PathOf(path)); }
 
 void WriteFiles(const std::string& folder, const Files& files) {
     for (const auto& [name, bytes] : files) {
@@ -61,16 +56,19 @@ void WriteFiles(const std::string& folder, const Files& files) {
 Files Snapshot(const std::string& folder, Entries entries) {
     Files files;
     std::error_code ec;
-    for (auto it = stdfs::recursive_directory_iterator(folder, ec);
+    for (auto it = stdfs::recursive_directory_iterator(PathOf(folder), ec);
          !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
-        const std::string name = stdfs::relative(it->path(), folder).string();
+        // With "/" between the folders on every platform.
+        const std::u8string relative =
+            stdfs::relative(it->path(), PathOf(folder)).generic_u8string();
+        const std::string name(relative.begin(), relative.end());
         const auto status = it->symlink_status(ec);
         if (stdfs::is_directory(status)) {
             if (entries == Entries::All) files[name] = kFolderEntry;
         } else if (stdfs::is_fifo(status)) {
             if (entries == Entries::All) files[name] = kFifoEntry;
         } else {
-            const auto bytes = ReadFile(it->path().string());
+            const auto bytes = ReadFile(TextOf(it->path()));
             files[name] = bytes ? *bytes : std::string(kUnreadableEntry);
         }
     }
@@ -79,8 +77,8 @@ Files Snapshot(const std::string& folder, Entries entries) {
 
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : stdfs::directory_iterator(PathOf(folder))) {
+        names.push_back(TextOf(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -12,7 +12,7 @@
 
 namespace mobconv::test {
 
-// Relative path -> bytes; a folder maps to "<folder>", a FIFO to "<fifo>",
+// Relative path ("/" between folders) -> bytes; a folder maps to "<folder>", a FIFO to "<fifo>",
 // anything unreadable to "<unreadable>". Temporary files left behind show up.
 using Files = std::map<std::string, std::string>;
 inline constexpr std::string_view kFolderEntry = "<folder>";

@@ -1,11 +1,11 @@
 #include "tests/support/scratch_dir.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include "records/file_system.h"
+#include "records/path_text.h"
 
 namespace mobconv::test {
 namespace {
@@ -23,28 +23,41 @@ void OpenUpForRemoval(const stdfs::path& folder) {
     }
 }
 
+// A new folder of a random name under the temporary folder; a name that is
+// taken is never reused.
+stdfs::path MakeFreshFolder() {
+    std::random_device random;
+    std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
+    const stdfs::path base = stdfs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const stdfs::path folder = base / ("mobconv-test-" + std::to_string(pick(random)));
+        if (stdfs::create_directory(folder)) return folder;
+    }
+    throw std::system_error(std::make_error_code(std::errc::file_exists),
+                            "no fresh folder in " + TextOf(base));
+}
+
 }  // namespace
 
 ScratchDir::ScratchDir() {
-    std::string pattern = (stdfs::temp_directory_path() / "mobconv-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    ::chmod(pattern.c_str(), 0755);
-    path_ = stdfs::canonical(pattern).string();
-    folder_ = path_ + "/";
+    const stdfs::path folder = MakeFreshFolder();
+    stdfs::permissions(folder, stdfs::perms::owner_all | stdfs::perms::group_read |
+                                   stdfs::perms::group_exec | stdfs::perms::others_read |
+                                   stdfs::perms::others_exec);
+    path_ = TextOf(stdfs::canonical(folder));
+    folder_ = path_ + std::string(fs::kSeparator);
 }
 
 ScratchDir::~ScratchDir() {
-    OpenUpForRemoval(path_);
+    OpenUpForRemoval(PathOf(path_));
     std::error_code ec;
-    stdfs::remove_all(path_, ec);
+    stdfs::remove_all(PathOf(path_), ec);
 }
 
 void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = *this / name;
-    const stdfs::path parent = stdfs::path(path).parent_path();
-    if (parent != stdfs::path(path_)) stdfs::create_directories(parent);
+    const stdfs::path parent = PathOf(path).parent_path();
+    if (parent != PathOf(path_)) stdfs::create_directories(parent);
     WriteFile(path, bytes);
 }
 
@@ -53,9 +66,9 @@ std::optional<std::string> ScratchDir::Read(std::string_view name) const {
 }
 
 void ScratchDir::MakeFolder(std::string_view name) const {
-    stdfs::create_directories(*this / name);
+    stdfs::create_directories(PathOf(*this / name));
 }
 
-void ScratchDir::Remove(std::string_view name) const { stdfs::remove_all(*this / name); }
+void ScratchDir::Remove(std::string_view name) const { stdfs::remove_all(PathOf(*this / name)); }
 
 }  // namespace mobconv::test

@@ -22,11 +22,11 @@ class ScratchDir {
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    // The full path, without a trailing "/".
+    // The full path, without a trailing separator.
     const std::string& Path() const { return path_; }
-    // The same with its trailing "/", as the jobs take their program folder.
+    // The same with the platform's separator, as the jobs take their program folder.
     const std::string& Folder() const { return folder_; }
-    // The folder, "/" and the relative `name`.
+    // The folder, its separator and the relative `name`.
     std::string operator/(std::string_view name) const { return folder_ + std::string(name); }
 
     // Writes a file at a relative path, making the folders on the way.

@@ -1,11 +1,10 @@
-#include "cli/terminal.h"
-
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <cerrno>
 #include <cstddef>
 
+#include "cli/terminal.h"
 #include "records/cp932.h"
 
 namespace mobconv::cli {

@@ -1,9 +1,9 @@
-#include "records/cp932.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
+
+#include "records/cp932.h"
 
 namespace mobconv {
 namespace {

@@ -1,5 +1,3 @@
-#include "tests/cli/program.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "tests/cli/program.h"
 
 extern char** environ;
 
@@ -97,6 +97,8 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.rawOut = result.out;
+    result.rawErr = result.err;
     return result;
 }
 

@@ -1,0 +1,244 @@
+// Reading and writing line lists as files on Windows: share modes, devices,
+// read-only targets and the replace, with the system's texts asked of the
+// system at run time (wine's differ from Windows').
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/cp932.h"
+#include "records/errors.h"
+#include "records/file_system.h"
+#include "records/line_list.h"
+#include "records/wide_text_win32.h"
+#include "tests/support/bytes.h"
+#include "tests/support/line_lists.h"
+#include "tests/support/platform.h"
+#include "tests/support/scratch_dir.h"
+
+namespace mobconv {
+namespace {
+
+using test::LinesOf;
+using test::ListOf;
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteFile;
+using Names = std::vector<std::string>;
+
+// ファイル "
+constexpr std::string_view kFilePrefix =
+    "\x83t\x83@\x83"
+    "C\x83\x8B \x22";
+//  は開けません
+constexpr std::string_view kOpenSuffix = " \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+//  を作成できません
+constexpr std::string_view kCreateSuffix =
+    " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+
+const std::vector<std::string> kEarlierLines = {"earlier", "lines"};
+
+// The system's text for a Windows error code, trimmed as the messages quote it.
+std::string SystemTextOf(DWORD code) {
+    std::string text = fs::SystemErrorText(static_cast<int>(code));
+    while (!text.empty() &&
+           (static_cast<unsigned char>(text.back()) <= 0x20 || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string Message(const std::string& fullPath, std::string_view systemText,
+                    std::string_view suffix) {
+    return std::string(kFilePrefix) + Utf8ToCp932(fullPath) + "\x22. " + std::string(systemText) +
+           std::string(suffix);
+}
+
+// Another program's handle on a file, open while the test runs.
+class OtherHandle {
+  public:
+    OtherHandle(const std::string& path, DWORD access, DWORD share)
+        : handle_(::CreateFileW(win32::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OtherHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    }
+    OtherHandle(const OtherHandle&) = delete;
+    OtherHandle& operator=(const OtherHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+DWORD AttributesOf(const std::string& path) {
+    return ::GetFileAttributesW(win32::Widen(path).c_str());
+}
+
+TEST(LoadLinesOnWindows, MissingFileNamesTheFullPathAndTheSystemText) {
+    ScratchDir dir;
+    // 表.txt: UTF-8 in the program, UTF-16 for the system, 0x95 0x5C in the message.
+    const std::string path = dir / "\xE8\xA1\xA8.txt";
+    TLineList list = ListOf(kEarlierLines);
+    try {
+        list.LoadLines(path);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(dir.Folder()) + "\x95\x5C.txt\x22. " +
+                         SystemTextOf(ERROR_FILE_NOT_FOUND) + std::string(kOpenSuffix),
+                     e.Message());
+    }
+    EXPECT_LINES(kEarlierLines, LinesOf(list));
+}
+
+// Others may read a file while it is loaded, but a file that another program
+// writes cannot be opened.
+TEST(LoadLinesOnWindows, FileOpenForWritingElsewhereIsRefused) {
+    ScratchDir dir;
+    const std::string path = dir / "busy.txt";
+    WriteFile(path, "a\r\n");
+    const OtherHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.IsOpen());
+    TLineList list = ListOf(kEarlierLines);
+    try {
+        list.LoadLines(path);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_BYTES(Message(path, SystemTextOf(ERROR_SHARING_VIOLATION), kOpenSuffix),
+                     e.Message());
+    }
+    EXPECT_LINES(kEarlierLines, LinesOf(list));
+}
+
+TEST(LoadLinesOnWindows, FileOpenForReadingElsewhereIsRead) {
+    ScratchDir dir;
+    const std::string path = dir / "shared.txt";
+    WriteFile(path, "a\r\nb\r\n");
+    const OtherHandle reader(path, GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.IsOpen());
+    TLineList list;
+    list.LoadLines(path);
+    EXPECT_LINES((std::vector<std::string>{"a", "b"}), LinesOf(list));
+}
+
+// NUL and CON answer to a file's name in every folder; they are devices.
+TEST(LoadLinesOnWindows, DevicesAreRefused) {
+    for (const char* device : {"NUL", "CON"}) {
+        SCOPED_TRACE(device);
+        TLineList list = ListOf(kEarlierLines);
+        try {
+            list.LoadLines(device);
+            ADD_FAILURE() << "no failure";
+        } catch (const EFOpenError& e) {
+            const std::string& m = e.Message();
+            EXPECT_TRUE(m.starts_with(kFilePrefix)) << test::Hex(m);
+            EXPECT_TRUE(m.ends_with(kOpenSuffix)) << test::Hex(m);
+        }
+        EXPECT_LINES(kEarlierLines, LinesOf(list));
+    }
+}
+
+TEST(LoadLinesOnWindows, FolderIsRefused) {
+    ScratchDir dir;
+    dir.MakeFolder("folder");
+    TLineList list = ListOf(kEarlierLines);
+    try {
+        list.LoadLines(dir / "folder");
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_BYTES(Message(dir / "folder", test::SystemText(test::SystemFailure::FolderAsFile),
+                             kOpenSuffix),
+                     e.Message());
+    }
+    EXPECT_LINES(kEarlierLines, LinesOf(list));
+}
+
+TEST(SaveLinesOnWindows, ReplacesTheFileAndLeavesNoTemporaryFile) {
+    ScratchDir dir;
+    // あ\表.txt: Japanese names of folder and file.
+    const std::string folder = "\xE3\x81\x82";
+    dir.MakeFolder(folder);
+    const std::string path = dir / (folder + "\\\xE8\xA1\xA8.txt");
+    WriteFile(path, "old\r\n");
+    ListOf({"new", "\x95\x5C"}).SaveLines(path);
+    EXPECT_BYTES("new\r\n\x95\x5C\r\n", ReadBytes(path));
+    EXPECT_EQ((Names{"\xE8\xA1\xA8.txt"}), test::NamesIn(dir / folder));
+    TLineList back;
+    back.LoadLines(path);
+    EXPECT_LINES((std::vector<std::string>{"new", "\x95\x5C"}), LinesOf(back));
+}
+
+// ReplaceFileW keeps what the old file was: here its hidden attribute.
+TEST(SaveLinesOnWindows, KeepsTheAttributesOfTheReplacedFile) {
+    ScratchDir dir;
+    const std::string path = dir / "hidden.txt";
+    WriteFile(path, "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ListOf({"new"}).SaveLines(path);
+    EXPECT_BYTES("new\r\n", ReadBytes(path));
+    EXPECT_NE(0U, AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A read-only file is refused before anything is written, not replaced.
+TEST(SaveLinesOnWindows, ReadOnlyTargetIsACreateFailure) {
+    ScratchDir dir;
+    const std::string path = dir / "locked.txt";
+    WriteFile(path, "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        ListOf({"new"}).SaveLines(path);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFCreateError& e) {
+        EXPECT_BYTES(Message(path, SystemTextOf(ERROR_ACCESS_DENIED), kCreateSuffix), e.Message());
+    }
+    EXPECT_BYTES("old\r\n", ReadBytes(path));
+    EXPECT_EQ((Names{"locked.txt"}), dir.Names());
+    ::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(SaveLinesOnWindows, FolderInTheWayIsACreateFailure) {
+    ScratchDir dir;
+    dir.MakeFolder("out.txt");
+    try {
+        ListOf({"new"}).SaveLines(dir / "out.txt");
+        ADD_FAILURE() << "no failure";
+    } catch (const EFCreateError& e) {
+        EXPECT_BYTES(Message(dir / "out.txt", test::SystemText(test::SystemFailure::FolderInTheWay),
+                             kCreateSuffix),
+                     e.Message());
+    }
+    EXPECT_EQ((Names{"out.txt"}), dir.Names());
+}
+
+// A file that another program holds without sharing it cannot be replaced:
+// the old bytes stay, and so does nothing else.
+TEST(SaveLinesOnWindows, FileHeldElsewhereIsACreateFailure) {
+    ScratchDir dir;
+    const std::string path = dir / "held.txt";
+    WriteFile(path, "old\r\n");
+    {
+        const OtherHandle holder(path, GENERIC_READ, 0);
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_THROW(ListOf({"new"}).SaveLines(path), EFCreateError);
+        EXPECT_EQ((Names{"held.txt"}), dir.Names());
+    }
+    EXPECT_BYTES("old\r\n", ReadBytes(path));
+}
+
+TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
+    ScratchDir dir;
+    try {
+        ListOf({"new"}).SaveLines(dir / "missing\\out.txt");
+        ADD_FAILURE() << "no failure";
+    } catch (const EFCreateError& e) {
+        EXPECT_BYTES(Message(dir / "missing\\out.txt",
+                             test::SystemText(test::SystemFailure::MissingFolder), kCreateSuffix),
+                     e.Message());
+    }
+    EXPECT_EQ(Names{}, dir.Names());
+}
+
+}  // namespace
+}  // namespace mobconv

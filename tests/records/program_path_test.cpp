@@ -1,0 +1,23 @@
+// The running program's own path, from which the program folder is taken.
+#include "records/program_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/path_text.h"
+#include "records/paths.h"
+
+namespace mobconv {
+namespace {
+
+TEST(ProgramPath, NamesThisTestProgram) {
+    const std::string path = ProgramPath();
+    const std::string name = NamePart(path);
+    EXPECT_TRUE(name == "records_tests" || name == "records_tests.exe") << path;
+    EXPECT_TRUE(PathOf(path).is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(PathOf(path))) << path;
+}
+
+}  // namespace
+}  // namespace mobconv
