@@ -14,16 +14,41 @@
 #include "cli/terminal.h"
 #include "records/cp932.h"
 #include "records/errors.h"
+#include "records/folder_lock.h"
 
 namespace {
 
 constexpr int kJobFailed = 1;
 constexpr int kUsageError = 2;
 
-// A failure as the window's failure box shows it, with the "." rule.
-int ReportFailure(std::string_view cp932Message) {
-    mobconv::cli::WriteLine(stderr, mobconv::FailureDisplayText(cp932Message));
+// A failure as the window's failure box shows it, with the "." rule. Should
+// even that fail (no memory left), the message goes out as it is.
+int ReportFailure(std::string_view cp932Message) noexcept {
+    try {
+        mobconv::cli::WriteLine(stderr, mobconv::FailureDisplayText(cp932Message));
+    } catch (...) {
+        std::fwrite(cp932Message.data(), 1, cp932Message.size(), stderr);
+        std::fputc('\n', stderr);
+    }
     return kJobFailed;
+}
+
+// A job that waits for another one in its folder, or that finds no lock
+// there, says so once on stderr; the window says nothing.
+void TellAboutFolderLocks() {
+    namespace texts = mobconv::cli::texts;
+    mobconv::fs::SetFolderLockNotices(
+        {[](const std::string& folder) {
+             mobconv::cli::WriteLine(
+                 stderr, mobconv::Utf8ToCp932(std::string(texts::kWaitingBefore) + folder +
+                                              std::string(texts::kWaitingAfter)));
+         },
+         [](const std::string& folder, const std::string& systemText) {
+             mobconv::cli::WriteLine(
+                 stderr, mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) + folder +
+                                              std::string(texts::kNoLockAfter)) +
+                             mobconv::TrimSystemText(systemText));
+         }});
 }
 
 // --help and --version are the parser's successes; every other parse error is
@@ -67,6 +92,7 @@ int main(int argc, char** argv) {
     // while the system's error texts and all byte handling stay as in "C".
     std::setlocale(LC_CTYPE, "");
     try {
+        TellAboutFolderLocks();
         return Run(argc, argv);
     } catch (const mobconv::Exception& failure) {
         return ReportFailure(failure.Message());

@@ -1,5 +1,6 @@
 #include "jobs/survey.h"
 
+#include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
@@ -76,8 +77,11 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
     if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
 }
 
-std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode) {
+namespace {
+
+// The survey step, with the program folder's lock already held.
+std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
+                             ReportMode mode) {
     TLineList reportLines;
     CheckListCache checkLists;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
@@ -90,10 +94,21 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
     return std::string(texts::kReportDone);
 }
 
+}  // namespace
+
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode) {
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    return SurveyHeldFolder(databaseFolder, appDir, mode);
+}
+
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode) {
-    MakeCheckList(statDbPath, appDir);
-    return SurveyDatabase(databaseFolder, appDir, mode);
+    // One lock for both steps: no other job may replace or delete the check
+    // list between them.
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile));
+    return SurveyHeldFolder(databaseFolder, appDir, mode);
 }
 
 }  // namespace mobconv
