@@ -40,17 +40,21 @@ const std::vector<JobKind>& JobKinds() {
     static const std::vector<JobKind> jobs{
         {"Names",
          {"mob_jp.txt"},
+         {},
          [](const Layout& l) { return MakeNameList(l.in + "stat.txt", l.app); }},
         {"Convert",
          {"mob_jp_stat_db.txt", "Error.txt"},
+         {"mob_jp.txt"},
          [](const Layout& l) { return ConvertStatDb(l.in + "stat.txt", l.app); }},
         {"Survey",
          {"mob_jp_chk.txt", "mobReport.txt"},
+         {},
          [](const Layout& l) {
              return RunSurvey(l.in + "stat.txt", l.in + "db/", l.app, ReportMode::Short);
          }},
         {"SurveyStep",
          {"mobReport.txt"},
+         {"mob_jp_chk.txt"},
          [](const Layout& l) { return SurveyDatabase(l.in + "db/", l.app, ReportMode::Full); }},
     };
     return jobs;

@@ -22,6 +22,7 @@ Layout MakeLayout(const ScratchDir& scratch);
 struct JobKind {
     std::string_view name;
     std::vector<std::string_view> writes;  // in the order the job replaces them
+    std::vector<std::string_view> reads;   // the files it reads in the program folder
     std::string (*run)(const Layout&);     // gives the closing message
 };
 const std::vector<JobKind>& JobKinds();
