@@ -14,6 +14,7 @@
 #include "cli/terminal.h"
 #include "records/cp932.h"
 #include "records/errors.h"
+#include "records/file_system.h"
 #include "records/folder_lock.h"
 
 namespace {
@@ -39,15 +40,17 @@ void TellAboutFolderLocks() {
     namespace texts = mobconv::cli::texts;
     mobconv::fs::SetFolderLockNotices(
         {[](const std::string& folder) {
-             mobconv::cli::WriteLine(
-                 stderr, mobconv::Utf8ToCp932(std::string(texts::kWaitingBefore) + folder +
-                                              std::string(texts::kWaitingAfter)));
+             mobconv::cli::WriteLine(stderr,
+                                     mobconv::Utf8ToCp932(std::string(texts::kWaitingBefore) +
+                                                          mobconv::fs::FullPath(folder) +
+                                                          std::string(texts::kWaitingAfter)));
          },
          [](const std::string& folder, const std::string& systemText) {
-             mobconv::cli::WriteLine(
-                 stderr, mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) + folder +
-                                              std::string(texts::kNoLockAfter)) +
-                             mobconv::TrimSystemText(systemText));
+             mobconv::cli::WriteLine(stderr,
+                                     mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
+                                                          mobconv::fs::FullPath(folder) +
+                                                          std::string(texts::kNoLockAfter)) +
+                                         mobconv::TrimSystemText(systemText));
          }});
 }
 
