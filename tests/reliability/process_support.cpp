@@ -151,9 +151,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     if (pid_ == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devNull, STDIN_FILENO);
-        if (devNull > STDERR_FILENO) ::close(devNull);
+        ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+        // Only the three standard descriptors go on, whatever the test runner
+        // left open: a descriptor limit then means what it says.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         try {
             prepare();
