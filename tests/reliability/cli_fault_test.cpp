@@ -111,9 +111,10 @@ Files GoodOutputs() {
     return outputs;
 }
 
-TEST(CliFault, MessageReachesStderr) {
+void RunCases(Fault fault) {
     const Files good = GoodOutputs();
     for (const Case& c : kCases) {
+        if (c.fault != fault) continue;
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
         const Layout layout = MakeLayout(scratch);
@@ -137,6 +138,13 @@ TEST(CliFault, MessageReachesStderr) {
         EXPECT_FILES(expected, Snapshot(layout.app));
     }
 }
+
+TEST(CliFault, NoDescriptorLeft) {
+    if (kSanitizerBuild) GTEST_SKIP() << "the sanitizer's type check needs descriptors of its own";
+    RunCases(Fault::DescriptorsExhausted);
+}
+
+TEST(CliFault, NoConverter) { RunCases(Fault::ConverterUnavailable); }
 
 // The command line waits for the job that holds the folder, says so once,
 // and then does its job.

@@ -79,6 +79,16 @@ class ProgramRun {
 // English system texts of C.UTF-8, and the offscreen platform for Qt.
 std::vector<std::string> TestEnvironment();
 
+// Whether this is a sanitizer build. Its type check writes the object into a
+// pipe, and without a descriptor for one it reports a sound object as invalid
+// and ends the program; so a program out of descriptors cannot be run there.
+constexpr bool kSanitizerBuild =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 // For `prepare`: the process may hold `count` descriptors at most.
 void LimitDescriptors(unsigned count);
 // For `prepare`: the character conversion modules hidden behind an empty

@@ -148,9 +148,10 @@ Files GoodOutputs() {
     return outputs;
 }
 
-TEST(WindowFault, EveryJobShowsItsBox) {
+void RunCases(Fault fault) {
     const Files good = GoodOutputs();
     for (const Case& c : kCases) {
+        if (c.fault != fault) continue;
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
         const Layout layout = MakeLayout(scratch);
@@ -171,6 +172,13 @@ TEST(WindowFault, EveryJobShowsItsBox) {
         EXPECT_FILES(expected, Snapshot(layout.app));
     }
 }
+
+TEST(WindowFault, NoDescriptorLeft) {
+    if (kSanitizerBuild) GTEST_SKIP() << "the sanitizer's type check needs descriptors of its own";
+    RunCases(Fault::DescriptorsExhausted);
+}
+
+TEST(WindowFault, NoConverter) { RunCases(Fault::ConverterUnavailable); }
 
 }  // namespace
 }  // namespace mobconv::reliability
