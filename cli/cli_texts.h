@@ -66,4 +66,11 @@ inline constexpr std::string_view kConvertUtf8WithMark =
 // own; the window shows the same texts.
 inline constexpr std::string_view kOutOfMemory = "メモリが不足しています";
 
+// Told on stderr while a job takes its program folder's lock: the folder's
+// path goes between the two parts; for no lock, the system's text follows.
+inline constexpr std::string_view kWaitingBefore = "waiting for another job in ";
+inline constexpr std::string_view kWaitingAfter = " to finish";
+inline constexpr std::string_view kNoLockBefore = "going on without a lock on ";
+inline constexpr std::string_view kNoLockAfter = ": ";
+
 }  // namespace mobconv::cli::texts

@@ -17,16 +17,43 @@
 #include "cli/utf8_guess.h"
 #include "records/cp932.h"
 #include "records/errors.h"
+#include "records/file_system.h"
+#include "records/folder_lock.h"
 
 namespace {
 
 constexpr int kJobFailed = 1;
 constexpr int kUsageError = 2;
 
-// A failure as the window's failure box shows it, with the "." rule.
-int ReportFailure(std::string_view cp932Message) {
-    mobconv::cli::WriteCp932Diagnostic(mobconv::FailureDisplayText(cp932Message));
+// A failure as the window's failure box shows it, with the "." rule. Should
+// even that fail (no memory left), the message goes out as it is.
+int ReportFailure(std::string_view cp932Message) noexcept {
+    try {
+        mobconv::cli::WriteCp932Diagnostic(mobconv::FailureDisplayText(cp932Message));
+    } catch (...) {
+        std::fwrite(cp932Message.data(), 1, cp932Message.size(), stderr);
+        std::fputc('\n', stderr);
+    }
     return kJobFailed;
+}
+
+// A job that waits for another one in its folder, or that finds no lock
+// there, says so once on stderr; the window says nothing.
+void TellAboutFolderLocks() {
+    namespace texts = mobconv::cli::texts;
+    mobconv::fs::SetFolderLockNotices(
+        {[](const std::string& folder) {
+             mobconv::cli::WriteDiagnostic(std::string(texts::kWaitingBefore) +
+                                           mobconv::fs::FullPath(folder) +
+                                           std::string(texts::kWaitingAfter));
+         },
+         [](const std::string& folder, const std::string& systemText) {
+             mobconv::cli::WriteCp932Diagnostic(
+                 mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
+                                      mobconv::fs::FullPath(folder) +
+                                      std::string(texts::kNoLockAfter)) +
+                 mobconv::TrimSystemText(systemText));
+         }});
 }
 
 // The exception being handled, reported as ReportFailure does.
@@ -140,6 +167,7 @@ int Run(int argc, char** argv) {
 
 int mobconv::cli::Main(int argc, char** argv) {
     try {
+        TellAboutFolderLocks();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();

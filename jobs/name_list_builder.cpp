@@ -1,5 +1,6 @@
 #include "jobs/name_list_builder.h"
 
+#include "jobs/job_folder.h"
 #include "records/core_texts.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
@@ -30,11 +31,13 @@ void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
 
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
                          NameListCounts* counts) {
+    const JobFolder folder(appDir, {texts::kNameListFile});
     BuildNameList(sourcePath, appDir + std::string(texts::kNameListFile), counts);
     return std::string(texts::kNameListDone);
 }
 
 void MakeCheckList(const std::string& statDbPath, const std::string& appDir) {
+    const JobFolder folder(appDir, {texts::kCheckListFile});
     BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile));
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/stat_converter.h"
 
 #include "jobs/deferred_save.h"
+#include "jobs/job_folder.h"
 #include "jobs/stat_record.h"
 #include "records/byte_search.h"
 #include "records/core_texts.h"
@@ -47,6 +48,9 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
                           ConvertCounts* counts) {
+    // Held before mob_jp.txt is read, so that its name list and both outputs
+    // belong to one run.
+    const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile});
     // The stat database is read line by line, after it is opened and before
     // mob_jp.txt is: a missing database is still the first failure.
     LineReader input(statDbPath);

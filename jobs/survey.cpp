@@ -1,5 +1,6 @@
 #include "jobs/survey.h"
 
+#include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
@@ -80,8 +81,11 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     return findings.LineCount();
 }
 
-std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts) {
+namespace {
+
+// The survey step, with the program folder's lock already held.
+std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
+                             ReportMode mode, SurveyCounts* counts) {
     TLineList reportLines;
     SurveyCounts found;
     CheckListCache checkLists;
@@ -97,10 +101,21 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
     return std::string(texts::kReportDone);
 }
 
+}  // namespace
+
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode, SurveyCounts* counts) {
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    return SurveyHeldFolder(databaseFolder, appDir, mode, counts);
+}
+
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode, SurveyCounts* counts) {
-    MakeCheckList(statDbPath, appDir);
-    return SurveyDatabase(databaseFolder, appDir, mode, counts);
+    // One lock for both steps: no other job may replace or delete the check
+    // list between them.
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, counts);
 }
 
 }  // namespace mobconv
