@@ -1,11 +1,11 @@
 #include "jobs/stat_converter.h"
 
 #include "jobs/deferred_save.h"
-#include "jobs/stat_record.h"
-#include "records/byte_search.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
+#include "records/list/byte_search.h"
+#include "records/stat_record.h"
 
 namespace mobconv {
 namespace {

@@ -6,6 +6,7 @@
 #include "records/file_system.h"
 #include "records/leading_fields.h"
 #include "records/paths.h"
+#include "records/record_scan.h"
 
 namespace mobconv {
 namespace {

@@ -23,12 +23,4 @@ std::string_view LeadingFields::Field(std::int32_t index) const {
     return fields_[static_cast<std::size_t>(index)];
 }
 
-bool IsPlainRecord(std::string_view line) {
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || (byte >= 0x01 && byte <= 0x20)) return false;
-    }
-    return true;
-}
-
 }  // namespace mobconv

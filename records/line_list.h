@@ -14,9 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/lead_bytes.h"
-#include "records/line_arena.h"
-#include "records/line_index.h"
+#include "records/list/line_arena.h"
+#include "records/list/line_index.h"
 
 namespace mobconv {
 
@@ -83,12 +82,5 @@ class TLineList {
     mutable std::unique_ptr<LineIndex> names_;
     mutable std::unique_ptr<LineIndex> wholeLines_;
 };
-
-// The name comparison: equal characters in the same order, where only ASCII
-// letters fold; double-byte characters compare byte for byte.
-bool NamesMatch(std::string_view a, std::string_view b);
-
-// Position of the first "=" that is not part of a double-byte character, or npos.
-std::size_t FindNameSeparator(std::string_view line);
 
 }  // namespace mobconv

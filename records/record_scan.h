@@ -1,26 +1,32 @@
-// The record split as one scan over a record text, shared by TLineList's
-// SplitRecord and by jobs that want a record's bytes without building a list.
+// The comma record's rules, each once: the byte classes (blanks 0x01-0x20,
+// the comma, the quote, lead bytes), the record split as one scan over a
+// record text, the quoting rule of the join, and the join. TLineList's
+// SplitRecord and JoinRecord, the leading-fields reader and the converter's
+// stat record all go through here.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <ranges>
+#include <string>
 #include <string_view>
 
-#include "records/lead_bytes.h"
+#include "records/code_page.h"
 
 namespace mobconv {
 
-// Byte classes of the record rules: what ends a plain field (a comma or a
-// blank, 0x01-0x20), what a joined field must be quoted for (those and the
-// quote), and which bytes lead a double-byte character.
-enum : std::uint8_t { kEndsPlainField = 1, kNeedsQuotes = 2, kLeads = 4 };
+inline constexpr char kDelimiter = ',';
+inline constexpr char kQuote = '"';
+
+enum : std::uint8_t { kBlankByte = 1, kCommaByte = 2, kQuoteByte = 4, kLeadByte = 8 };
 inline constexpr std::array<std::uint8_t, 256> kRecordByteClass = [] {
     std::array<std::uint8_t, 256> table{};
-    for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kEndsPlainField | kNeedsQuotes;
-    table[static_cast<std::size_t>(',')] = kEndsPlainField | kNeedsQuotes;
-    table[static_cast<std::size_t>('"')] = kNeedsQuotes;
+    for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kBlankByte;
+    table[static_cast<unsigned char>(kDelimiter)] = kCommaByte;
+    table[static_cast<unsigned char>(kQuote)] = kQuoteByte;
     for (std::size_t c = 0x80; c <= 0xFF; ++c) {
-        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeads;
+        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeadByte;
     }
     return table;
 }();
@@ -40,19 +46,21 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
     const char* const in = text.data();
     const std::size_t size = text.size();
     auto skipBlanks = [&](std::size_t pos) {
-        while (pos < size && (RecordByteClass(in[pos]) & kEndsPlainField) && in[pos] != ',') ++pos;
+        while (pos < size && RecordByteClass(in[pos]) == kBlankByte) ++pos;
         return pos;
     };
     std::size_t pos = skipBlanks(0);
     while (pos < size) {
         char* const field = out;
-        if (in[pos] == '"') {
+        if (in[pos] == kQuote) {
+            // Up to the next quote that no quote follows; a pair stands for
+            // one quote, and an unclosed field takes the rest of the text.
             ++pos;
             while (pos < size) {
                 const char c = in[pos];
-                if (c == '"') {
-                    if (pos + 1 < size && in[pos + 1] == '"') {
-                        *out++ = '"';
+                if (c == kQuote) {
+                    if (pos + 1 < size && in[pos + 1] == kQuote) {
+                        *out++ = kQuote;
                         pos += 2;
                         continue;
                     }
@@ -60,21 +68,22 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
                     break;
                 }
                 *out++ = in[pos++];
-                if ((RecordByteClass(c) & kLeads) && pos < size) *out++ = in[pos++];
+                if (RecordByteClass(c) == kLeadByte && pos < size) *out++ = in[pos++];
             }
         } else {
-            // Fields are short: copying as we scan beats a call to memcpy.
+            // Up to the first blank or comma; a quote here is an ordinary
+            // byte. Fields are short: copying as we scan beats memcpy.
             while (pos < size) {
                 const std::uint8_t cls = RecordByteClass(in[pos]);
-                if (cls & kEndsPlainField) break;
+                if (cls & (kBlankByte | kCommaByte)) break;
                 *out++ = in[pos++];
-                if ((cls & kLeads) && pos < size) *out++ = in[pos++];
+                if (cls == kLeadByte && pos < size) *out++ = in[pos++];
             }
         }
         out = onField(field, out);
         if (out == nullptr) return out;
         pos = skipBlanks(pos);
-        if (pos < size && in[pos] == ',') {
+        if (pos < size && in[pos] == kDelimiter) {
             // A comma that is the very last byte adds one empty field.
             if (pos + 1 == size) {
                 out = onField(out, out);
@@ -85,5 +94,38 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
     }
     return out;
 }
+
+// The quoting rule of the join: a field that holds a blank, a comma or a
+// quote (scanning by characters) is written quoted.
+bool NeedsQuotes(std::string_view field);
+
+// Appends one field as the join writes it: quoted, with every quote doubled,
+// when it needs quotes; else unchanged.
+void AppendJoinedField(std::string& out, std::string_view field);
+
+// The record join: the fields in order, one comma between two; a record of
+// one empty field joins to two quotes (else it would vanish).
+template <std::ranges::sized_range Fields>
+std::string JoinRecordFields(const Fields& fields) {
+    const auto count = std::ranges::size(fields);
+    if (count == 1 && std::string_view(*std::ranges::begin(fields)).empty()) {
+        return std::string(2, kQuote);
+    }
+    std::size_t size = 0;
+    for (const std::string_view field : fields) size += field.size() + 1;
+    std::string text;
+    text.reserve(size + 16);  // room for a few quotes; more grows the text
+    bool first = true;
+    for (const std::string_view field : fields) {
+        if (!first) text += kDelimiter;
+        first = false;
+        AppendJoinedField(text, field);
+    }
+    return text;
+}
+
+// True when the line holds no quote and no blank. Such a line splits at its
+// commas alone and joins back to itself: the join quotes no field of it.
+bool IsPlainRecord(std::string_view line);
 
 }  // namespace mobconv

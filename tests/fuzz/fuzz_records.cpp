@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/code_page.h"
 #include "records/line_list.h"
 #include "tests/fuzz/fuzz_check.h"
 

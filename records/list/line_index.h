@@ -68,8 +68,4 @@ class LineIndex {
     std::size_t used_ = 0;
 };
 
-// Hash that agrees with the name comparison: ASCII letters folded outside
-// double-byte characters.
-std::uint64_t FoldedHash(std::string_view text);
-
 }  // namespace mobconv

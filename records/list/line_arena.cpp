@@ -1,4 +1,4 @@
-#include "records/line_arena.h"
+#include "records/list/line_arena.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
-// One line of the stat database as the converter reads it.
+// One line of the stat database as the converter reads it: a record rule,
+// beside the leading-fields reader that its plain lines go through.
 #pragma once
 
 #include <array>

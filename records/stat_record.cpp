@@ -1,4 +1,4 @@
-#include "jobs/stat_record.h"
+#include "records/stat_record.h"
 
 #include <algorithm>
 
