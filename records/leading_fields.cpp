@@ -6,7 +6,7 @@
 namespace mobconv {
 
 void LeadingFields::Read(std::string_view text, std::size_t count) {
-    buffer_.resize(text.size());
+    buffer_.resize(text.size() + 1 + kScanSlack);
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <ranges>
 #include <stdexcept>
 
 #include "records/code_page.h"
@@ -176,7 +175,7 @@ void TLineList::SplitRecord(std::string_view text) {
     Reset();
     // The fields never hold more bytes than the text: write them straight
     // into one stretch of the arena.
-    char* const base = arena_.Room(text.size());
+    char* const base = arena_.Room(text.size() + 1 + kScanSlack);
     char* const end = ScanRecord(text, base, [this](char* begin, char* fieldEnd) {
         AddSlot(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)));
         return fieldEnd;
@@ -187,7 +186,7 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_ | std::views::transform(&Slot::text));
+    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.text; });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {

@@ -7,12 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
-#include <ranges>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "records/code_page.h"
+#include "records/scan/special_bytes.h"
 
 namespace mobconv {
 
@@ -38,16 +38,37 @@ inline std::uint8_t RecordByteClass(char c) {
 // Splits `text` into fields by the record rules. Each field's bytes are
 // written at `out`, then `onField(begin, end)` is called with them and gives
 // back where the next field is to be written, or nullptr to end the scan
-// there. The fields never take more bytes than the text, so with onField
-// returning `end`, `out` needs room for text.size() bytes. Returns the end of
-// what was written (nullptr when onField ended the scan).
+// there. The fields never take more bytes than the text; with onField
+// putting at most one byte after each field, `out` needs room for
+// text.size() + 1 + kScanSlack bytes, since short runs are copied 16 bytes at
+// a time, past their end. Returns the end of what was written (nullptr when
+// onField ended the scan). The runs between bytes that `specialMask` marks
+// are copied whole; the marked ones are judged here, one by one, so every
+// mask function gives the same fields.
+inline constexpr std::size_t kScanSlack = 16;
+
 template <class OnField>
-char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
+char* ScanRecord(std::string_view text, char* out, OnField&& onField,
+                 scan::MaskFunction specialMask = scan::FastestSpecialMask()) {
     const char* const in = text.data();
     const std::size_t size = text.size();
+    scan::SpecialFinder specials(text, specialMask);
     auto skipBlanks = [&](std::size_t pos) {
         while (pos < size && RecordByteClass(in[pos]) == kBlankByte) ++pos;
         return pos;
+    };
+    // Copies the unmarked run from `pos` on; gives the marked byte's place.
+    auto copyRun = [&](std::size_t pos) {
+        const std::size_t stop = specials.Next(pos);
+        const std::size_t run = stop - pos;
+        if (run <= kScanSlack && pos + kScanSlack <= size) {
+            // A fixed copy costs no branch on the run's length.
+            std::memcpy(out, in + pos, kScanSlack);
+        } else {
+            std::memcpy(out, in + pos, run);
+        }
+        out += run;
+        return stop;
     };
     std::size_t pos = skipBlanks(0);
     while (pos < size) {
@@ -56,7 +77,7 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
             // Up to the next quote that no quote follows; a pair stands for
             // one quote, and an unclosed field takes the rest of the text.
             ++pos;
-            while (pos < size) {
+            while ((pos = copyRun(pos)) < size) {
                 const char c = in[pos];
                 if (c == kQuote) {
                     if (pos + 1 < size && in[pos + 1] == kQuote) {
@@ -71,9 +92,8 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
                 if (RecordByteClass(c) == kLeadByte && pos < size) *out++ = in[pos++];
             }
         } else {
-            // Up to the first blank or comma; a quote here is an ordinary
-            // byte. Fields are short: copying as we scan beats memcpy.
-            while (pos < size) {
+            // Up to the first blank or comma; a quote here is an ordinary byte.
+            while ((pos = copyRun(pos)) < size) {
                 const std::uint8_t cls = RecordByteClass(in[pos]);
                 if (cls & (kBlankByte | kCommaByte)) break;
                 *out++ = in[pos++];
@@ -103,23 +123,23 @@ bool NeedsQuotes(std::string_view field);
 // when it needs quotes; else unchanged.
 void AppendJoinedField(std::string& out, std::string_view field);
 
-// The record join: the fields in order, one comma between two; a record of
-// one empty field joins to two quotes (else it would vanish).
-template <std::ranges::sized_range Fields>
-std::string JoinRecordFields(const Fields& fields) {
-    const auto count = std::ranges::size(fields);
-    if (count == 1 && std::string_view(*std::ranges::begin(fields)).empty()) {
+// The record join of the texts that `textOf` gives for the elements of
+// `fields`: in order, one comma between two; a record of one empty field
+// joins to two quotes (else it would vanish).
+template <class Fields, class TextOf>
+std::string JoinRecordFields(const Fields& fields, TextOf textOf) {
+    if (fields.size() == 1 && std::string_view(textOf(fields.front())).empty()) {
         return std::string(2, kQuote);
     }
     std::size_t size = 0;
-    for (const std::string_view field : fields) size += field.size() + 1;
+    for (const auto& field : fields) size += std::string_view(textOf(field)).size() + 1;
     std::string text;
     text.reserve(size + 16);  // room for a few quotes; more grows the text
     bool first = true;
-    for (const std::string_view field : fields) {
+    for (const auto& field : fields) {
         if (!first) text += kDelimiter;
         first = false;
-        AppendJoinedField(text, field);
+        AppendJoinedField(text, textOf(field));
     }
     return text;
 }

@@ -20,7 +20,7 @@ void StatRecord::Read(std::string_view line) {
         return;
     }
     // Room for every field and a comma after the last one.
-    flatText_.resize(line_.size() + 1);
+    flatText_.resize(line_.size() + 1 + kScanSlack);
     char* const base = flatText_.data();
     count_ = 0;
     char* end = ScanRecord(
