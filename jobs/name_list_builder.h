@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "records/line_list.h"
+
 namespace mobconv {
 
 // Reads `sourcePath`, writes the name list to `targetPath`. Throws the
 // failures of the line list (EFOpenError, EStringListError for a record of
 // fewer than 3 fields, EFCreateError, EWriteError); nothing is written then.
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath);
+// The same, giving the list it saved, for a job that reads the file again.
+TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath);
 
 // The "リストの作成" job: writes appDir + "mob_jp.txt" and returns the closing
 // message (code page 932). `appDir` ends with its separator.

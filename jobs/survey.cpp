@@ -36,6 +36,12 @@ const TLineList& CheckListCache::Load(const std::string& path) {
     return list_;
 }
 
+void CheckListCache::Keep(const std::string& path, TLineList list) {
+    stamp_ = fs::StampOf(path);
+    path_ = path;
+    list_ = std::move(list);
+}
+
 void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
                 ReportMode mode, TLineList& reportLines) {
     CheckListCache checkLists;
@@ -79,8 +85,13 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
 
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
                            ReportMode mode) {
-    TLineList reportLines;
     CheckListCache checkLists;
+    return SurveyDatabase(databaseFolder, appDir, mode, checkLists);
+}
+
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode, CheckListCache& checkLists) {
+    TLineList reportLines;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     for (const SurveyedFile& file : kSurveyedFiles) {
         SurveyFile(checkListPath, databaseFolder + std::string(file.name), file.lastColumn, mode,
@@ -93,8 +104,10 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode) {
-    MakeCheckList(statDbPath, appDir);
-    return SurveyDatabase(databaseFolder, appDir, mode);
+    const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    CheckListCache checkLists;
+    checkLists.Keep(checkListPath, BuildAndKeepNameList(statDbPath, checkListPath));
+    return SurveyDatabase(databaseFolder, appDir, mode, checkLists);
 }
 
 }  // namespace mobconv

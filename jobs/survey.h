@@ -38,6 +38,8 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
 class CheckListCache {
   public:
     const TLineList& Load(const std::string& path);
+    // Keeps `list`, which was just saved as `path`, as if loaded from it.
+    void Keep(const std::string& path, TLineList list);
 
   private:
     std::string path_;
@@ -58,8 +60,11 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
 // list and returns the closing message (code page 932).
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
                            ReportMode mode);
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode, CheckListCache& checkLists);
 
-// The "レポート作成" job: MakeCheckList, then SurveyDatabase.
+// The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
+// check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode);
 

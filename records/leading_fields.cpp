@@ -6,7 +6,9 @@
 namespace mobconv {
 
 void LeadingFields::Read(std::string_view text, std::size_t count) {
-    buffer_.resize(text.size() + 1 + kScanSlack);
+    // The buffer only grows, so that no record pays for filling it.
+    const std::size_t room = text.size() + 1 + kScanSlack;
+    if (buffer_.size() < room) buffer_.resize(room);
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;

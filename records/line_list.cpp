@@ -193,6 +193,8 @@ std::int32_t TLineList::FindNameSlot(std::string_view name) const {
     return NameIndex().First(name);
 }
 
+void TLineList::PrefetchName(std::string_view name) const { NameIndex().Prefetch(name); }
+
 std::string TLineList::LookupValue(std::string_view name) const {
     const std::int32_t slot = FindNameSlot(name);
     if (slot < 0) return {};

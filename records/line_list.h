@@ -57,6 +57,9 @@ class TLineList {
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
+    // Only a hint, for a job that knows the names it will look up or store
+    // next: starts loading their place in the name index.
+    void PrefetchName(std::string_view name) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until

@@ -100,6 +100,11 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
     next_[static_cast<std::size_t>(slot)] = -1;
 }
 
+void LineIndex::Prefetch(std::string_view key) const {
+    const std::size_t at = static_cast<std::size_t>(FoldedHash(key)) & (capacity_ - 1);
+    __builtin_prefetch(&entries_[at]);
+}
+
 std::int32_t LineIndex::First(std::string_view key) const {
     const Entry& entry = entries_[Find(key)];
     return Used(entry) ? entry.head : -1;

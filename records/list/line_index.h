@@ -23,6 +23,9 @@ class LineIndex {
     std::int32_t First(std::string_view key) const;
     // Drops the first slot of the key's chain.
     void DropFirst(std::string_view key);
+    // Only a hint: starts loading the place where the key's search begins,
+    // so that a search a few keys later does not wait for memory.
+    void Prefetch(std::string_view key) const;
 
   private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
