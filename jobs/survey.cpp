@@ -1,5 +1,9 @@
 #include "jobs/survey.h"
 
+#include <algorithm>
+#include <array>
+
+#include "jobs/line_batches.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
@@ -57,27 +61,48 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
     const TLineList& checkList = checkLists.Load(checkListPath);
 
     const std::int32_t count = database.LineCount();
-    LeadingFields leading;
+    std::array<std::string, kLineBatch> lines;
+    std::array<LeadingFields, kLineBatch> leadings;
+    constexpr auto kBatch = static_cast<std::int32_t>(kLineBatch);
     for (int column = 0; column <= lastColumn; ++column) {
+        const auto wanted = static_cast<std::size_t>(column) + 1;
         // The first line of every file is its header and is never surveyed.
-        for (std::int32_t index = 1; index < count; ++index) {
-            const std::string line = database.LineAt(index);
-            leading.Read(line, static_cast<std::size_t>(column) + 1);
-            if (leading.Count() == 0) continue;
-            const std::string_view field = leading.Field(column);
-            if (!checkList.LookupValue(field).empty()) continue;
-            if (field.empty()) continue;
-            if (field == texts::kDeadTree) continue;
-            std::string finding;
-            if (mode == ReportMode::Short) {
-                finding = field;
-            } else if (IsPlainRecord(line)) {
-                finding = line;  // a plain line joins back to itself
-            } else {
-                record.SplitRecord(line);
-                finding = record.JoinRecord();
+        // A batch of lines is read first, to start the lookups' memory loads.
+        for (std::int32_t first = 1; first < count; first += kBatch) {
+            const std::int32_t end = std::min(count, first + kBatch);
+            for (std::int32_t index = first; index < end; ++index) {
+                const auto slot = static_cast<std::size_t>(index - first);
+                lines[slot] = database.LineAt(index);
+                leadings[slot].Read(lines[slot], wanted);
+                if (leadings[slot].Count() == wanted) {
+                    checkList.PrefetchName(leadings[slot].Field(column));
+                }
             }
-            if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+            // By now the first places have arrived: start loading the lines.
+            for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
+                if (leadings[slot].Count() == wanted) {
+                    checkList.PrefetchNameLine(leadings[slot].Field(column));
+                }
+            }
+            for (std::int32_t index = first; index < end; ++index) {
+                const std::string& line = lines[static_cast<std::size_t>(index - first)];
+                const LeadingFields& leading = leadings[static_cast<std::size_t>(index - first)];
+                if (leading.Count() == 0) continue;
+                const std::string_view field = leading.Field(column);
+                if (!checkList.LookupValue(field).empty()) continue;
+                if (field.empty()) continue;
+                if (field == texts::kDeadTree) continue;
+                std::string finding;
+                if (mode == ReportMode::Short) {
+                    finding = field;
+                } else if (IsPlainRecord(line)) {
+                    finding = line;  // a plain line joins back to itself
+                } else {
+                    record.SplitRecord(line);
+                    finding = record.JoinRecord();
+                }
+                if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+            }
         }
     }
     if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);

@@ -195,6 +195,11 @@ std::int32_t TLineList::FindNameSlot(std::string_view name) const {
 
 void TLineList::PrefetchName(std::string_view name) const { NameIndex().Prefetch(name); }
 
+void TLineList::PrefetchNameLine(std::string_view name) const {
+    const std::int32_t slot = NameIndex().PrefetchKey(name);
+    if (slot >= 0) __builtin_prefetch(&slots_[static_cast<std::size_t>(slot)]);
+}
+
 std::string TLineList::LookupValue(std::string_view name) const {
     const std::int32_t slot = FindNameSlot(name);
     if (slot < 0) return {};

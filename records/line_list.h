@@ -60,6 +60,8 @@ class TLineList {
     // Only a hint, for a job that knows the names it will look up or store
     // next: starts loading their place in the name index.
     void PrefetchName(std::string_view name) const;
+    // The second step, a little later: starts loading the line of the name.
+    void PrefetchNameLine(std::string_view name) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until

@@ -105,6 +105,14 @@ void LineIndex::Prefetch(std::string_view key) const {
     __builtin_prefetch(&entries_[at]);
 }
 
+std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
+    const std::uint64_t hash = FoldedHash(key);
+    const Entry& entry = entries_[static_cast<std::size_t>(hash) & (capacity_ - 1)];
+    if (!Used(entry) || entry.hash != static_cast<std::uint32_t>(hash)) return -1;
+    __builtin_prefetch(entry.key);
+    return entry.head;
+}
+
 std::int32_t LineIndex::First(std::string_view key) const {
     const Entry& entry = entries_[Find(key)];
     return Used(entry) ? entry.head : -1;

@@ -26,6 +26,10 @@ class LineIndex {
     // Only a hint: starts loading the place where the key's search begins,
     // so that a search a few keys later does not wait for memory.
     void Prefetch(std::string_view key) const;
+    // The second step, once that place is loaded: when the entry there is
+    // the key's, starts loading its key bytes and gives its first slot;
+    // else -1.
+    std::int32_t PrefetchKey(std::string_view key) const;
 
   private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
