@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jobs/job_counts.h"
+#include "records/line_list.h"
 
 namespace mobconv {
 
@@ -13,6 +14,9 @@ namespace mobconv {
 // fewer than 3 fields, EFCreateError, EWriteError); nothing is written then.
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
                    NameListCounts* counts = nullptr);
+// The same, giving the list it saved, for a job that reads the file again.
+TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
+                               NameListCounts* counts = nullptr);
 
 // The "リストの作成" job: writes appDir + "mob_jp.txt" and returns the closing
 // message (code page 932). `appDir` ends with its separator.

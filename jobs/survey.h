@@ -39,6 +39,8 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
 class CheckListCache {
   public:
     const TLineList& Load(const std::string& path);
+    // Keeps `list`, which was just saved as `path`, as if loaded from it.
+    void Keep(const std::string& path, TLineList list);
 
   private:
     std::string path_;
@@ -61,7 +63,8 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
                            ReportMode mode, SurveyCounts* counts = nullptr);
 
-// The "レポート作成" job: MakeCheckList, then SurveyDatabase.
+// The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
+// check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr);
 

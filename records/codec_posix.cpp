@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include "records/code_page.h"
 #include "records/cp932.h"
-#include "records/lead_bytes.h"
 
 namespace mobconv {
 namespace {
@@ -79,7 +79,7 @@ class Converter {
             if (utf8Input) {
                 i += Utf8Length(input.data() + i, input.size() - i);
             } else {
-                i += (IsLeadByte(c) && i + 1 < input.size()) ? 2U : 1U;
+                i += CharLength(input, i);
             }
         }
         return out;

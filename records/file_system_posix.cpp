@@ -19,6 +19,7 @@
 #include "records/cp932.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/line_split.h"
 #include "records/paths.h"
 #include "records/temporary_names.h"
 
@@ -214,13 +215,10 @@ FileText ReadText(const std::string& path) {
                 if (errno == EINTR || errno == EAGAIN) continue;
                 ThrowOpen(path, errno);
             }
-            const char* const piece = text.bytes.data() + text.size;
-            const void* nul = std::memchr(piece, '\0', static_cast<std::size_t>(n));
-            if (nul != nullptr) {
-                text.size += static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
-                break;
-            }
-            text.size += static_cast<std::size_t>(n);
+            const auto got = static_cast<std::size_t>(n);
+            const std::size_t length = TextLength({text.bytes.data() + text.size, got});
+            text.size += length;
+            if (length < got) break;
         }
     } catch (const std::bad_alloc&) {
         ThrowOpen(path, ENOMEM);
