@@ -1,6 +1,8 @@
 // mobconv-bench: times the three jobs end to end through mobconv-cli on
 // generated data of several sizes, and in the same run a plain copy (cp) of
-// the same input bytes, and prints the figures as Markdown tables.
+// the same input bytes, and the floor of a job that must read its input and
+// durably replace its output (copy the inputs, then fsync the copy), and
+// prints the figures as Markdown tables.
 //
 // Every timed run is a child process started with fork/exec and reaped with
 // wait4, which gives its wall time (steady clock, from before the fork to
@@ -277,6 +279,47 @@ void EnsureData(const Options& options, std::uint64_t count, const fs::path& dat
     }
 }
 
+// The floor run: this program copies the inputs into a folder as cp does
+// (copy_file_range, in the kernel), then flushes every copy to disk.
+constexpr std::string_view kFloorCopy = "--floor-copy";
+
+std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+
+int FloorCopy(const fs::path& folder, const std::vector<fs::path>& inputs) {
+    std::vector<int> copies;
+    for (const auto& input : inputs) {
+        const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        const fs::path target = folder / input.filename();
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (in < 0 || out < 0) return 1;
+        for (;;) {
+            const ssize_t got =
+                ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+            if (got < 0) return 1;
+            if (got == 0) break;
+        }
+        ::close(in);
+        copies.push_back(out);
+    }
+    for (const int out : copies) {
+        if (::fsync(out) != 0 || ::close(out) != 0) return 1;
+    }
+    return 0;
+}
+
+// Limits of the performance work at 1M records: time over the floor, peak
+// RSS over the input, and growth from 100k to 1M.
+struct Target {
+    double floor;
+    double rss;
+};
+constexpr double kMaxGrowth = 11.0;
+Target TargetOf(const std::string& job) {
+    if (job == "names") return {4.0, 3.0};
+    if (job == "convert") return {2.0, 0.5};
+    return {1.5, 0.5};
+}
+
 struct Job {
     std::string name;
     std::vector<std::string> inputs;         // files the job reads, relative to the data folder
@@ -327,6 +370,7 @@ struct Row {
     std::uint64_t input_bytes = 0;
     Measure job_time;
     Measure copy_time;
+    Measure floor_time;
     std::string note;
 };
 
@@ -346,7 +390,7 @@ Row MeasureJob(const Options& options, const Job& job, std::uint64_t size, const
     for (const auto& input : job.inputs) row.input_bytes += fs::file_size(data / input);
     for (const auto& input : job.record_inputs) row.records += CountLines(data / input);
     if (skip) {
-        row.job_time.skipped = row.copy_time.skipped = true;
+        row.job_time.skipped = row.copy_time.skipped = row.floor_time.skipped = true;
         return row;
     }
 
@@ -357,21 +401,26 @@ Row MeasureJob(const Options& options, const Job& job, std::uint64_t size, const
     std::vector<std::string> copy_args{"cp"};
     for (const auto& input : job.inputs) copy_args.push_back((data / input).string());
     copy_args.push_back(copy.string() + "/");
+    std::vector<std::string> floor_args{SelfPath(), std::string(kFloorCopy), copy.string()};
+    for (const auto& input : job.inputs) floor_args.push_back((data / input).string());
 
     for (int r = 0; r < options.runs; ++r) {
         const std::string label = CountLabel(size);
         MakeEmptyFolder(copy);
         const Run copy_run = RunProcess(copy_args, data, base / "copy.log", options.timeout);
         Fold(row.copy_time, copy_run, r == 0);
+        MakeEmptyFolder(copy);
+        const Run floor_run = RunProcess(floor_args, data, base / "floor.log", options.timeout);
+        Fold(row.floor_time, floor_run, r == 0);
 
         MakeEmptyFolder(out);
         if (job.needs_name_list) fs::copy_file(data / "mob_jp.txt", out / "mob_jp.txt");
         const Run job_run = RunProcess(job_args, data, base / (job.name + ".log"), options.timeout);
         Fold(row.job_time, job_run, r == 0);
-        std::fprintf(stderr, "[%s] %-7s run %d/%d: %s %.3f s, cp %.3f s\n", label.c_str(),
-                     job.name.c_str(), r + 1, options.runs,
+        std::fprintf(stderr, "[%s] %-7s run %d/%d: %s %.3f s, cp %.3f s, floor %.3f s\n",
+                     label.c_str(), job.name.c_str(), r + 1, options.runs,
                      job_run.outcome == Run::Outcome::kOk ? "ok" : OutcomeText(row.job_time),
-                     job_run.seconds, copy_run.seconds);
+                     job_run.seconds, copy_run.seconds, floor_run.seconds);
         if (job_run.outcome != Run::Outcome::kOk) break;
     }
     fs::remove_all(copy);
@@ -453,14 +502,13 @@ void PrintTables(const Options& options, const std::vector<Row>& rows) {
                 options.timeout, static_cast<unsigned long long>(options.seed));
     std::printf(
         "| Job | Size | Records | Input MB | Wall s | MB/s | Records/s | Peak RSS MB "
-        "| RSS / input | cp s | Job / cp |\n");
-    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+        "| RSS / input | cp s | Job / cp | Floor s | Job / floor |\n");
+    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const auto& row : rows) {
         const double mb = Megabytes(row.input_bytes);
         std::printf("| %s | %s | %llu | %s |", row.job.c_str(), CountLabel(row.size).c_str(),
                     static_cast<unsigned long long>(row.records), Fixed(mb, 1).c_str());
         const Measure& j = row.job_time;
-        const Measure& c = row.copy_time;
         if (j.skipped || j.outcome != Run::Outcome::kOk) {
             std::printf(" %s | | | |", OutcomeText(j));
         } else {
@@ -470,22 +518,27 @@ void PrintTables(const Options& options, const std::vector<Row>& rows) {
                         Rate(static_cast<double>(row.records) / j.seconds).c_str(),
                         Fixed(rss_mb, 1).c_str(), Fixed(rss_mb / mb, 2).c_str());
         }
-        if (c.skipped || c.outcome != Run::Outcome::kOk) {
-            std::printf(" %s | |\n", OutcomeText(c));
-        } else if (j.skipped || j.outcome != Run::Outcome::kOk) {
-            std::printf(" %s | |\n", Fixed(c.seconds, 3).c_str());
-        } else {
-            std::printf(" %s | %s |\n", Fixed(c.seconds, 3).c_str(),
-                        Fixed(j.seconds / c.seconds, 1).c_str());
+        for (const Measure* base : {&row.copy_time, &row.floor_time}) {
+            if (base->skipped || base->outcome != Run::Outcome::kOk) {
+                std::printf(" %s | |", OutcomeText(*base));
+            } else if (j.skipped || j.outcome != Run::Outcome::kOk) {
+                std::printf(" %s | |", Fixed(base->seconds, 3).c_str());
+            } else {
+                std::printf(" %s | %s |", Fixed(base->seconds, 3).c_str(),
+                            Fixed(j.seconds / base->seconds, 1).c_str());
+            }
         }
+        std::printf("\n");
     }
     bool footnote = false;
     for (const auto& row : rows) {
-        for (const Measure* m : {&row.job_time, &row.copy_time}) {
+        for (const Measure* m : {&row.job_time, &row.copy_time, &row.floor_time}) {
             if (!m->failure.empty()) {
                 std::printf("%s- %s%s, %s: %s\n", footnote ? "" : "\n", row.job.c_str(),
-                            m == &row.copy_time ? " (cp)" : "", CountLabel(row.size).c_str(),
-                            m->failure.c_str());
+                            m == &row.copy_time    ? " (cp)"
+                            : m == &row.floor_time ? " (floor)"
+                                                   : "",
+                            CountLabel(row.size).c_str(), m->failure.c_str());
                 footnote = true;
             }
         }
@@ -530,23 +583,24 @@ void PrintTables(const Options& options, const std::vector<Row>& rows) {
     for (const auto& job : Jobs()) {
         const Row* large = FindRow(rows, job.name, big);
         const Row* small = FindRow(rows, job.name, mid);
-        const double copy_limit = job.name == "convert" ? 8.0 : 5.0;
+        const Target target = TargetOf(job.name);
+        const auto check = [](double value, double limit) {
+            return std::string(value <= limit ? " ok" : " MISSED") + " (<= " + Fixed(limit, 1) +
+                   ")";
+        };
         std::string line = "- " + job.name + ": ";
         if (Measured(large) && Measured(small)) {
             const double ratio = large->job_time.seconds / small->job_time.seconds;
-            line += "time(1M)/time(100k) " + Fixed(ratio, 1) + (ratio <= 12.0 ? " ok" : " MISSED") +
-                    " (<= 12); ";
+            line += "time(1M)/time(100k) " + Fixed(ratio, 1) + check(ratio, kMaxGrowth) + "; ";
         } else {
             line += "linearity not measured (needs 100k and 1M); ";
         }
-        if (Measured(large) && large->copy_time.outcome == Run::Outcome::kOk) {
-            const double ratio = large->job_time.seconds / large->copy_time.seconds;
+        if (Measured(large) && large->floor_time.outcome == Run::Outcome::kOk) {
+            const double ratio = large->job_time.seconds / large->floor_time.seconds;
             const double rss = static_cast<double>(large->job_time.peak_rss_bytes) /
                                static_cast<double>(large->input_bytes);
-            line += "at 1M " + Fixed(ratio, 1) + "x cp" +
-                    (ratio <= copy_limit ? " ok" : " MISSED") + " (<= " + Fixed(copy_limit, 0) +
-                    "), peak RSS " + Fixed(rss, 2) + "x input" + (rss <= 2.5 ? " ok" : " MISSED") +
-                    " (<= 2.5)";
+            line += "at 1M " + Fixed(ratio, 2) + "x floor" + check(ratio, target.floor) +
+                    ", peak RSS " + Fixed(rss, 2) + "x input" + check(rss, target.rss);
         } else {
             line += "1M not measured";
         }
@@ -583,6 +637,9 @@ int RunBenchmark(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && argv[1] == kFloorCopy) {
+        return FloorCopy(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
+    }
     const Options options = ParseOptions(argc, argv);
     // Held pending rather than delivered, so that RunProcess can wait for a
     // child with a deadline (sigtimedwait) instead of polling.

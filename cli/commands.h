@@ -1,11 +1,13 @@
 // The subcommands of mobconv-cli, one file each. A subcommand registers its
 // arguments on the program's parser and, when it is the one chosen, leaves its
-// job in `job`; main runs it after parsing, so that a job's failure is never
-// taken for a usage error and parsing never touches a file.
+// job in `chosen`; main runs it after parsing, so that a job's failure is
+// never taken for a usage error and parsing never touches a file.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -13,11 +15,23 @@ class App;
 
 namespace mobconv::cli {
 
-// Runs one job and gives its closing message (code page 932).
-using Job = std::function<std::string()>;
+struct ChosenCommand {
+    // Runs the job: gives its closing message (code page 932) and leaves the
+    // summary line (UTF-8) in `summary`.
+    std::function<std::string(std::string& summary)> run;
+    // The inputs that should be code page 932, looked at before the job runs.
+    std::vector<std::string> inputs;
+    // A line (UTF-8) that follows the job's failure; none when empty.
+    std::function<std::string()> failureHint;
+    bool quiet = false;
+};
 
-void AddNamesCommand(CLI::App& app, Job& job);
-void AddConvertCommand(CLI::App& app, Job& job);
-void AddSurveyCommand(CLI::App& app, Job& job);
+void AddNamesCommand(CLI::App& app, ChosenCommand& chosen);
+void AddConvertCommand(CLI::App& app, ChosenCommand& chosen);
+void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen);
+
+// What every subcommand has: -q/--quiet, and its example and the exit
+// statuses at the end of its --help.
+void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example);
 
 }  // namespace mobconv::cli

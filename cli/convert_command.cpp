@@ -2,13 +2,35 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/messages.h"
+#include "cli/summary.h"
 #include "jobs/stat_converter.h"
+#include "records/core_texts.h"
+#include "records/errors.h"
+#include "records/file_system.h"
 
 namespace mobconv::cli {
+namespace {
 
-void AddConvertCommand(CLI::App& app, Job& job) {
+// The hint after a failure when the name list is missing: the usual cause is
+// that the names job has not been run in this folder yet.
+std::string NameListHint(const std::string& dir) {
+    const std::string nameList = ProgramFolder(dir) + std::string(mobconv::texts::kNameListFile);
+    try {
+        fs::StampOf(nameList);
+        return {};
+    } catch (const Exception&) {
+    }
+    const std::string dirArgument = dir.empty() ? "" : Fill(texts::kDirArgument, {ShellWord(dir)});
+    return Fill(texts::kMakeNameListFirst, {nameList, dirArgument});
+}
+
+}  // namespace
+
+void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     struct Arguments {
         std::string statDb;
         std::string dir;
@@ -20,8 +42,17 @@ void AddConvertCommand(CLI::App& app, Job& job) {
         "and DIR/Error.txt");
     command->add_option("STATDB", args->statDb, "English stat database")->required();
     AddDirOption(*command, args->dir);
-    command->callback([args, &job] {
-        job = [args] { return ConvertStatDb(args->statDb, ProgramFolder(args->dir)); };
+    AddCommonParts(*command, chosen, texts::kConvertExample);
+    command->callback([args, &chosen] {
+        chosen.inputs = {args->statDb,
+                         ProgramFolder(args->dir) + std::string(mobconv::texts::kNameListFile)};
+        chosen.run = [args](std::string& summary) {
+            ConvertCounts counts;
+            std::string closing = ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts);
+            summary = ConvertSummary(counts);
+            return closing;
+        };
+        chosen.failureHint = [args] { return NameListHint(args->dir); };
     });
 }
 

@@ -2,13 +2,15 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/summary.h"
 #include "jobs/name_list_builder.h"
 
 namespace mobconv::cli {
 
-void AddNamesCommand(CLI::App& app, Job& job) {
+void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     struct Arguments {
         std::string source;
         std::string dir;
@@ -19,8 +21,15 @@ void AddNamesCommand(CLI::App& app, Job& job) {
     command->add_option("SOURCE", args->source, "Comma-record file: id,NAME,Japanese name,...")
         ->required();
     AddDirOption(*command, args->dir);
-    command->callback([args, &job] {
-        job = [args] { return MakeNameList(args->source, ProgramFolder(args->dir)); };
+    AddCommonParts(*command, chosen, texts::kNamesExample);
+    command->callback([args, &chosen] {
+        chosen.inputs = {args->source};
+        chosen.run = [args](std::string& summary) {
+            NameListCounts counts;
+            std::string closing = MakeNameList(args->source, ProgramFolder(args->dir), &counts);
+            summary = NamesSummary(counts);
+            return closing;
+        };
     });
 }
 

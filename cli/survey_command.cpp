@@ -2,13 +2,15 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/summary.h"
 #include "jobs/survey.h"
 
 namespace mobconv::cli {
 
-void AddSurveyCommand(CLI::App& app, Job& job) {
+void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
     struct Arguments {
         std::string statDb;
         std::string databaseFolder;
@@ -27,11 +29,19 @@ void AddSurveyCommand(CLI::App& app, Job& job) {
     command->add_flag("--full", args->full,
                       "Report the whole record of each finding instead of the name alone");
     AddDirOption(*command, args->dir);
-    command->callback([args, &job] {
-        job = [args] {
-            return RunSurvey(args->statDb, WithSeparator(args->databaseFolder),
-                             ProgramFolder(args->dir),
-                             args->full ? ReportMode::Full : ReportMode::Short);
+    AddCommonParts(*command, chosen, texts::kSurveyExample);
+    command->callback([args, &chosen] {
+        chosen.inputs = {args->statDb};
+        for (const SurveyedFile& file : kSurveyedFiles) {
+            chosen.inputs.push_back(WithSeparator(args->databaseFolder) + std::string(file.name));
+        }
+        chosen.run = [args](std::string& summary) {
+            SurveyCounts counts;
+            std::string closing = RunSurvey(
+                args->statDb, WithSeparator(args->databaseFolder), ProgramFolder(args->dir),
+                args->full ? ReportMode::Full : ReportMode::Short, &counts);
+            summary = SurveySummary(counts);
+            return closing;
         };
     });
 }

@@ -4,16 +4,24 @@
 
 #include <string>
 
+#include "jobs/job_counts.h"
+#include "records/line_list.h"
+
 namespace mobconv {
 
 // Reads `sourcePath`, writes the name list to `targetPath`. Throws the
 // failures of the line list (EFOpenError, EStringListError for a record of
 // fewer than 3 fields, EFCreateError, EWriteError); nothing is written then.
-void BuildNameList(const std::string& sourcePath, const std::string& targetPath);
+void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
+                   NameListCounts* counts = nullptr);
+// The same, giving the list it saved, for a job that reads the file again.
+TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
+                               NameListCounts* counts = nullptr);
 
 // The "リストの作成" job: writes appDir + "mob_jp.txt" and returns the closing
 // message (code page 932). `appDir` ends with its separator.
-std::string MakeNameList(const std::string& sourcePath, const std::string& appDir);
+std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
+                         NameListCounts* counts = nullptr);
 
 // First step of the survey: writes the check list appDir + "mob_jp_chk.txt"
 // from the stat database. No closing message.

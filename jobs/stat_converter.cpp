@@ -1,11 +1,15 @@
 #include "jobs/stat_converter.h"
 
+#include <array>
+
 #include "jobs/deferred_save.h"
-#include "jobs/stat_record.h"
-#include "records/byte_search.h"
+#include "jobs/job_folder.h"
+#include "jobs/line_batches.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
+#include "records/list/byte_search.h"
+#include "records/stat_record.h"
 
 namespace mobconv {
 namespace {
@@ -45,7 +49,11 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
     return result;
 }
 
-std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir) {
+std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
+                          ConvertCounts* counts) {
+    // Held before mob_jp.txt is read, so that its name list and both outputs
+    // belong to one run.
+    const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile});
     // The stat database is read line by line, after it is opened and before
     // mob_jp.txt is: a missing database is still the first failure.
     LineReader input(statDbPath);
@@ -58,27 +66,35 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     // the end, after every record was converted.
     DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
-    StatRecord stat;
-    std::string_view line;
-    while (input.Next(line)) {
-        stat.Read(line);
-        const std::string_view name = stat.Field(1);
-        const std::string value = names.LookupValue(name);
-        // Every record uses up its name's entry, whatever the lookup found.
-        names.StoreValue(name, "");
-        const std::string_view english = stat.Field(2);
-        if (!value.empty()) {
-            converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(value)));
-        } else {
-            converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(english)));
-            std::string entry(stat.Field(0));
-            entry += ',';
-            entry += name;
-            entry += ',';
-            entry += Quoted(english);
-            errors.AppendLine(entry);
-        }
-    }
+    ConvertCounts done;
+    std::array<StatRecord, kLineBatch> stats;
+    ForEachLineInBatches(
+        input,
+        [&](std::size_t slot, std::string_view line) {
+            stats[slot].Read(line);
+            if (stats[slot].Count() > 1) names.PrefetchName(stats[slot].Field(1));
+        },
+        [&](std::size_t slot) {
+            const StatRecord& stat = stats[slot];
+            const std::string_view name = stat.Field(1);
+            const std::string value = names.LookupValue(name);
+            // Every record uses up its name's entry, whatever the lookup found.
+            names.StoreValue(name, "");
+            const std::string_view english = stat.Field(2);
+            if (!value.empty()) {
+                converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(value)));
+                ++done.converted;
+            } else {
+                converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(english)));
+                std::string entry(stat.Field(0));
+                entry += ',';
+                entry += name;
+                entry += ',';
+                entry += Quoted(english);
+                errors.AppendLine(entry);
+                ++done.notConverted;
+            }
+        });
 
     errors.AppendLine("");
     AppendHeading(errors, texts::kNameListFile);
@@ -87,6 +103,8 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
 
     converted.Commit();
     errors.SaveLines(appDir + std::string(texts::kErrorFile));
+    done.namesUnused = left;
+    if (counts) *counts = done;
     return std::string(texts::kConvertDone);
 }
 

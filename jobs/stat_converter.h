@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/job_counts.h"
+
 namespace mobconv {
 
 // Every occurrence of `pattern` in `source`, left to right and never
@@ -17,6 +19,7 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 // appDir + "mob_jp_stat_db.txt" and then appDir + "Error.txt", and returns the
 // closing message (code page 932). Nothing is written before all input is
 // processed; a failure while saving Error.txt leaves mob_jp_stat_db.txt written.
-std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir);
+std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
+                          ConvertCounts* counts = nullptr);
 
 }  // namespace mobconv

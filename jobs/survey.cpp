@@ -1,14 +1,22 @@
 #include "jobs/survey.h"
 
+#include <algorithm>
+#include <array>
+
+#include "jobs/job_folder.h"
+#include "jobs/line_batches.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
 #include "records/leading_fields.h"
 #include "records/paths.h"
+#include "records/record_scan.h"
 
 namespace mobconv {
 namespace {
+
+static_assert(SurveyCounts{}.findings.size() == kSurveyedFiles.size());
 
 void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
                        const TLineList& findings) {
@@ -35,14 +43,21 @@ const TLineList& CheckListCache::Load(const std::string& path) {
     return list_;
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines) {
-    CheckListCache checkLists;
-    SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
+void CheckListCache::Keep(const std::string& path, TLineList list) {
+    stamp_ = fs::StampOf(path);
+    path_ = path;
+    list_ = std::move(list);
 }
 
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines, CheckListCache& checkLists) {
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines) {
+    CheckListCache checkLists;
+    return SurveyFile(checkListPath, databasePath, lastColumn, mode, reportLines, checkLists);
+}
+
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines,
+                        CheckListCache& checkLists) {
     TLineList database;
     TLineList record;
     TLineList findings;
@@ -50,50 +65,91 @@ void SurveyFile(const std::string& checkListPath, const std::string& databasePat
     const TLineList& checkList = checkLists.Load(checkListPath);
 
     const std::int32_t count = database.LineCount();
-    LeadingFields leading;
+    std::array<std::string, kLineBatch> lines;
+    std::array<LeadingFields, kLineBatch> leadings;
+    constexpr auto kBatch = static_cast<std::int32_t>(kLineBatch);
     for (int column = 0; column <= lastColumn; ++column) {
+        const auto wanted = static_cast<std::size_t>(column) + 1;
         // The first line of every file is its header and is never surveyed.
-        for (std::int32_t index = 1; index < count; ++index) {
-            const std::string line = database.LineAt(index);
-            leading.Read(line, static_cast<std::size_t>(column) + 1);
-            if (leading.Count() == 0) continue;
-            const std::string_view field = leading.Field(column);
-            if (!checkList.LookupValue(field).empty()) continue;
-            if (field.empty()) continue;
-            if (field == texts::kDeadTree) continue;
-            std::string finding;
-            if (mode == ReportMode::Short) {
-                finding = field;
-            } else if (IsPlainRecord(line)) {
-                finding = line;  // a plain line joins back to itself
-            } else {
-                record.SplitRecord(line);
-                finding = record.JoinRecord();
+        // A batch of lines is read first, to start the lookups' memory loads.
+        for (std::int32_t first = 1; first < count; first += kBatch) {
+            const std::int32_t end = std::min(count, first + kBatch);
+            for (std::int32_t index = first; index < end; ++index) {
+                const auto slot = static_cast<std::size_t>(index - first);
+                lines[slot] = database.LineAt(index);
+                leadings[slot].Read(lines[slot], wanted);
+                if (leadings[slot].Count() == wanted) {
+                    checkList.PrefetchName(leadings[slot].Field(column));
+                }
             }
-            if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+            // By now the first places have arrived: start loading the lines.
+            for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
+                if (leadings[slot].Count() == wanted) {
+                    checkList.PrefetchNameLine(leadings[slot].Field(column));
+                }
+            }
+            for (std::int32_t index = first; index < end; ++index) {
+                const std::string& line = lines[static_cast<std::size_t>(index - first)];
+                const LeadingFields& leading = leadings[static_cast<std::size_t>(index - first)];
+                if (leading.Count() == 0) continue;
+                const std::string_view field = leading.Field(column);
+                if (!checkList.LookupValue(field).empty()) continue;
+                if (field.empty()) continue;
+                if (field == texts::kDeadTree) continue;
+                std::string finding;
+                if (mode == ReportMode::Short) {
+                    finding = field;
+                } else if (IsPlainRecord(line)) {
+                    finding = line;  // a plain line joins back to itself
+                } else {
+                    record.SplitRecord(line);
+                    finding = record.JoinRecord();
+                }
+                if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+            }
         }
     }
     if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
+    return findings.LineCount();
 }
 
-std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode) {
+namespace {
+
+// The survey step, with the program folder's lock already held.
+std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
+                             ReportMode mode, CheckListCache& checkLists, SurveyCounts* counts) {
     TLineList reportLines;
-    CheckListCache checkLists;
+    SurveyCounts found;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
-    for (const SurveyedFile& file : kSurveyedFiles) {
-        SurveyFile(checkListPath, databaseFolder + std::string(file.name), file.lastColumn, mode,
-                   reportLines, checkLists);
+    for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
+        const SurveyedFile& file = kSurveyedFiles[i];
+        found.findings[i] = SurveyFile(checkListPath, databaseFolder + std::string(file.name),
+                                       file.lastColumn, mode, reportLines, checkLists);
     }
     reportLines.SaveLines(appDir + std::string(texts::kReportFile));
     fs::RemoveFile(checkListPath);
+    if (counts) *counts = found;
     return std::string(texts::kReportDone);
 }
 
+}  // namespace
+
+std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
+                           ReportMode mode, SurveyCounts* counts) {
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    CheckListCache checkLists;
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts);
+}
+
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode) {
-    MakeCheckList(statDbPath, appDir);
-    return SurveyDatabase(databaseFolder, appDir, mode);
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts) {
+    // One lock for both steps: no other job may replace or delete the check
+    // list between them.
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    CheckListCache checkLists;
+    checkLists.Keep(checkListPath, BuildAndKeepNameList(statDbPath, checkListPath));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts);
 }
 
 }  // namespace mobconv

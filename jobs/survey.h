@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/job_counts.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
 
@@ -38,6 +39,8 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
 class CheckListCache {
   public:
     const TLineList& Load(const std::string& path);
+    // Keeps `list`, which was just saved as `path`, as if loaded from it.
+    void Keep(const std::string& path, TLineList list);
 
   private:
     std::string path_;
@@ -47,20 +50,22 @@ class CheckListCache {
 
 // Surveys one database file against the check list and appends its report
 // block to `reportLines` when it has findings. Reads the database file first,
-// then the check list.
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines);
-void SurveyFile(const std::string& checkListPath, const std::string& databasePath, int lastColumn,
-                ReportMode mode, TLineList& reportLines, CheckListCache& checkLists);
+// then the check list. Gives the number of findings.
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines);
+std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
+                        int lastColumn, ReportMode mode, TLineList& reportLines,
+                        CheckListCache& checkLists);
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check
 // list and returns the closing message (code page 932).
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode);
+                           ReportMode mode, SurveyCounts* counts = nullptr);
 
-// The "レポート作成" job: MakeCheckList, then SurveyDatabase.
+// The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
+// check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode);
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr);
 
 }  // namespace mobconv

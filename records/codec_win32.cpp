@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "records/code_page.h"
 #include "records/cp932.h"
 #include "records/cp932_pins.h"
-#include "records/lead_bytes.h"
 #include "records/wide_text_win32.h"
 
 namespace mobconv {
@@ -61,7 +61,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
             ++i;
             continue;
         }
-        const int length = IsLeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
+        const int length = static_cast<int>(CharLength(cp932, i));
         wchar_t wide[2];
         if (::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data() + i, length, wide,
                                   2) == 1) {

@@ -1,9 +1,9 @@
 #include "records/errors.h"
 
+#include "records/code_page.h"
 #include "records/core_texts.h"
 #include "records/cp932.h"
 #include "records/file_system.h"
-#include "records/line_list.h"
 
 namespace mobconv {
 namespace {
@@ -58,12 +58,7 @@ std::string FailureDisplayText(std::string_view message) {
     std::string out(message);
     if (out.empty()) return out;
     // The byte that decides is the last character's first byte.
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < out.size();) {
-        last = i;
-        i += (IsLeadByte(static_cast<unsigned char>(out[i])) && i + 1 < out.size()) ? 2U : 1U;
-    }
-    if (static_cast<unsigned char>(out[last]) > '.') out += '.';
+    if (static_cast<unsigned char>(out[LastCharStart(out)]) > '.') out += '.';
     return out;
 }
 

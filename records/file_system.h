@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/interrupt_cleanup.h"
 #include "records/memory_block.h"
 
 namespace mobconv::fs {
@@ -54,13 +55,19 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 
 // Replaces a file whole without ever leaving it half written: the new bytes
-// go to a temporary file beside it, which Commit() flushes to disk and renames
-// over the old one. Until then, and whenever anything fails, the old file is
-// untouched; a replacer destroyed without Commit() removes its temporary file.
-// A symlink is followed, so its target is replaced; the target's permissions
-// are kept. Throws EFCreateError when the file cannot be created or replaced
-// (also when the name is taken by a folder, a FIFO or a device), EWriteError
-// when fewer bytes were written than asked.
+// go to a temporary file beside it (named as temporary_names.h says), which
+// Commit() flushes to disk and renames over the old one. Until then, and
+// whenever anything fails, the old file is untouched; a replacer destroyed
+// without Commit() removes its temporary file, and so does a signal that ends
+// the process meanwhile. A symlink is followed, so its target is replaced,
+// but only where open() would follow it: in a sticky folder that everyone may
+// write, only a link of the running user or of the folder's owner. The
+// target's permissions are kept. Throws EFCreateError when the file cannot be
+// created or replaced: also when the name is taken by a folder, a FIFO or a
+// device, a link that may not be followed or a link loop, and when the
+// running user could not open the existing file for writing (its mode, owner,
+// ACL or immutable attribute), since the rename would replace it all the
+// same. Throws EWriteError when fewer bytes were written than asked.
 class FileReplacer {
   public:
     explicit FileReplacer(const std::string& path);
@@ -78,12 +85,22 @@ class FileReplacer {
     std::string path_;    // as given, for messages
     std::string target_;  // the file that is replaced, symlinks followed
     std::string temp_;
+    interrupt::RememberedPath remembered_;
     int fd_ = -1;
     std::string buffer_;
 };
 
 // Replaces `path` with `bytes` through a FileReplacer.
 void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files that saves of `name` left in `folder` (which
+// ends with its separator) when the process was killed; regular files only.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept;
+
+// For tests: called by Commit() just before the rename, with the path of the
+// file replaced; nullptr (the default) for none.
+using CommitHook = void (*)(const std::string& target);
+void SetCommitHook(CommitHook hook) noexcept;
 
 // Deletes a file; whether that worked is not reported.
 void RemoveFile(const std::string& path) noexcept;

@@ -6,7 +6,9 @@
 namespace mobconv {
 
 void LeadingFields::Read(std::string_view text, std::size_t count) {
-    buffer_.resize(text.size());
+    // The buffer only grows, so that no record pays for filling it.
+    const std::size_t room = text.size() + 1 + kScanSlack;
+    if (buffer_.size() < room) buffer_.resize(room);
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;
@@ -21,14 +23,6 @@ std::string_view LeadingFields::Field(std::int32_t index) const {
         throw EStringListError(ListIndexMessage(index));
     }
     return fields_[static_cast<std::size_t>(index)];
-}
-
-bool IsPlainRecord(std::string_view line) {
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || (byte >= 0x01 && byte <= 0x20)) return false;
-    }
-    return true;
 }
 
 }  // namespace mobconv

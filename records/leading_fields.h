@@ -27,8 +27,4 @@ class LeadingFields {
     std::size_t count_ = 0;
 };
 
-// True when the line holds no double quote and no blank (0x01-0x20). Such a
-// line joins back to itself: the record join quotes no field of it.
-bool IsPlainRecord(std::string_view line);
-
 }  // namespace mobconv

@@ -1,51 +1,18 @@
 #include "records/line_list.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "records/code_page.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/line_split.h"
 #include "records/record_scan.h"
 
 namespace mobconv {
 namespace {
-
-constexpr char kQuote = '"';
-constexpr char kDelimiter = ',';
-constexpr char kNameSeparator = '=';
-
-constexpr unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-unsigned char ByteAt(std::string_view text, std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-}
-
-// Length of the character that starts at `i`: 2 for a lead byte with a byte
-// after it, else 1.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-    return (IsLeadByte(ByteAt(text, i)) && i + 1 < text.size()) ? 2 : 1;
-}
-
-bool NeedsQuotes(std::string_view field) {
-    const std::size_t size = field.size();
-    for (std::size_t i = 0; i < size;) {
-        const std::uint8_t cls = RecordByteClass(field[i]);
-        if (cls == 0) {
-            ++i;
-        } else if (cls & kNeedsQuotes) {
-            return true;
-        } else {
-            i += i + 1 < size ? 2U : 1U;  // a lead byte and its second byte
-        }
-    }
-    return false;
-}
 
 // Lists are indexed with 32-bit signed integers.
 void CheckRoomForOneMore(std::size_t size) {
@@ -63,41 +30,6 @@ bool NameOf(std::string_view line, std::string_view& name) {
 }
 
 }  // namespace
-
-bool NamesMatch(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0;
-    while (i < a.size()) {
-        // Equal bytes so far mean equal character boundaries in both texts,
-        // since folded letters are never lead bytes.
-        if (CharLength(a, i) == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            i += 2;
-        } else {
-            if (FoldAscii(ByteAt(a, i)) != FoldAscii(ByteAt(b, i))) return false;
-            ++i;
-        }
-    }
-    return true;
-}
-
-std::size_t FindNameSeparator(std::string_view line) {
-    // Without a lead byte before it, the first "=" byte is the separator.
-    const std::size_t first = line.find(kNameSeparator);
-    if (first == std::string_view::npos) return first;
-    bool lead = false;
-    for (std::size_t i = 0; i < first; ++i) {
-        if (IsLeadByte(ByteAt(line, i))) {
-            lead = true;
-            break;
-        }
-    }
-    if (!lead) return first;
-    for (std::size_t i = 0; i < line.size(); i += CharLength(line, i)) {
-        if (line[i] == kNameSeparator) return i;
-    }
-    return std::string_view::npos;
-}
 
 TLineList::TLineList(const TLineList& other) {
     for (const Slot& slot : other.slots_) {
@@ -227,36 +159,14 @@ std::string TLineList::JoinLines() const {
 
 void TLineList::SplitLines(std::string_view text) {
     TLineList split;
-    const std::size_t end = std::min(text.find('\0'), text.size());
-    split.SplitLinesInPlace(split.arena_.Store(text.substr(0, end)));
+    split.SplitLinesInPlace(split.arena_.Store(text.substr(0, TextLength(text))));
     *this = std::move(split);
 }
 
 void TLineList::SplitLinesInPlace(std::string_view stored) {
-    // The first NUL ends the text.
-    const std::size_t end = std::min(stored.find('\0'), stored.size());
-    // The next CR and the next LF, each searched again only once passed, so
-    // that a file with one kind of break is not rescanned for the other.
-    std::size_t nextCr = 0;
-    std::size_t nextLf = 0;
-    bool crSearched = false;
-    bool lfSearched = false;
-    std::size_t pos = 0;
-    while (pos < end) {
-        if (!crSearched || nextCr < pos) {
-            nextCr = std::min(stored.find('\r', pos), end);
-            crSearched = true;
-        }
-        if (!lfSearched || nextLf < pos) {
-            nextLf = std::min(stored.find('\n', pos), end);
-            lfSearched = true;
-        }
-        const std::size_t stop = std::min(nextCr, nextLf);
-        AddSlot(stored.substr(pos, stop - pos));
-        pos = stop;
-        if (pos < end && stored[pos] == '\r') ++pos;
-        if (pos < end && stored[pos] == '\n') ++pos;
-    }
+    LineCursor cursor;
+    std::string_view line;
+    while (NextLine(stored, true, cursor, line) == LineStep::kLine) AddSlot(line);
 }
 
 void TLineList::SplitRecord(std::string_view text) {
@@ -265,7 +175,7 @@ void TLineList::SplitRecord(std::string_view text) {
     Reset();
     // The fields never hold more bytes than the text: write them straight
     // into one stretch of the arena.
-    char* const base = arena_.Room(text.size());
+    char* const base = arena_.Room(text.size() + 1 + kScanSlack);
     char* const end = ScanRecord(text, base, [this](char* begin, char* fieldEnd) {
         AddSlot(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)));
         return fieldEnd;
@@ -275,38 +185,19 @@ void TLineList::SplitRecord(std::string_view text) {
 }
 
 std::string TLineList::JoinRecord() const {
-    if (LineCount() == 1) {
-        CloseHoles();
-        if (slots_[0].text.empty()) return std::string(2, kQuote);
-    }
-    std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.text.size() + 1;
-    std::string text;
-    text.reserve(size + 16);  // room for a few quotes; more grows the text
-    bool first = true;
-    for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        if (!first) text += kDelimiter;
-        first = false;
-        const std::string_view field = slot.text;
-        if (!NeedsQuotes(field)) {
-            text += field;
-            continue;
-        }
-        text += kQuote;
-        for (std::size_t pos = 0; pos < field.size();) {
-            const std::size_t len = CharLength(field, pos);
-            text.append(field.substr(pos, len));
-            if (len == 1 && field[pos] == kQuote) text += kQuote;
-            pos += len;
-        }
-        text += kQuote;
-    }
-    return text;
+    CloseHoles();
+    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.text; });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
     return NameIndex().First(name);
+}
+
+void TLineList::PrefetchName(std::string_view name) const { NameIndex().Prefetch(name); }
+
+void TLineList::PrefetchNameLine(std::string_view name) const {
+    const std::int32_t slot = NameIndex().PrefetchKey(name);
+    if (slot >= 0) __builtin_prefetch(&slots_[static_cast<std::size_t>(slot)]);
 }
 
 std::string TLineList::LookupValue(std::string_view name) const {

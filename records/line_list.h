@@ -14,9 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/lead_bytes.h"
-#include "records/line_arena.h"
-#include "records/line_index.h"
+#include "records/list/line_arena.h"
+#include "records/list/line_index.h"
 
 namespace mobconv {
 
@@ -58,6 +57,11 @@ class TLineList {
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
+    // Only a hint, for a job that knows the names it will look up or store
+    // next: starts loading their place in the name index.
+    void PrefetchName(std::string_view name) const;
+    // The second step, a little later: starts loading the line of the name.
+    void PrefetchNameLine(std::string_view name) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
@@ -83,12 +87,5 @@ class TLineList {
     mutable std::unique_ptr<LineIndex> names_;
     mutable std::unique_ptr<LineIndex> wholeLines_;
 };
-
-// The name comparison: equal characters in the same order, where only ASCII
-// letters fold; double-byte characters compare byte for byte.
-bool NamesMatch(std::string_view a, std::string_view b);
-
-// Position of the first "=" that is not part of a double-byte character, or npos.
-std::size_t FindNameSeparator(std::string_view line);
 
 }  // namespace mobconv

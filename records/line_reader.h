@@ -1,6 +1,4 @@
-// The lines of a text file, read piece by piece by the same rules as
-// TLineList's line split: a line ends at CR LF, a lone CR or a lone LF, a last
-// line without a break is still a line, and the first NUL ends the text. For
+// The lines of a text file, read piece by piece through the line split. For
 // a job that goes through a large file once, from top to bottom: it holds one
 // piece of the file at a time instead of the whole text.
 #pragma once
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "records/file_system.h"
+#include "records/line_split.h"
 
 namespace mobconv {
 
@@ -23,28 +22,16 @@ class LineReader {
     bool Next(std::string_view& line);
 
   private:
-    // The next place of one byte in the buffer, searched again only once
-    // passed, or when more bytes came after a search that found none; so a
-    // file with only one kind of break is never rescanned for the other.
-    struct ByteSearch {
-        char byte;
-        bool valid = false;
-        std::size_t at = 0;          // where it is, or `searchedTo` if not there
-        std::size_t searchedTo = 0;  // the end of the bytes searched
-    };
-    std::size_t Find(ByteSearch& search, std::size_t from) const;
-
-    // Reads one more piece after what is kept; false at the end of the file.
-    bool ReadMore();
+    // Keeps the line begun so far at the front and reads one more piece
+    // after it; at the end of the file, marks the text complete.
+    void ReadMore();
 
     fs::InputFile file_;
     std::size_t pieceSize_;
     std::string buffer_;
-    std::size_t begin_ = 0;  // start of the next line in the buffer
-    std::size_t end_ = 0;    // end of the bytes read
-    ByteSearch cr_{'\r'};
-    ByteSearch lf_{'\n'};
-    bool atEnd_ = false;  // the file or the text (a NUL) has ended
+    std::size_t end_ = 0;  // end of the bytes read
+    LineCursor cursor_;
+    bool complete_ = false;  // the file has no more bytes
 };
 
 }  // namespace mobconv

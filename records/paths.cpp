@@ -1,6 +1,6 @@
 #include "records/paths.h"
 
-#include "records/line_list.h"
+#include "records/code_page.h"
 
 namespace mobconv {
 
@@ -8,14 +8,8 @@ std::size_t WindowsFolderLength(std::string_view path) {
     // Walk forward so that every second byte of a double-byte character is
     // stepped over whole; the last separator seen wins.
     std::size_t length = 0;
-    for (std::size_t i = 0; i < path.size();) {
-        const auto c = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte(c) && i + 1 < path.size()) {
-            i += 2;
-            continue;
-        }
-        if (c == '\\' || c == ':') length = i + 1;
-        ++i;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+        if (path[i] == '\\' || path[i] == ':') length = i + 1;
     }
     return length;
 }

@@ -1,26 +1,32 @@
-// The record split as one scan over a record text, shared by TLineList's
-// SplitRecord and by jobs that want a record's bytes without building a list.
+// The comma record's rules, each once: the byte classes (blanks 0x01-0x20,
+// the comma, the quote, lead bytes), the record split as one scan over a
+// record text, the quoting rule of the join, and the join. TLineList's
+// SplitRecord and JoinRecord, the leading-fields reader and the converter's
+// stat record all go through here.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
-#include "records/lead_bytes.h"
+#include "records/code_page.h"
+#include "records/scan/special_bytes.h"
 
 namespace mobconv {
 
-// Byte classes of the record rules: what ends a plain field (a comma or a
-// blank, 0x01-0x20), what a joined field must be quoted for (those and the
-// quote), and which bytes lead a double-byte character.
-enum : std::uint8_t { kEndsPlainField = 1, kNeedsQuotes = 2, kLeads = 4 };
+inline constexpr char kDelimiter = ',';
+inline constexpr char kQuote = '"';
+
+enum : std::uint8_t { kBlankByte = 1, kCommaByte = 2, kQuoteByte = 4, kLeadByte = 8 };
 inline constexpr std::array<std::uint8_t, 256> kRecordByteClass = [] {
     std::array<std::uint8_t, 256> table{};
-    for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kEndsPlainField | kNeedsQuotes;
-    table[static_cast<std::size_t>(',')] = kEndsPlainField | kNeedsQuotes;
-    table[static_cast<std::size_t>('"')] = kNeedsQuotes;
+    for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kBlankByte;
+    table[static_cast<unsigned char>(kDelimiter)] = kCommaByte;
+    table[static_cast<unsigned char>(kQuote)] = kQuoteByte;
     for (std::size_t c = 0x80; c <= 0xFF; ++c) {
-        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeads;
+        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeadByte;
     }
     return table;
 }();
@@ -32,27 +38,50 @@ inline std::uint8_t RecordByteClass(char c) {
 // Splits `text` into fields by the record rules. Each field's bytes are
 // written at `out`, then `onField(begin, end)` is called with them and gives
 // back where the next field is to be written, or nullptr to end the scan
-// there. The fields never take more bytes than the text, so with onField
-// returning `end`, `out` needs room for text.size() bytes. Returns the end of
-// what was written (nullptr when onField ended the scan).
+// there. The fields never take more bytes than the text; with onField
+// putting at most one byte after each field, `out` needs room for
+// text.size() + 1 + kScanSlack bytes, since short runs are copied 16 bytes at
+// a time, past their end. Returns the end of what was written (nullptr when
+// onField ended the scan). The runs between bytes that `specialMask` marks
+// are copied whole; the marked ones are judged here, one by one, so every
+// mask function gives the same fields.
+inline constexpr std::size_t kScanSlack = 16;
+
 template <class OnField>
-char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
+char* ScanRecord(std::string_view text, char* out, OnField&& onField,
+                 scan::MaskFunction specialMask = scan::FastestSpecialMask()) {
     const char* const in = text.data();
     const std::size_t size = text.size();
+    scan::SpecialFinder specials(text, specialMask);
     auto skipBlanks = [&](std::size_t pos) {
-        while (pos < size && (RecordByteClass(in[pos]) & kEndsPlainField) && in[pos] != ',') ++pos;
+        while (pos < size && RecordByteClass(in[pos]) == kBlankByte) ++pos;
         return pos;
+    };
+    // Copies the unmarked run from `pos` on; gives the marked byte's place.
+    auto copyRun = [&](std::size_t pos) {
+        const std::size_t stop = specials.Next(pos);
+        const std::size_t run = stop - pos;
+        if (run <= kScanSlack && pos + kScanSlack <= size) {
+            // A fixed copy costs no branch on the run's length.
+            std::memcpy(out, in + pos, kScanSlack);
+        } else {
+            std::memcpy(out, in + pos, run);
+        }
+        out += run;
+        return stop;
     };
     std::size_t pos = skipBlanks(0);
     while (pos < size) {
         char* const field = out;
-        if (in[pos] == '"') {
+        if (in[pos] == kQuote) {
+            // Up to the next quote that no quote follows; a pair stands for
+            // one quote, and an unclosed field takes the rest of the text.
             ++pos;
-            while (pos < size) {
+            while ((pos = copyRun(pos)) < size) {
                 const char c = in[pos];
-                if (c == '"') {
-                    if (pos + 1 < size && in[pos + 1] == '"') {
-                        *out++ = '"';
+                if (c == kQuote) {
+                    if (pos + 1 < size && in[pos + 1] == kQuote) {
+                        *out++ = kQuote;
                         pos += 2;
                         continue;
                     }
@@ -60,21 +89,21 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
                     break;
                 }
                 *out++ = in[pos++];
-                if ((RecordByteClass(c) & kLeads) && pos < size) *out++ = in[pos++];
+                if (RecordByteClass(c) == kLeadByte && pos < size) *out++ = in[pos++];
             }
         } else {
-            // Fields are short: copying as we scan beats a call to memcpy.
-            while (pos < size) {
+            // Up to the first blank or comma; a quote here is an ordinary byte.
+            while ((pos = copyRun(pos)) < size) {
                 const std::uint8_t cls = RecordByteClass(in[pos]);
-                if (cls & kEndsPlainField) break;
+                if (cls & (kBlankByte | kCommaByte)) break;
                 *out++ = in[pos++];
-                if ((cls & kLeads) && pos < size) *out++ = in[pos++];
+                if (cls == kLeadByte && pos < size) *out++ = in[pos++];
             }
         }
         out = onField(field, out);
         if (out == nullptr) return out;
         pos = skipBlanks(pos);
-        if (pos < size && in[pos] == ',') {
+        if (pos < size && in[pos] == kDelimiter) {
             // A comma that is the very last byte adds one empty field.
             if (pos + 1 == size) {
                 out = onField(out, out);
@@ -85,5 +114,38 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField) {
     }
     return out;
 }
+
+// The quoting rule of the join: a field that holds a blank, a comma or a
+// quote (scanning by characters) is written quoted.
+bool NeedsQuotes(std::string_view field);
+
+// Appends one field as the join writes it: quoted, with every quote doubled,
+// when it needs quotes; else unchanged.
+void AppendJoinedField(std::string& out, std::string_view field);
+
+// The record join of the texts that `textOf` gives for the elements of
+// `fields`: in order, one comma between two; a record of one empty field
+// joins to two quotes (else it would vanish).
+template <class Fields, class TextOf>
+std::string JoinRecordFields(const Fields& fields, TextOf textOf) {
+    if (fields.size() == 1 && std::string_view(textOf(fields.front())).empty()) {
+        return std::string(2, kQuote);
+    }
+    std::size_t size = 0;
+    for (const auto& field : fields) size += std::string_view(textOf(field)).size() + 1;
+    std::string text;
+    text.reserve(size + 16);  // room for a few quotes; more grows the text
+    bool first = true;
+    for (const auto& field : fields) {
+        if (!first) text += kDelimiter;
+        first = false;
+        AppendJoinedField(text, textOf(field));
+    }
+    return text;
+}
+
+// True when the line holds no quote and no blank. Such a line splits at its
+// commas alone and joins back to itself: the join quotes no field of it.
+bool IsPlainRecord(std::string_view line);
 
 }  // namespace mobconv

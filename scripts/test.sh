@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh --test
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then

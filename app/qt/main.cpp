@@ -1,5 +1,7 @@
 // The program mobconv: the application, its title and the main window.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <csignal>
 
 #include "app/form/title.h"
@@ -8,6 +10,19 @@
 #include "app/qt/form_widget.h"
 #include "app/qt/qt_translations.h"
 #include "records/program_path.h"
+
+namespace {
+
+// Our own icon, at every size drawn of it.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) {
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    }
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
 #ifdef SIGXFSZ
@@ -23,6 +38,7 @@ int main(int argc, char* argv[]) {
     mobconv::TitledArguments arguments(argc, argv, title);
     QApplication application(arguments.Count(), arguments.Values());
     mobconv::SetApplicationTitle(title);
+    QApplication::setWindowIcon(ProgramIcon());
     mobconv::LoadQtTranslations(application);
 
     mobconv::QtDialogs dialogs;

@@ -49,7 +49,10 @@ class LanguageTest : public QObject {
         cli.start(QStringLiteral(MOBCONV_CLI_PATH), arguments);
         if (!cli.waitForFinished(30000) || cli.exitCode() != 1)
             return QStringLiteral("<no failure>");
-        return QString::fromUtf8(cli.readAllStandardError());
+        // The failure is the first line, after the program's name.
+        const QString line = QString::fromUtf8(cli.readAllStandardError()).section(u'\n', 0, 0);
+        const QString prefix = QStringLiteral("mobconv-cli: ");
+        return line.startsWith(prefix) ? line.mid(prefix.size()) : QStringLiteral("<no prefix>");
     }
 
   private slots:
@@ -83,7 +86,7 @@ class LanguageTest : public QObject {
         const QString shown = expected.arg(path);
         QCOMPARE(WindowFailure("mob_jp", "Button1", path), shown);
         QCOMPARE(CliFailure({QStringLiteral("names"), path, QStringLiteral("--dir"), base_}),
-                 shown + QLatin1Char('\n'));
+                 shown);
     }
 
     // The locale's digit grouping (1,234,567 here) never reaches a message.

@@ -63,13 +63,22 @@ const std::string kSource = Lines({Cat({"1,ALPHA,", kNamae, ",5"}), Cat({"2,BETA
 const std::string kNameList = Lines({Cat({"ALPHA=", kNamae}), Cat({"BETA=", kFutago})});
 
 // --- convert ---
-const std::string kConvertNameList = Lines({Cat({"ALPHA=", kNamae}), Cat({"SPARE=", kYobi})});
+// The name list, the converted database and Error.txt for two names in
+// whatever encoding they come.
+std::string ConvertNameList(std::string_view namae, std::string_view yobi) {
+    return Lines({Cat({"ALPHA=", namae}), Cat({"SPARE=", yobi})});
+}
+std::string Converted(std::string_view namae) {
+    return Lines({Cat({"1,ALPHA,\"", namae, "\",\"", namae, "\",5"}), "2,OTHER,\"Thing\",3"});
+}
+std::string Errors(std::string_view yobi) {
+    return Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "", kSlashes,
+                  Head("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
+}
+const std::string kConvertNameList = ConvertNameList(kNamae, kYobi);
 const std::string kStatDb = Lines({"1,ALPHA,Name,Name,5", "2,OTHER,Thing,3"});
-const std::string kConverted =
-    Lines({Cat({"1,ALPHA,\"", kNamae, "\",\"", kNamae, "\",5"}), "2,OTHER,\"Thing\",3"});
-const std::string kErrors =
-    Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "", kSlashes,
-           Head("mob_jp.txt"), kSlashes, Cat({"SPARE=", kYobi})});
+const std::string kConverted = Converted(kNamae);
+const std::string kErrors = Errors(kYobi);
 
 // --- survey ---
 const std::string kSurveyStatDb = Lines({"1001,PORING,Poring,1", "1002,LUNATIC,Lunatic,2"});
@@ -96,13 +105,36 @@ const std::string kFullReport =
     Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth", "",
            kSlashes, Head("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
 
+// The same names in UTF-8, which the jobs take as code page 932 bytes all the same.
+constexpr std::string_view kNamaeUtf8 = "名前";
+constexpr std::string_view kYobiUtf8 = "予備";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string Utf8Warning(std::string_view path, std::string_view command) {
+    return Cat({"mobconv-cli: warning: ", path,
+                " looks like UTF-8, not code page 932; the job reads it as code page 932 all the "
+                "same. To convert it: ",
+                command, "\n"});
+}
+
+// The summary lines on stderr.
+constexpr std::string_view kNamesSummary = "mobconv-cli: records read: 2, names written: 2\n";
+constexpr std::string_view kConvertSummary =
+    "mobconv-cli: records converted: 1, not converted: 1 (see Error.txt), names left unused: 1\n";
+std::string SurveySummary(std::string_view dropFindings) {
+    return Cat({"mobconv-cli: findings: mob_drop_db.txt ", dropFindings,
+                ", mob_emote_db.txt 0, mob_morph_db.txt 0, mob_mvp_db.txt 0, skill_npc_db.txt 0, "
+                "summon_mob.txt 1, summon_monster.txt 0, summon_slave.txt 0\n"});
+}
+
 // A run that succeeds: the files before, the arguments (run in the scratch
-// folder), the closing message, and the files written or replaced.
+// folder), the closing message, the summary, and the files written or replaced.
 struct CommandCase {
     std::string name;
     Files before;
     std::vector<std::string> args;
     std::string_view out;
+    std::string err;
     Files written;
 };
 
@@ -113,16 +145,19 @@ std::vector<CommandCase> CommandCases() {
          {{"in/src.txt", kSource}, {"out/mob_jp.txt", "OLD=1\r\n"}},
          {"names", "in/src.txt", "--dir", "out"},
          kNamesDone,
+         std::string(kNamesSummary),
          {{"out/mob_jp.txt", kNameList}}},
         {"names_into_dir_with_slash",
          {{"in/src.txt", kSource}, {"out/keep", ""}},
          {"names", "in/src.txt", "--dir", "out/"},
          kNamesDone,
+         std::string(kNamesSummary),
          {{"out/mob_jp.txt", kNameList}}},
         {"names_default_dir_is_current_folder",
          {{"in/src.txt", kSource}},
          {"names", "in/src.txt"},
          kNamesDone,
+         std::string(kNamesSummary),
          {{"mob_jp.txt", kNameList}}},
         {"convert_into_dir",
          {{"in/stat.txt", kStatDb},
@@ -130,32 +165,83 @@ std::vector<CommandCase> CommandCases() {
           {"out/Error.txt", "old\r\n"}},
          {"convert", "in/stat.txt", "--dir", "out"},
          kConvertDone,
+         std::string(kConvertSummary),
          {{"out/mob_jp_stat_db.txt", kConverted}, {"out/Error.txt", kErrors}}},
         {"convert_default_dir_is_current_folder",
          {{"in/stat.txt", kStatDb}, {"mob_jp.txt", kConvertNameList}},
          {"convert", "in/stat.txt"},
          kConvertDone,
+         std::string(kConvertSummary),
          {{"mob_jp_stat_db.txt", kConverted}, {"Error.txt", kErrors}}},
         {"survey_short",
          Merge(survey, {{"out/mobReport.txt", "old\r\n"}}),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
          kReportDone,
+         SurveySummary("1"),
          {{"out/mobReport.txt", kShortReport}}},
         {"survey_short_folder_with_slash",
          survey,
          {"survey", "in/stat.txt", "db/", "--dir", "out"},
          kReportDone,
+         SurveySummary("1"),
          {{"out/mobReport.txt", kShortReport}}},
         {"survey_full",
          survey,
          {"survey", "in/stat.txt", "db", "--full", "--dir", "out"},
          kReportDone,
+         SurveySummary("2"),
          {{"out/mobReport.txt", kFullReport}}},
         {"survey_full_folder_with_slash_default_dir",
          survey,
          {"survey", "--full", "in/stat.txt", "db/"},
          kReportDone,
+         SurveySummary("2"),
          {{"mobReport.txt", kFullReport}}},
+        {"names_quiet",
+         {{"in/src.txt", kSource}},
+         {"names", "in/src.txt", "-q"},
+         "",
+         "",
+         {{"mob_jp.txt", kNameList}}},
+        {"survey_quiet_before_command",
+         survey,
+         {"--quiet", "survey", "in/stat.txt", "db", "--dir", "out"},
+         "",
+         "",
+         {{"out/mobReport.txt", kShortReport}}},
+        // An input that looks like UTF-8 gets a warning; the job runs as ever.
+        {"names_utf8_source",
+         {{"in/src.txt", Lines({Cat({"1,ALPHA,", kNamaeUtf8})})}},
+         {"names", "in/src.txt"},
+         kNamesDone,
+         Utf8Warning("in/src.txt", "iconv -f UTF-8 -t CP932 -o in/src.txt.cp932 in/src.txt") +
+             "mobconv-cli: records read: 1, names written: 1\n",
+         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamaeUtf8})})}}},
+        {"names_utf8_source_with_mark_quoted",
+         {{"in/my src.txt", Lines({Cat({kByteOrderMark, "1,ALPHA,", kNamae})})}},
+         {"names", "in/my src.txt", "--quiet"},
+         "",
+         Utf8Warning(
+             "in/my src.txt",
+             "tail -c +4 'in/my src.txt' | iconv -f UTF-8 -t CP932 -o 'in/my src.txt'.cp932"),
+         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
+        {"convert_utf8_name_list",
+         {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kNamaeUtf8, kYobiUtf8)}},
+         {"convert", "in/stat.txt", "--dir", "out"},
+         kConvertDone,
+         Utf8Warning("out/mob_jp.txt",
+                     "iconv -f UTF-8 -t CP932 -o out/mob_jp.txt.cp932 out/mob_jp.txt") +
+             std::string(kConvertSummary),
+         {{"out/mob_jp_stat_db.txt", Converted(kNamaeUtf8)}, {"out/Error.txt", Errors(kYobiUtf8)}}},
+        // The header line is never surveyed, so the findings stay the same.
+        {"survey_utf8_database_file",
+         Merge(survey, {{"db/summon_mob.txt", Lines({"//群れ,MOB", "LUNATIC,WOLF"})}}),
+         {"survey", "in/stat.txt", "db", "--dir", "out"},
+         kReportDone,
+         Utf8Warning("db/summon_mob.txt",
+                     "iconv -f UTF-8 -t CP932 -o db/summon_mob.txt.cp932 db/summon_mob.txt") +
+             SurveySummary("1"),
+         {{"out/mobReport.txt", kShortReport}}},
     };
 }
 
@@ -175,7 +261,7 @@ TEST_P(CommandTest, WritesItsFilesAndTheClosingMessage) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.written));
 }
 
@@ -217,46 +303,64 @@ std::vector<FailureCase> FailureCases() {
         {"names_missing_source",
          earlier,
          {"names", "missing.txt", "--dir", "out"},
-         "ファイル \"@/missing.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: ファイル \"@/missing.txt\". %no-file% は開けません.\n",
          {}},
         // The list-index message ends in ")" and gets none.
         {"names_record_too_short",
          Merge(earlier, {{"in/src.txt", Lines({"1,ALPHA"})}}),
          {"names", "in/src.txt", "--dir", "out"},
-         "リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
          {}},
         {"names_dir_missing",
          {{"in/src.txt", kSource}},
          {"names", "in/src.txt", "--dir", "nowhere"},
-         "ファイル \"@/nowhere/mob_jp.txt\". %no-folder% を作成できません.\n",
+         "mobconv-cli: ファイル \"@/nowhere/mob_jp.txt\". %no-folder% "
+         "を作成できません.\n",
          {}},
         {"convert_empty_line",
          Merge(earlier, {{"in/stat.txt", Lines({"1,ALPHA,Name", "", "2,B,C"})}}),
          {"convert", "in/stat.txt", "--dir", "out"},
-         "リストのインデックスが範囲を超えています (1)\n",
+         "mobconv-cli: リストのインデックスが範囲を超えています (1)\n",
          {}},
         {"convert_without_name_list",
          {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
          {"convert", "in/stat.txt"},
-         "ファイル \"@/mob_jp.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: ファイル \"@/mob_jp.txt\". %no-file% は開けません.\n"
+         "mobconv-cli: hint: there is no readable @/mob_jp.txt; make it first with: "
+         "mobconv-cli names SOURCE\n",
+         {}},
+        {"convert_without_name_list_in_dir",
+         {{"in/stat.txt", kStatDb}},
+         {"convert", "in/stat.txt", "--dir", "my out"},
+         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-folder% は開けません.\n"
+         "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
+         "mobconv-cli names SOURCE --dir 'my out'\n",
+         {}},
+        // With the name list in place, a missing database gets no hint.
+        {"convert_stat_db_missing",
+         earlier,
+         {"convert", "in/missing.txt", "--dir", "out"},
+         "mobconv-cli: ファイル \"@/in/missing.txt\". %no-file% は開けません.\n",
          {}},
         // A missing file ends the whole survey: the earlier report stays, the
         // check list is left behind.
         {"survey_file_missing",
          Merge(earlier, lastFileMissing),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
-         "ファイル \"@/db/summon_slave.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: ファイル \"@/db/summon_slave.txt\". %no-file% "
+         "は開けません.\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         {"survey_folder_missing",
          Merge(earlier, database),
          {"survey", "in/stat.txt", "nowhere", "--full", "--dir", "out"},
-         "ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% は開けません.\n",
+         "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% "
+         "は開けません.\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         // Columns are the outer loop: the shortest record fails first.
         {"survey_record_too_short",
          Merge(earlier, morphTooShort),
          {"survey", "in/stat.txt", "db/", "--dir", "out"},
-         "リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
     };
 }
@@ -297,7 +401,7 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ストリームへの書き込みエラー.\n");
+    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\n");
     EXPECT_FILES(
         scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
@@ -313,6 +417,7 @@ TEST(CliTest, AsciiLocaleGetsUtf8) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kNamesDone);
+    EXPECT_EQ(run.err, kNamesSummary);
 }
 
 struct UsageCase {
@@ -352,6 +457,47 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"survey_folder_empty", {"survey", "src.txt", ""}}),
     CaseName<UsageCase>);
 
+// Without a known command, the line says what is wrong and lists the commands;
+// a known command is never taken for an unknown one.
+struct CommandListCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* err;
+};
+
+void PrintTo(const CommandListCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandListTest : public ::testing::TestWithParam<CommandListCase> {};
+
+TEST_P(CommandListTest, SaysWhatIsWrong) {
+    ScratchDir scratch;
+    const RunResult run = RunCli(GetParam().args, scratch.Path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CommandListTest,
+    ::testing::Values(
+        CommandListCase{"none",
+                        {},
+                        "mobconv-cli: no command given; the commands are names, convert, survey "
+                        "(run 'mobconv-cli --help' for usage)\n"},
+        CommandListCase{"unknown",
+                        {"bogus"},
+                        "mobconv-cli: unknown command 'bogus'; the commands are names, convert, "
+                        "survey (run 'mobconv-cli --help' for usage)\n"},
+        CommandListCase{"unknown_after_option_with_arguments",
+                        {"-q", "Names", "src.txt", "--dir", "out"},
+                        "mobconv-cli: unknown command 'Names'; the commands are names, convert, "
+                        "survey (run 'mobconv-cli --help' for usage)\n"},
+        CommandListCase{"unknown_option_before_known_command",
+                        {"--frobnicate", "names", "src.txt"},
+                        "mobconv-cli: The following argument was not expected: --frobnicate "
+                        "(run 'mobconv-cli --help' for usage)\n"}),
+    CaseName<CommandListCase>);
+
 struct InfoCase {
     const char* name;
     std::vector<std::string> args;
@@ -359,6 +505,12 @@ struct InfoCase {
 };
 
 void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0  the job is done: its closing message on stdout, a summary line on stderr\n"
+    "  1  the job failed: the reason on stderr; earlier outputs are left as they were\n"
+    "  2  usage error\n";
 
 class InfoTest : public ::testing::TestWithParam<InfoCase> {};
 
@@ -373,14 +525,38 @@ TEST_P(InfoTest, PrintsToStdoutWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, InfoTest,
-    ::testing::Values(InfoCase{"help", {"--help"}, "Usage: mobconv-cli [OPTIONS] SUBCOMMAND"},
-                      InfoCase{"help_lists_names", {"--help"}, "\n  names "},
-                      InfoCase{"help_lists_convert", {"-h"}, "\n  convert "},
-                      InfoCase{"help_lists_survey", {"--help"}, "\n  survey "},
-                      InfoCase{
-                          "names_help", {"names", "--help"}, "mobconv-cli names [OPTIONS] SOURCE"},
-                      InfoCase{"convert_help", {"convert", "--help"}, "--dir DIR"},
-                      InfoCase{"survey_help", {"survey", "-h"}, "--full"}),
+    ::testing::Values(
+        InfoCase{"help", {"--help"}, "Usage: mobconv-cli [OPTIONS] SUBCOMMAND"},
+        InfoCase{"help_lists_names", {"--help"}, "\n  names "},
+        InfoCase{"help_lists_convert", {"-h"}, "\n  convert "},
+        InfoCase{"help_lists_survey", {"--help"}, "\n  survey "},
+        InfoCase{"names_help", {"names", "--help"}, "mobconv-cli names [OPTIONS] SOURCE"},
+        InfoCase{"convert_help", {"convert", "--help"}, "--dir DIR"},
+        InfoCase{"survey_help", {"survey", "-h"}, "--full"},
+        InfoCase{"help_quiet", {"--help"}, "-q,--quiet"},
+        InfoCase{"names_help_quiet", {"names", "--help"}, "-q,--quiet"},
+        InfoCase{"help_examples",
+                 {"--help"},
+                 "Examples, on the sample data:\n"
+                 "  mobconv-cli names examples/mob_names.txt --dir out\n"
+                 "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"
+                 "  mobconv-cli survey examples/mob_stat_db.txt examples/database "
+                 "--full --dir out\n"},
+        InfoCase{"help_exit_statuses", {"--help"}, kExitStatuses},
+        InfoCase{"names_help_example",
+                 {"names", "--help"},
+                 "Example:\n  mobconv-cli names examples/mob_names.txt --dir out\n"},
+        InfoCase{"names_help_exit_statuses", {"names", "--help"}, kExitStatuses},
+        InfoCase{"convert_help_example",
+                 {"convert", "--help"},
+                 "Example:\n  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"},
+        InfoCase{"convert_help_exit_statuses", {"convert", "-h"}, kExitStatuses},
+        InfoCase{"survey_help_example",
+                 {"survey", "--help"},
+                 "Example:\n  mobconv-cli survey examples/mob_stat_db.txt "
+                 "examples/database --full --dir out\n"},
+        InfoCase{"survey_help_exit_statuses", {"survey", "--help"}, kExitStatuses},
+        InfoCase{"help_all_has_every_command", {"--help-all"}, "\nsurvey\n"}),
     CaseName<InfoCase>);
 
 TEST(CliTest, VersionIsProgramNameAndProjectVersion) {

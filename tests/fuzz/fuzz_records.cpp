@@ -1,7 +1,8 @@
 // Record split and join. Any bytes split into a record, and its join into a
 // record again, without fault (what malformed text gives is not pinned);
 // fields of well-formed code page 932 text come back unchanged from a join
-// and a split.
+// and a split; and the record scanner gives the same fields through every
+// block mask this processor has.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -10,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "records/code_page.h"
 #include "records/line_list.h"
+#include "records/scan/special_bytes.h"
+#include "tests/differential/scanned_fields.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -50,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.SplitRecord(bytes);
     TLineList rejoined;
     rejoined.SplitRecord(record.JoinRecord());
+    const std::vector<std::string> scalar =
+        mobconv::test::ScannedFields(bytes, mobconv::scan::SpecialMaskScalar);
+    FUZZ_CHECK(LinesOf(record) == scalar);
+    for (const mobconv::scan::NamedMask& way : mobconv::scan::AvailableSpecialMasks()) {
+        FUZZ_CHECK(mobconv::test::ScannedFields(bytes, way.mask) == scalar);
+    }
 
     FuzzedDataProvider provider(data, size);
     std::vector<std::string> fields(provider.ConsumeIntegralInRange<std::size_t>(0, 8));

@@ -1,7 +1,7 @@
 // The linear byte search, both ways of it, against the plain search of the
 // standard library on small alphabets, and on the long repetitive texts that
 // make a plain search crawl.
-#include "records/byte_search.h"
+#include "records/list/byte_search.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/line_list.h"
+#include "records/line_reader.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/scratch_dir.h"
@@ -68,6 +69,23 @@ TEST_P(LineSplit, LoadLinesFromAFileGivesTheSameLines) {
     list.AppendLine("stale");
     list.LoadLines(path);
     EXPECT_LINES(c.lines, LinesOf(list));
+}
+
+// The piecewise reader, in pieces small enough that breaks fall across them.
+TEST_P(LineSplit, LineReaderGivesTheSameLines) {
+    const SplitCase& c = GetParam();
+    test::ScratchDir dir;
+    const std::string path = dir / "in.txt";
+    test::WriteFile(path, c.bytes);
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+        SCOPED_TRACE("piece size " + std::to_string(piece));
+        LineReader reader(path, piece);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.Next(line)) lines.emplace_back(line);
+        EXPECT_LINES(c.lines, lines);
+    }
 }
 
 TEST_P(LineSplit, SplittingTheJoinGivesTheLinesBack) {

@@ -23,6 +23,13 @@ class LineIndex {
     std::int32_t First(std::string_view key) const;
     // Drops the first slot of the key's chain.
     void DropFirst(std::string_view key);
+    // Only a hint: starts loading the place where the key's search begins,
+    // so that a search a few keys later does not wait for memory.
+    void Prefetch(std::string_view key) const;
+    // The second step, once that place is loaded: when the entry there is
+    // the key's, starts loading its key bytes and gives its first slot;
+    // else -1.
+    std::int32_t PrefetchKey(std::string_view key) const;
 
   private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
@@ -67,9 +74,5 @@ class LineIndex {
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };
-
-// Hash that agrees with the name comparison: ASCII letters folded outside
-// double-byte characters.
-std::uint64_t FoldedHash(std::string_view text);
 
 }  // namespace mobconv

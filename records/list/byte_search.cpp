@@ -1,4 +1,4 @@
-#include "records/byte_search.h"
+#include "records/list/byte_search.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "jobs/stat_record.h"
+#include "records/stat_record.h"
 
 #include <algorithm>
 
@@ -19,8 +19,10 @@ void StatRecord::Read(std::string_view line) {
         flat_ = line_;
         return;
     }
-    // Room for every field and a comma after the last one.
-    flatText_.resize(line_.size() + 1);
+    // Room for every field and a comma after the last one; the buffer only
+    // grows, so that no line pays for filling it.
+    const std::size_t room = line_.size() + 1 + kScanSlack;
+    if (flatText_.size() < room) flatText_.resize(room);
     char* const base = flatText_.data();
     count_ = 0;
     char* end = ScanRecord(
@@ -35,8 +37,7 @@ void StatRecord::Read(std::string_view line) {
     // without any leaves nothing to drop.
     if (line_.find('"') != std::string::npos) end = std::remove(base, end, '"');
     // No field gives the empty text; else drop the comma after the last.
-    flatText_.resize(end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
-    flat_ = flatText_;
+    flat_ = std::string_view(base, end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
     count_ = std::min<std::size_t>(count_, copies_.size());
     for (std::size_t f = 0; f < count_; ++f) fields_[f] = copies_[f];
 }

@@ -1,31 +1,10 @@
-#include "records/line_index.h"
+#include "records/list/line_index.h"
 
 #include <bit>
 
-#include "records/line_list.h"
+#include "records/code_page.h"
 
 namespace mobconv {
-
-std::uint64_t FoldedHash(std::string_view text) {
-    // FNV-1a over the bytes, ASCII letters upper-cased outside double-byte
-    // characters, so that matching texts hash alike.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(c) && i + 1 < text.size()) {
-            hash = (hash ^ c) * 0x100000001b3ULL;
-            c = static_cast<unsigned char>(text[++i]);
-        } else if (c >= 'a' && c <= 'z') {
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        }
-        hash = (hash ^ c) * 0x100000001b3ULL;
-    }
-    // Mix the high bits down; the table uses the low ones.
-    hash ^= hash >> 32;
-    hash *= 0xd6e8feb86659fd93ULL;
-    hash ^= hash >> 32;
-    return hash;
-}
 
 memory::Block LineIndex::AllocateTable(std::size_t count) {
     // Zeroed memory is a table of unused entries.
@@ -119,6 +98,19 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
     }
     entry.tail = slot;
     next_[static_cast<std::size_t>(slot)] = -1;
+}
+
+void LineIndex::Prefetch(std::string_view key) const {
+    const std::size_t at = static_cast<std::size_t>(FoldedHash(key)) & (capacity_ - 1);
+    __builtin_prefetch(&entries_[at]);
+}
+
+std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
+    const std::uint64_t hash = FoldedHash(key);
+    const Entry& entry = entries_[static_cast<std::size_t>(hash) & (capacity_ - 1)];
+    if (!Used(entry) || entry.hash != static_cast<std::uint32_t>(hash)) return -1;
+    __builtin_prefetch(entry.key);
+    return entry.head;
 }
 
 std::int32_t LineIndex::First(std::string_view key) const {

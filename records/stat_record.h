@@ -1,4 +1,5 @@
-// One line of the stat database as the converter reads it.
+// One line of the stat database as the converter reads it: a record rule,
+// beside the leading-fields reader that its plain lines go through.
 #pragma once
 
 #include <array>
@@ -18,6 +19,9 @@ class StatRecord {
   public:
     void Read(std::string_view line);
     std::string_view Flat() const { return flat_; }
+    // The number of fields read: the record's field count, or 3 when the
+    // record has more.
+    std::size_t Count() const { return count_; }
     // Raises the list-index failure for a field the record does not have.
     std::string_view Field(std::int32_t index) const;
 

@@ -1,4 +1,4 @@
-#include "records/line_arena.h"
+#include "records/list/line_arena.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +31,7 @@ void LineArena::Reserve(std::size_t bytes) {
     if (static_cast<std::size_t>(limit_ - end_) >= bytes) return;
     // Move the text being built into a block large enough for it and more.
     const std::size_t size = std::max(kBlockSize, (building + bytes) * 2);
-    auto block = std::make_unique<char[]>(size);
+    auto block = std::make_unique_for_overwrite<char[]>(size);
     if (building > 0) std::memcpy(block.get(), begin_, building);
     begin_ = block.get();
     end_ = begin_ + building;

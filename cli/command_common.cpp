@@ -1,0 +1,14 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_texts.h"
+#include "cli/commands.h"
+
+namespace mobconv::cli {
+
+void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example) {
+    command.add_flag("-q,--quiet", chosen.quiet, std::string(texts::kQuietFlag));
+    command.footer(std::string(texts::kExampleHead) + "\n  " + std::string(example) + "\n\n" +
+                   std::string(texts::kExitStatuses));
+}
+
+}  // namespace mobconv::cli

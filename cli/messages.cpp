@@ -1,0 +1,53 @@
+#include "cli/messages.h"
+
+#include <cstdio>
+
+#include "cli/cli_texts.h"
+#include "cli/terminal.h"
+#include "records/cp932.h"
+
+namespace mobconv::cli {
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    constexpr std::string_view kSlot = "{}";
+    std::string out;
+    const auto* value = values.begin();
+    std::size_t from = 0;
+    for (std::size_t at = pattern.find(kSlot);
+         at != std::string_view::npos && value != values.end(); at = pattern.find(kSlot, from)) {
+        out.append(pattern, from, at - from);
+        out += *value++;
+        from = at + kSlot.size();
+    }
+    out.append(pattern, from);
+    return out;
+}
+
+std::string ShellWord(std::string_view path) {
+    constexpr std::string_view kSafe =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+:,=@%";
+    if (!path.empty() && path.find_first_not_of(kSafe) == std::string_view::npos) {
+        return std::string(path);
+    }
+    std::string word = "'";
+    for (const char c : path) {
+        if (c == '\'') {
+            word += "'\\''";
+        } else {
+            word += c;
+        }
+    }
+    word += '\'';
+    return word;
+}
+
+void WriteDiagnostic(std::string_view utf8) { WriteCp932Diagnostic(Utf8ToCp932(utf8)); }
+
+void WriteCp932Diagnostic(std::string_view cp932) {
+    // The prefix is ASCII, the same bytes in both encodings.
+    std::string line(texts::kLinePrefix);
+    line += cp932;
+    WriteLine(stderr, line);
+}
+
+}  // namespace mobconv::cli

@@ -1,0 +1,26 @@
+// What every job holds for its whole run: the lock on its program folder,
+// from before it reads a file that another job writes there to its last save,
+// so that two jobs in one folder run one after the other; and, once it holds
+// the lock, a folder rid of the temporary files that a killed job left of
+// this job's outputs.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "records/folder_lock.h"
+
+namespace mobconv {
+
+class JobFolder {
+  public:
+    // `appDir` ends with its separator; `outputs` are the names of the files
+    // that the job writes there.
+    JobFolder(const std::string& appDir, std::initializer_list<std::string_view> outputs);
+
+  private:
+    fs::FolderLock lock_;
+};
+
+}  // namespace mobconv

@@ -1,0 +1,79 @@
+#include "records/line_split.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace mobconv {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kTextEnd = '\0';
+
+constexpr bool IsBreakByte(char c) { return c == kCr || c == kLf || c == kTextEnd; }
+
+// Position of the first CR, LF or NUL at or after `from`, or the size. Eight
+// bytes at a time: each byte of a word that equals one of the three gets its
+// high bit; the lowest such bit is exact (a borrow only spoils higher ones).
+std::size_t FindBreak(std::string_view bytes, std::size_t from) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t found =
+                zeroBytes(word) | zeroBytes(word ^ (kOnes * kCr)) | zeroBytes(word ^ (kOnes * kLf));
+            if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    }
+    while (i < size && !IsBreakByte(data[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+std::size_t TextLength(std::string_view bytes) {
+    return std::min(bytes.find(kTextEnd), bytes.size());
+}
+
+LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
+                  std::string_view& line) {
+    const std::size_t begin = cursor.begin;
+    const std::size_t at = FindBreak(bytes, std::max(begin, cursor.scanned));
+    if (at == bytes.size()) {
+        if (!complete) {
+            cursor.scanned = at;
+            return LineStep::kMore;
+        }
+        if (begin == at) return LineStep::kEnd;
+        // The last line, without a break.
+        line = bytes.substr(begin);
+        cursor = LineCursor{at, at};
+        return LineStep::kLine;
+    }
+    const char c = bytes[at];
+    if (c == kTextEnd) {
+        if (begin == at) return LineStep::kEnd;
+        line = bytes.substr(begin, at - begin);
+        cursor = LineCursor{at, at};  // the NUL ends the text at the next call
+        return LineStep::kLine;
+    }
+    if (c == kCr && at + 1 == bytes.size() && !complete) {
+        cursor.scanned = at;
+        return LineStep::kMore;
+    }
+    line = bytes.substr(begin, at - begin);
+    std::size_t next = at + 1;
+    if (c == kCr && next < bytes.size() && bytes[next] == kLf) ++next;
+    cursor = LineCursor{next, next};
+    return LineStep::kLine;
+}
+
+}  // namespace mobconv

@@ -1,0 +1,35 @@
+// The line split, the one rule by which bytes become lines: a line ends at
+// CR LF, a lone CR or a lone LF; a last line without a break is still a line;
+// the first NUL ends the text. The whole-text split, the piecewise reader and
+// the file reader all go through here.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mobconv {
+
+// Where a text ends for the line split: at its first NUL, or at its end.
+std::size_t TextLength(std::string_view bytes);
+
+// How far the split of a text has come.
+struct LineCursor {
+    std::size_t begin = 0;    // start of the next line
+    std::size_t scanned = 0;  // no break byte lies between begin and here
+};
+
+enum class LineStep {
+    kLine,  // `line` is the next line; the cursor moved past its break
+    kEnd,   // the text has ended
+    kMore,  // only bytes after `bytes` can tell where the line ends
+};
+
+// The next line of `bytes`, the text as far as it is known so far, at the
+// cursor; `complete` says that no bytes follow. kMore also comes for a CR as
+// the last byte known, which may be the first half of a CR LF. A caller that
+// appends bytes keeps the cursor (shifting both positions if it moves the
+// bytes), so that no byte is searched twice. `line` views `bytes`.
+LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
+                  std::string_view& line);
+
+}  // namespace mobconv

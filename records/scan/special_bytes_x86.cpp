@@ -1,0 +1,69 @@
+// x86-64: SSE2 is in every such processor; AVX2 is taken when the processor
+// has it, asked at run time, so one build serves them all.
+#include <immintrin.h>
+
+#include <vector>
+
+#include "records/scan/special_bytes.h"
+
+namespace mobconv::scan {
+namespace {
+
+// Each 16 bytes: a blank is c - 1 <= 0x1F unsigned (0x00 wraps to 0xFF); a
+// byte from 0x80 has its high bit, which movemask reads directly.
+std::uint64_t SpecialMaskSse2(const char* block) {
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i lastBlank = _mm_set1_epi8(0x1F);
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
+        const __m128i below = _mm_sub_epi8(v, one);
+        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(below, lastBlank), below);
+        const __m128i marks =
+            _mm_or_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, comma)), _mm_cmpeq_epi8(v, quote));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(marks, v)));
+        mask |= static_cast<std::uint64_t>(bits & 0xFFFF) << (part * 16);
+    }
+    return mask;
+}
+
+__attribute__((target("avx2"))) std::uint64_t SpecialMaskAvx2(const char* block) {
+    const __m256i one = _mm256_set1_epi8(1);
+    const __m256i lastBlank = _mm256_set1_epi8(0x1F);
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i quote = _mm256_set1_epi8('"');
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
+        const __m256i below = _mm256_sub_epi8(v, one);
+        const __m256i blank = _mm256_cmpeq_epi8(_mm256_min_epu8(below, lastBlank), below);
+        const __m256i marks = _mm256_or_si256(_mm256_or_si256(blank, _mm256_cmpeq_epi8(v, comma)),
+                                              _mm256_cmpeq_epi8(v, quote));
+        const auto bits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(marks, v)));
+        mask |= static_cast<std::uint64_t>(bits) << (part * 32);
+    }
+    return mask;
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace
+
+MaskFunction FastestSpecialMask() {
+    static const MaskFunction chosen = HasAvx2() ? SpecialMaskAvx2 : SpecialMaskSse2;
+    return chosen;
+}
+
+std::span<const NamedMask> AvailableSpecialMasks() {
+    static const std::vector<NamedMask> masks = [] {
+        std::vector<NamedMask> all{{"scalar", SpecialMaskScalar}, {"sse2", SpecialMaskSse2}};
+        if (HasAvx2()) all.push_back({"avx2", SpecialMaskAvx2});
+        return all;
+    }();
+    return masks;
+}
+
+}  // namespace mobconv::scan

@@ -1,0 +1,115 @@
+// The record scanner copies the runs between the bytes that a block mask
+// marks. Every mask way this processor has (the scalar one, SSE2, AVX2) must
+// mark the same bytes, and the scanner must give the fields of the literal
+// reference split through each of them, above all where a special byte sits
+// at the edge of a 64-byte block.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/scan/special_bytes.h"
+#include "tests/differential/reference_line_list.h"
+#include "tests/differential/scanned_fields.h"
+
+namespace mobconv {
+namespace {
+
+using reference::ReferenceLineList;
+using test::ScannedFields;
+
+std::vector<std::string> ReferenceFields(std::string_view text) {
+    ReferenceLineList list;
+    list.SplitRecord(text);
+    std::vector<std::string> fields;
+    for (std::int32_t i = 0; i < list.LineCount(); ++i) fields.push_back(*list.LineAt(i));
+    return fields;
+}
+
+void ExpectEveryMaskGivesTheReferenceFields(std::string_view text) {
+    const std::vector<std::string> expected = ReferenceFields(text);
+    for (const scan::NamedMask& way : scan::AvailableSpecialMasks()) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(ScannedFields(text, way.mask), expected);
+    }
+}
+
+struct EdgeCase {
+    const char* name;
+    std::string_view shape;  // placed so that its first byte falls on each place tried
+};
+
+// Each shape is tried with its first byte at bytes 61 to 66 of the record,
+// and so across the edge between the first and the second block.
+constexpr std::array<EdgeCase, 14> kEdgeCases{{
+    {"BlankRun", "a   \t b"},
+    {"Quote", "\"x y\",z"},
+    {"LeadByte", "\x83\x41,\x83"},
+    {"LeadByteWithQuoteAsSecond", "\x81\",b"},
+    {"LeadByteWithCommaAsSecond", "\x81,b"},
+    {"TrailingCommaBlank", "a, "},
+    {"TrailingComma", "a,"},
+    {"DoubledQuote", "\"a\"\"b\",c"},
+    {"UnclosedQuote", "\"ab, c"},
+    {"UnclosedQuoteWithPair", "\"a\"\"b"},
+    {"TextAfterClosingQuote", "\"a\"b,c"},
+    {"QuoteInsidePlainField", "a\"b c"},
+    {"FullWidthSpace", "\x81\x40\x81\x40,x"},
+    {"HighByteThatLeadsNothing", "\xA0\xFD\xFF,\x80"},
+}};
+
+TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
+    for (const EdgeCase& c : kEdgeCases) {
+        for (std::size_t at = 61; at <= 66; ++at) {
+            SCOPED_TRACE(std::string(c.name) + " at byte " + std::to_string(at));
+            // The filler ends on a plain field, with and without blanks before.
+            for (const std::string_view filler : {"1,22,333,", "1, 22, 333, "}) {
+                std::string text;
+                while (text.size() < at) text += filler;
+                text.resize(at, 'z');
+                text += c.shape;
+                ExpectEveryMaskGivesTheReferenceFields(text);
+                ExpectEveryMaskGivesTheReferenceFields(text + ",tail");
+            }
+        }
+    }
+}
+
+TEST(RecordScanDifferential, EveryMaskMarksTheSameBytes) {
+    std::mt19937 rng(64);
+    std::array<char, scan::kBlockSize> block{};
+    for (int round = 0; round < 20000; ++round) {
+        for (char& c : block) c = static_cast<char>(rng() % 256);
+        // Every byte value at every place, once in a while in order.
+        if (round < 256) {
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                block[i] = static_cast<char>((static_cast<std::size_t>(round) + i) % 256);
+            }
+        }
+        const std::uint64_t expected = scan::SpecialMaskScalar(block.data());
+        for (const scan::NamedMask& way : scan::AvailableSpecialMasks()) {
+            ASSERT_EQ(way.mask(block.data()), expected) << way.name << ", round " << round;
+        }
+    }
+}
+
+TEST(RecordScanDifferential, RandomRecordsGiveTheReferenceFields) {
+    constexpr std::array<std::string_view, 14> kAtoms{
+        "a",    "Bc",       ",",        ", ",   " ",     "\t",     "\"",
+        "\"\"", "\x83\x41", "\x95\x5C", "\x81", "\x81,", "\x81\"", "12345678901234567890"};
+    std::mt19937 rng(932);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int atoms = static_cast<int>(rng() % 40);
+        for (int i = 0; i < atoms; ++i) text += kAtoms[rng() % kAtoms.size()];
+        SCOPED_TRACE("record: [" + text + "]");
+        ExpectEveryMaskGivesTheReferenceFields(text);
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace mobconv

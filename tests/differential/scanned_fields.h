@@ -1,0 +1,27 @@
+// The fields that the record scanner gives through one block mask, for the
+// tests and the fuzz target that compare the masks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/record_scan.h"
+#include "records/scan/special_bytes.h"
+
+namespace mobconv::test {
+
+inline std::vector<std::string> ScannedFields(std::string_view text, scan::MaskFunction mask) {
+    std::vector<std::string> fields;
+    std::string out(text.size() + 1 + kScanSlack, '\0');
+    ScanRecord(
+        text, out.data(),
+        [&](char* begin, char* end) {
+            fields.emplace_back(begin, end);
+            return end;
+        },
+        mask);
+    return fields;
+}
+
+}  // namespace mobconv::test

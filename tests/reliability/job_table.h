@@ -1,0 +1,48 @@
+// The four jobs as the reliability tests run them, on small inputs in two
+// variants that give different outputs, so that a test can tell two runs'
+// files apart.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reliability_support.h"
+
+namespace mobconv::reliability {
+
+struct Layout {
+    std::string in;   // the inputs, with their trailing "/"
+    std::string app;  // the program folder, with its trailing "/"
+};
+
+// Makes in/ and app/ in `scratch`.
+Layout MakeLayout(const ScratchDir& scratch);
+
+struct JobKind {
+    std::string_view name;
+    std::vector<std::string_view> writes;  // in the order the job replaces them
+    std::vector<std::string_view> reads;   // the files it reads in the program folder
+    std::string (*run)(const Layout&);     // gives the closing message
+};
+const std::vector<JobKind>& JobKinds();
+
+// The inputs of `variant` (0 or 1) in layout.in.
+void WriteInputs(const Layout& layout, int variant);
+// What an earlier run left in the program folder.
+Files EarlierRun();
+
+// A successful run from EarlierRun() with the inputs of `variant`: the
+// program folder afterwards, and every output as the job wrote it (the check
+// list too, which the survey deletes again).
+struct GoodRun {
+    Files folder;
+    Files outputs;
+    std::string message;
+};
+GoodRun RunGood(const JobKind& job, int variant);
+
+// The entries of `files` whose names start with "." (temporary files).
+std::vector<std::string> HiddenNames(const Files& files);
+
+}  // namespace mobconv::reliability
