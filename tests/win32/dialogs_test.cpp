@@ -3,6 +3,7 @@
 // open-file dialog answered by a timer, and a folder the shell can't parse.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,62 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, RealOpenFileDialog,
                          ::testing::Values(RealDialogRow{"confirmed", true},
                                            RealDialogRow{"cancelled", false}),
                          RowName());
+
+// What the timer found in the real folder dialog before it pressed OK.
+struct FolderDialogSeen {
+    bool found = false;
+    std::wstring instruction;
+    std::wstring selected;
+};
+FolderDialogSeen* folderSeen = nullptr;
+
+BOOL CALLBACK FindInstruction(HWND child, LPARAM seen) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(child, name, 16);
+    wchar_t text[64] = {};
+    ::GetWindowTextW(child, text, 64);
+    if (std::wstring(name) == L"Static" && std::wstring(text) == L"database")
+        reinterpret_cast<FolderDialogSeen*>(seen)->instruction = text;
+    return TRUE;
+}
+
+void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr) return;
+    ::KillTimer(nullptr, timer);
+    folderSeen->found = true;
+    ::EnumChildWindows(dialog, FindInstruction, reinterpret_cast<LPARAM>(folderSeen));
+    const HWND tree = ::FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+    const auto item =
+        reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW shown{};
+    shown.mask = TVIF_TEXT;
+    shown.hItem = item;
+    shown.pszText = text;
+    shown.cchTextMax = MAX_PATH;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown));
+    folderSeen->selected = text;
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// The shell's own folder browser opens with its instruction and the program
+// folder selected; OK gives that folder's path without a trailing separator.
+TEST_F(WindowTest, RealFolderDialogSelectsTheProgramFolder) {
+    FolderDialogSeen seen;
+    folderSeen = &seen;
+    ::SetTimer(nullptr, 0, 100, AnswerFolderDialog);
+    win32::Win32Dialogs dialogs;
+    const auto result = dialogs.ChooseFolder(Main(), form::FolderChoice{dir_.Folder(), "database"});
+    folderSeen = nullptr;
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.instruction, L"database");
+    const std::string name = dir_.Path().substr(dir_.Path().rfind('\\') + 1);
+    EXPECT_EQ(win32::Narrow(seen.selected), name);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, dir_.Path());
+}
 
 // A folder that the shell can't parse fails before the dialog opens, with
 // the folder and the system's reason.
