@@ -18,22 +18,20 @@
 #include "records/errors.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mobconv::form {
 namespace {
 
+using test::HeadLine;
+using test::kSlashes;
+
 const std::string kFilePrompt = "・・・を押してファイル名の指定をして下さい(要クリック)";
 const std::string kFolderPrompt = "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
 const std::string kStatDbPrompt = "・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)";
 const std::string kTitle = "Handlers_test";
-
-const std::string kSlashes(54, '/');
-// "//　" NAME " について" in code page 932.
-std::string HeadLine(const std::string& name) {
-    return "//\x81\x40" + name + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-}
 
 std::string ClosingMessage(Handler button) {
     if (button == Handler::Button1Click) return "mob_jp.txtが作成されました";

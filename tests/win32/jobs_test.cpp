@@ -9,6 +9,7 @@
 #include "app/form/handlers.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 
@@ -16,12 +17,6 @@ namespace mobconv::test {
 namespace {
 
 using form::Control;
-
-const std::string kSlashes(54, '/');
-// "//　" NAME " について" in code page 932.
-std::string HeadLine(const std::string& name) {
-    return "//\x81\x40" + name + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-}
 
 void ExpectOnlyInformation(const FakeDialogs& dialogs, const std::string& text) {
     EXPECT_TRUE(dialogs.failures.empty()) << dialogs.failures.front().text;
