@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli/cli_texts.h"
-#include "cli/terminal.h"
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
 
 namespace mobconv::cli {
 
@@ -47,7 +47,7 @@ void WriteCp932Diagnostic(std::string_view cp932) {
     // The prefix is ASCII, the same bytes in both encodings.
     std::string line(texts::kLinePrefix);
     line += cp932;
-    WriteLine(stderr, line);
+    platform::WriteLine(stderr, line);
 }
 
 }  // namespace mobconv::cli

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
 #include "tests/cli/program.h"
 #include "tests/support/platform.h"
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "records/cp932.h"
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv::cli {
+namespace mobconv::platform {
 
 // The codeset of the current LC_CTYPE locale (nl_langinfo(CODESET)); main sets
 // the locale from the environment first. On Windows the console's output code
@@ -21,4 +21,4 @@ std::string ForTerminal(std::string_view cp932, const std::string& codeset);
 // Writes one line of code page 932 text to `stream` in the locale's codeset.
 void WriteLine(std::FILE* stream, std::string_view cp932);
 
-}  // namespace mobconv::cli
+}  // namespace mobconv::platform

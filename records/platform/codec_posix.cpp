@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "records/code_page.h"
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#include "cli/terminal.h"
-#include "records/cp932.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
+#include "records/platform/wide_text_win32.h"
 
-namespace mobconv::cli {
+namespace mobconv::platform {
 namespace {
 
 constexpr UINT kCp932 = 932;
@@ -76,4 +76,4 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
     WriteAll(handle, ForTerminal(cp932, TerminalCodeset()) + "\r\n");
 }
 
-}  // namespace mobconv::cli
+}  // namespace mobconv::platform

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "cli/terminal.h"
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
 
-namespace mobconv::cli {
+namespace mobconv::platform {
 namespace {
 
 bool IsUtf8OrAscii(const std::string& codeset) {
@@ -71,4 +71,4 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
     std::fflush(stream);
 }
 
-}  // namespace mobconv::cli
+}  // namespace mobconv::platform
