@@ -23,24 +23,6 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
     return out;
 }
 
-std::string ShellWord(std::string_view path) {
-    constexpr std::string_view kSafe =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+:,=@%";
-    if (!path.empty() && path.find_first_not_of(kSafe) == std::string_view::npos) {
-        return std::string(path);
-    }
-    std::string word = "'";
-    for (const char c : path) {
-        if (c == '\'') {
-            word += "'\\''";
-        } else {
-            word += c;
-        }
-    }
-    word += '\'';
-    return word;
-}
-
 void WriteDiagnostic(std::string_view utf8) { WriteCp932Diagnostic(Utf8ToCp932(utf8)); }
 
 void WriteCp932Diagnostic(std::string_view cp932) {

@@ -57,6 +57,24 @@ std::string FromUtf8(const std::string& utf8, const std::string& codeset) {
 
 }  // namespace
 
+std::string ShellWord(std::string_view path) {
+    constexpr std::string_view kSafe =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+:,=@%";
+    if (!path.empty() && path.find_first_not_of(kSafe) == std::string_view::npos) {
+        return std::string(path);
+    }
+    std::string word = "'";
+    for (const char c : path) {
+        if (c == '\'') {
+            word += "'\\''";
+        } else {
+            word += c;
+        }
+    }
+    word += '\'';
+    return word;
+}
+
 std::string TerminalCodeset() { return ::nl_langinfo(CODESET); }
 
 std::string ForTerminal(std::string_view cp932, const std::string& codeset) {

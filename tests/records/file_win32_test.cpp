@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
+#include "records/paths.h"
 #include "records/platform/cp932.h"
 #include "records/platform/wide_text_win32.h"
+#include "records/temporary_names.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
@@ -238,6 +241,51 @@ TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
                      e.Message());
     }
     EXPECT_EQ(Names{}, dir.Names());
+}
+
+// The names in the target's folder just before the rename, by the commit hook.
+Names namesAtCommit;
+void ListFolderAtCommit(const std::string& target) {
+    namesAtCommit = test::NamesIn(target.substr(0, Utf8WindowsFolderLength(target)));
+}
+
+// The temporary file beside the target has a name no longer than the
+// target's, so that a target just within the path limit stays savable.
+TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
+    for (const std::string name : {"mob_jp_stat_db.txt", "Error.txt", "ab.txt", "x"}) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        const std::string path = dir / name;
+        WriteFile(path, "old\r\n");
+        fs::SetCommitHook(ListFolderAtCommit);
+        ListOf({"new"}).SaveLines(path);
+        fs::SetCommitHook(nullptr);
+        ASSERT_EQ(2U, namesAtCommit.size());
+        const std::string& temp = namesAtCommit[0] == name ? namesAtCommit[1] : namesAtCommit[0];
+        EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
+        EXPECT_LE(temp.size(), std::max<std::size_t>(name.size(), 3)) << temp;
+        EXPECT_EQ((Names{name}), dir.Names());
+    }
+}
+
+// What a killed save left is removed; the user's files of similar names stay.
+TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
+    ScratchDir dir;
+    const std::string name = "mob_jp.txt";
+    const std::string stale = TemporaryName(name, std::string(TemporaryRandomLength(name), 'Q'));
+    const std::string earlier = "." + name + ".abc123";
+    for (const std::string& file :
+         {stale, earlier, name, std::string(".mob_jp.txt.bak"), std::string(".mo~short")}) {
+        WriteFile(dir / file, "x");
+    }
+    const std::string folder = TemporaryName(name, std::string(TemporaryRandomLength(name), 'F'));
+    dir.MakeFolder(folder);
+    fs::RemoveStaleTemporaries(dir.Path() + "\\", name);
+    Names left = dir.Names();
+    std::sort(left.begin(), left.end());
+    Names kept = {folder, ".mo~short", ".mob_jp.txt.bak", name};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, left);
 }
 
 }  // namespace
