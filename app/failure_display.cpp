@@ -6,8 +6,8 @@
 #include "app/app_title.h"
 #include "app/native_text.h"
 #include "app/window_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv {
 

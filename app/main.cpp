@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <csignal>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
@@ -10,6 +9,7 @@
 #include "app/qt_translations.h"
 #include "app/title_rule.h"
 #include "app/unit1.h"
+#include "records/platform/process.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-#ifdef SIGXFSZ
-    // A file-size limit then makes a write fail with its error, shown like any
-    // other, instead of killing the process with a half-written file.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    mobconv::platform::SetUpProcess();
     // Where the system can't tell the executable's path, the name it was
     // started by still gives a title; the show event reports the missing folder.
     const std::string title = mobconv::TitleFromExecutable(

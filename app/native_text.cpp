@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include "records/cp932.h"
 #include "records/file_system.h"
 #include "records/paths.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv {
 

@@ -17,8 +17,8 @@
 #include "app/qt_translations.h"
 #include "app/unit1.h"
 #include "fake_dialogs.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 #include "window_fixture.h"
 
 namespace mobconv {
