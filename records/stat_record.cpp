@@ -6,6 +6,23 @@
 #include "records/record_scan.h"
 
 namespace mobconv {
+namespace {
+
+// Called by the scan once for every field, and inlined into it: keeps a copy
+// of each of the first fields and puts a comma after every field.
+struct FieldJoiner {
+    std::array<std::string, 3>& copies;
+    std::size_t& count;
+
+    [[gnu::always_inline]] char* operator()(char* begin, char* fieldEnd) const {
+        if (count < copies.size()) copies[count].assign(begin, fieldEnd);
+        ++count;
+        *fieldEnd = ',';
+        return fieldEnd + 1;
+    }
+};
+
+}  // namespace
 
 void StatRecord::Read(std::string_view line) {
     line_.assign(line);
@@ -25,13 +42,7 @@ void StatRecord::Read(std::string_view line) {
     if (flatText_.size() < room) flatText_.resize(room);
     char* const base = flatText_.data();
     count_ = 0;
-    char* end = ScanRecord(
-        line_, base, [this](char* begin, char* fieldEnd) __attribute__((always_inline)) {
-            if (count_ < copies_.size()) copies_[count_].assign(begin, fieldEnd);
-            ++count_;
-            *fieldEnd = ',';
-            return fieldEnd + 1;
-        });
+    char* end = ScanRecord(line_, base, FieldJoiner{copies_, count_});
     // Commas are no quotes: dropping the quotes of the joined fields drops
     // those of every field. A field's quotes come from the line's, so a line
     // without any leaves nothing to drop.

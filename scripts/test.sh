@@ -45,6 +45,8 @@ MOBCONV_TEST_LOG="$log" bash scripts/with-xvfb.sh bash -c '
 bash scripts/setup-windows.sh
 bash scripts/compare-examples.sh build/default/cli/mobconv-cli build/windows/cli/mobconv-cli.exe \
   build/windows/wine-prefix
+# The wine server that setup-windows.sh left running for the tests.
+WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k || true
 
 echo "=== fuzz ==="
 MOBCONV_WERROR="$werror" bash scripts/fuzz.sh 12

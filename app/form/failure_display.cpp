@@ -4,8 +4,8 @@
 #include <new>
 
 #include "app/form/form_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv::form {
 

@@ -6,8 +6,8 @@
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
-#include "records/cp932.h"
-#include "records/file_system.h"
+#include "records/platform/cp932.h"
+#include "records/platform/separators.h"
 
 namespace mobconv::form {
 
@@ -39,7 +39,7 @@ bool TSelectFolderDialog::Execute(TView& view) {
 }
 
 std::string FolderFieldText(const std::string& folder) {
-    return folder + std::string(fs::kSeparator);
+    return folder + std::string(platform::kSeparator);
 }
 
 TForm1::TForm1(TView& view, std::function<std::string()> executablePath)

@@ -10,7 +10,7 @@
 
 #include "app/form/description.h"
 #include "app/form/view.h"
-#include "records/program_path.h"
+#include "records/platform/program_path.h"
 
 namespace mobconv::form {
 

@@ -1,9 +1,9 @@
 #include "app/form/program_folder.h"
 
 #include "app/form/form_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
 #include "records/paths.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv::form {
 

@@ -13,7 +13,7 @@
 #include "app/form/handlers.h"
 #include "app/form/view.h"
 #include "app/qt/dialogs.h"
-#include "records/program_path.h"
+#include "records/platform/program_path.h"
 
 namespace mobconv {
 

@@ -2,14 +2,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <csignal>
 
 #include "app/form/title.h"
 #include "app/qt/app_title.h"
 #include "app/qt/dialogs.h"
 #include "app/qt/form_widget.h"
 #include "app/qt/qt_translations.h"
-#include "records/program_path.h"
+#include "records/platform/process.h"
+#include "records/platform/program_path.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-#ifdef SIGXFSZ
-    // A file-size limit then makes a write fail with its error, shown like any
-    // other, instead of killing the process with a half-written file.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    mobconv::platform::SetUpProcess();
     // Where the system can't tell the executable's path, the name it was
     // started by still gives a title; the show event reports the missing folder.
     std::string executable = mobconv::ProgramPath();

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-#include "records/cp932.h"
 #include "records/paths.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv {
 

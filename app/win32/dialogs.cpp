@@ -1,10 +1,10 @@
 #include "app/win32/dialogs.h"
 
 #include "app/form/form_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
-#include "records/file_system.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/system_error.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv::win32 {
 
@@ -85,7 +85,7 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     if (FAILED(result))
         throw EFOpenError(FillTemplate(
             Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(choice.selectedFolder),
-            TrimSystemText(fs::SystemErrorText(static_cast<int>(result)))));
+            TrimSystemText(platform::SystemErrorText(static_cast<long>(result)))));
 
     ItemList chosen;
     chosen.items = ::SHBrowseForFolderW(&settings.dialog);

@@ -1,6 +1,6 @@
 #include "app/win32/form_window.h"
 
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv::win32 {
 

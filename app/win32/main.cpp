@@ -5,9 +5,11 @@
 #include "app/form/title.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/form_window.h"
-#include "records/program_path.h"
+#include "records/platform/process.h"
+#include "records/platform/program_path.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    mobconv::platform::SetUpProcess();
     // The shell's folder browser wants OLE on the thread.
     const HRESULT ole = ::OleInitialize(nullptr);
     mobconv::win32::Win32Dialogs dialogs;

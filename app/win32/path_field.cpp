@@ -6,7 +6,7 @@
 
 #include "app/form/form_texts.h"
 #include "app/form/handlers.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv::win32 {
 

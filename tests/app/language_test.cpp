@@ -17,8 +17,8 @@
 #include "app/qt/form_widget.h"
 #include "app/qt/qt_translations.h"
 #include "fake_dialogs.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 #include "window_fixture.h"
 
 namespace mobconv {

@@ -7,7 +7,7 @@
 
 #include "app/qt/dialogs.h"
 #include "app/qt/native_text.h"
-#include "records/program_path.h"
+#include "records/platform/program_path.h"
 
 namespace mobconv {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "app/form/handlers.h"
 #include "app/win32/dialogs.h"
-#include "records/cp932.h"
 #include "records/errors.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/form/title.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv::test {
 

@@ -11,7 +11,7 @@
 
 #include "app/form/handlers.h"
 #include "app/form/title.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 

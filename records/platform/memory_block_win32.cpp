@@ -1,33 +1,28 @@
-#include <sys/mman.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <new>
 
-#include "records/memory_block.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv::memory {
 namespace {
 
-// Below this a mapping of its own would cost more than it saves.
+// Below this a region of its own would cost more than it saves.
 constexpr std::size_t kMappedFrom = 1 << 20;
 
 }  // namespace
 
+// Large pages need a privilege that ordinary users lack, so plain pages;
+// VirtualAlloc gives them zeroed all the same.
 Block::Block(std::size_t bytes) : size_(bytes) {
     if (bytes < kMappedFrom) {
         data_ = std::calloc(bytes == 0 ? 1 : bytes, 1);
         if (data_ == nullptr) throw std::bad_alloc();
         return;
     }
-    data_ = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data_ == MAP_FAILED) {
-        data_ = nullptr;
-        throw std::bad_alloc();
-    }
-#ifdef MADV_HUGEPAGE
-    // Only a hint: without huge pages everything works the same.
-    ::madvise(data_, bytes, MADV_HUGEPAGE);
-#endif
+    data_ = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (data_ == nullptr) throw std::bad_alloc();
 }
 
 void Block::Release() noexcept {
@@ -35,7 +30,7 @@ void Block::Release() noexcept {
     if (size_ < kMappedFrom) {
         std::free(data_);
     } else {
-        ::munmap(data_, size_);
+        ::VirtualFree(data_, 0, MEM_RELEASE);
     }
     data_ = nullptr;
 }

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "records/program_path.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/program_path.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv {
 

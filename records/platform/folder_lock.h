@@ -1,7 +1,7 @@
 // An exclusive lock on a folder, so that two jobs that write into the same
-// program folder run one after the other. On POSIX it is a lock on the
-// folder itself, which leaves no file behind; another platform may lock a
-// file of its own in the folder instead.
+// program folder run one after the other. It leaves no file behind and goes
+// with the process, even a killed one: on POSIX flock() on the folder
+// itself, on Windows a named mutex (folder_lock_win32.cpp says why).
 #pragma once
 
 #include <cstdint>

@@ -4,13 +4,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "cli/terminal.h"
-#include "records/cp932.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
+#include "records/platform/wide_text_win32.h"
 
-namespace mobconv::cli {
+namespace mobconv::platform {
 namespace {
 
 constexpr UINT kCp932 = 932;
@@ -36,6 +37,18 @@ void WriteAll(HANDLE handle, const std::string& bytes) {
 }
 
 }  // namespace
+
+// cmd takes these literally; a double quote, which no file name holds, keeps
+// the rest together (though cmd still expands "%NAME%" inside it).
+std::string ShellWord(std::string_view path) {
+    constexpr std::string_view kSafe =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./\\+:,=@~'$";
+    const bool safe = !path.empty() && std::all_of(path.begin(), path.end(), [&](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || kSafe.find(c) != std::string_view::npos;
+    });
+    if (safe) return std::string(path);
+    return "\"" + std::string(path) + "\"";
+}
 
 // The console's output code page, or without a console the ANSI code page,
 // as "CP932".
@@ -76,4 +89,4 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
     WriteAll(handle, ForTerminal(cp932, TerminalCodeset()) + "\r\n");
 }
 
-}  // namespace mobconv::cli
+}  // namespace mobconv::platform

@@ -1,4 +1,4 @@
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 
 #include <windows.h>
 

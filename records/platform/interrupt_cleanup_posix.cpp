@@ -10,7 +10,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "records/interrupt_cleanup.h"
+#include "records/platform/interrupt_cleanup.h"
 
 namespace mobconv::interrupt {
 namespace {

@@ -1,5 +1,5 @@
 // What a block does the same way wherever its memory comes from.
-#include "records/memory_block.h"
+#include "records/platform/memory_block.h"
 
 #include <utility>
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "records/file_system.h"
-#include "records/folder_lock.h"
+#include "records/platform/folder_lock.h"
+#include "records/platform/system_error.h"
 
 namespace mobconv::fs {
 namespace {
@@ -23,7 +23,7 @@ FolderLockNotices& Notices() {
 }
 
 void TellUnavailable(const std::string& folder, int error) {
-    if (Notices().unavailable) Notices().unavailable(folder, SystemErrorText(error));
+    if (Notices().unavailable) Notices().unavailable(folder, platform::SystemErrorText(error));
 }
 
 bool TryLock(int fd, int& error) {

@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "records/program_path.h"
+#include "records/platform/program_path.h"
 
 namespace mobconv {
 

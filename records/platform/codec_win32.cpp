@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "records/code_page.h"
-#include "records/cp932.h"
-#include "records/cp932_pins.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/cp932.h"
+#include "records/platform/cp932_pins.h"
+#include "records/platform/wide_text_win32.h"
 
 namespace mobconv {
 namespace {

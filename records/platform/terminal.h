@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv::cli {
+namespace mobconv::platform {
 
 // The codeset of the current LC_CTYPE locale (nl_langinfo(CODESET)); main sets
 // the locale from the environment first. On Windows the console's output code
@@ -18,7 +18,12 @@ std::string TerminalCodeset();
 // any other codeset gets its own bytes, with "?" for a character it lacks.
 std::string ForTerminal(std::string_view cp932, const std::string& codeset);
 
+// `path` as one word of the platform's usual shell, for a command that a
+// message suggests: as it is when it holds only characters that the shell
+// takes literally, else quoted (POSIX sh: single quotes; cmd: double quotes).
+std::string ShellWord(std::string_view path);
+
 // Writes one line of code page 932 text to `stream` in the locale's codeset.
 void WriteLine(std::FILE* stream, std::string_view cp932);
 
-}  // namespace mobconv::cli
+}  // namespace mobconv::platform
