@@ -28,9 +28,15 @@ void AppendInCreationOrder(Control parent, std::vector<Control>& out) {
 }  // namespace
 
 const ControlDescription& Describe(Control control) {
-    for (const ControlDescription& description : kControls)
-        if (description.id == control) return description;
-    throw std::out_of_range("no such control");
+    const std::size_t index = IndexOf(control);
+    if (index == kControls.size()) throw std::out_of_range("no such control");
+    return kControls[index];
+}
+
+std::size_t IndexOf(Control control) {
+    for (std::size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i].id == control) return i;
+    return kControls.size();
 }
 
 std::vector<Control> ChildrenOf(Control parent) {

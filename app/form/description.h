@@ -325,6 +325,10 @@ inline constexpr std::array<FixedName, 4> kButton3Names{{
 
 const ControlDescription& Describe(Control control);
 
+// A control's row in kControls (kControls.size() for the window itself), so
+// that a view can keep its controls in an array beside the table.
+std::size_t IndexOf(Control control);
+
 // The controls whose parent is `parent`, in description order.
 std::vector<Control> ChildrenOf(Control parent);
 

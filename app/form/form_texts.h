@@ -1,6 +1,6 @@
-// Every text that the window shows of its own: captions, prompts and the
-// dialogs' settings. They are UTF-8 for Qt; the jobs' messages are not here,
-// they come from the core as code page 932 bytes.
+// Every text that the window shows of its own, in both views: captions,
+// prompts and the dialogs' settings, as UTF-8. The jobs' messages are not
+// here: they come from the core as code page 932 bytes.
 #pragma once
 
 namespace mobconv::window_texts {

@@ -22,12 +22,6 @@ QString Utf8Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::size_t IndexOf(form::Control control) {
-    for (std::size_t i = 0; i < form::kControls.size(); ++i)
-        if (form::kControls[i].id == control) return i;
-    return form::kControls.size();
-}
-
 QRect Geometry(const form::Place& place) {
     return QRect(place.left, place.top, place.width, place.height);
 }
@@ -73,7 +67,7 @@ void FormWidget::CreateControls() {
     for (std::size_t i = 0; i < form::kControls.size(); ++i) {
         const form::ControlDescription& control = form::kControls[i];
         QWidget* parent =
-            control.parent == form::Control::Form ? this : controls_[IndexOf(control.parent)];
+            control.parent == form::Control::Form ? this : controls_[form::IndexOf(control.parent)];
         QWidget* widget = CreateControl(control, parent);
         widget->setObjectName(Utf8Text(control.name));
         if (!control.visible) widget->hide();
@@ -146,7 +140,7 @@ void FormWidget::SetTabOrder() {
 }
 
 QWidget* FormWidget::Control(form::Control control) const {
-    const std::size_t index = IndexOf(control);
+    const std::size_t index = form::IndexOf(control);
     return index < controls_.size() ? controls_[index] : nullptr;
 }
 

@@ -17,12 +17,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr UINT kDesignDpi = 96;
 
-std::size_t IndexOf(Control control) {
-    for (std::size_t i = 0; i < form::kControls.size(); ++i)
-        if (form::kControls[i].id == control) return i;
-    return form::kControls.size();
-}
-
 int Scaled(int pixels, UINT dpi) {
     return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kDesignDpi));
 }
@@ -111,7 +105,7 @@ void FormWindow::CreateControls() {
     // order. Every control is a child of the window itself, so that its
     // events come here; a group box only frames its controls.
     for (const Control control : form::CreationOrder()) {
-        const std::size_t index = IndexOf(control);
+        const std::size_t index = form::IndexOf(control);
         const form::ControlDescription& design = form::kControls[index];
         const ControlClass kind = ClassOf(design.kind);
         const DWORD visible = design.visible ? WS_VISIBLE : 0;
@@ -172,7 +166,7 @@ void FormWindow::Layout(UINT dpi) {
 }
 
 HWND FormWindow::ControlHandle(Control control) const {
-    const std::size_t index = IndexOf(control);
+    const std::size_t index = form::IndexOf(control);
     return index < controls_.size() ? controls_[index] : nullptr;
 }
 
