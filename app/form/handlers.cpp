@@ -21,6 +21,11 @@ void SetUp(TOpenDialog& dialog, const OpenDialogDescription& description) {
     dialog.FileName = description.fileName;
 }
 
+// The report mode as the check box stands.
+ReportMode ModeOf(TView& view) {
+    return view.Checked(Control::scopeCheckBox) ? ReportMode::Short : ReportMode::Full;
+}
+
 }  // namespace
 
 bool TOpenDialog::Execute(TView& view) {
@@ -133,15 +138,16 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::SpeedButton2Click() {
-    const ReportMode mode =
-        view_.Checked(Control::scopeCheckBox) ? ReportMode::Short : ReportMode::Full;
-    ShowMessage(SurveyDatabase(view_.Text(Control::EllipsesEdit2), KnownAppDir(AppDir), mode));
+    ShowMessage(
+        SurveyDatabase(view_.Text(Control::EllipsesEdit2), KnownAppDir(AppDir), ModeOf(view_)));
 }
 
-// A failure of the first step ends the whole job: the survey does not run.
+// The two steps of SpeedButton1Click and SpeedButton2Click under one hold of
+// the program folder, so that no other job replaces or deletes the check list
+// between them. A failure of the first step ends the whole job.
 void TForm1::Button4Click() {
-    SpeedButton1Click();
-    SpeedButton2Click();
+    ShowMessage(RunSurvey(view_.Text(Control::EllipsesEdit1), view_.Text(Control::EllipsesEdit2),
+                          KnownAppDir(AppDir), ModeOf(view_)));
 }
 
 void TForm1::ShowMessage(const std::string& cp932) {
