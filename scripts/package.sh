@@ -5,7 +5,7 @@
 #   - dist/mobconv-VERSION-Linux.tar.gz from the default preset, checked by
 #     unpacking it and running the three jobs on its examples;
 #   - dist/mobconv-VERSION-Windows.zip from the windows preset (mingw-w64),
-#     when CMakePresets.json has that preset; skipped with a message if not.
+#     checked for every file it must hold.
 # The version and the names come from CMake (CPack), nothing here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,17 +44,12 @@ pack build/default TGZ tar.gz linux
 bash scripts/check-program-folder.sh "$work/linux/$(archive_name build/default)"
 
 echo "=== Windows ==="
-if cmake --list-presets 2>/dev/null | grep -q '"windows"'; then
-  # The cross compilers are among the test packages.
-  bash scripts/setup-deps.sh --test
-  cmake --preset windows >/dev/null
-  cmake --build build/windows
-  pack build/windows ZIP zip windows
-  folder="$work/windows/$(archive_name build/windows)"
-  for file in mobconv-cli.exe README.md LICENSE examples/mob_names.txt examples/database; do
-    [[ -e "$folder/$file" ]] || { echo "package: the Windows archive lacks $file" >&2; exit 1; }
-  done
-  [[ -e "$folder/mobconv.exe" ]] || echo "package: the Windows archive holds no window (mobconv.exe) yet"
-else
-  echo "package: CMakePresets.json has no 'windows' preset yet: no Windows .zip made"
-fi
+# The cross compilers and the Windows builds of the libraries.
+bash scripts/setup-windows.sh
+cmake --preset windows >/dev/null
+cmake --build build/windows
+pack build/windows ZIP zip windows
+folder="$work/windows/$(archive_name build/windows)"
+for file in mobconv.exe mobconv-cli.exe README.md LICENSE examples/mob_names.txt examples/database; do
+  [[ -e "$folder/$file" ]] || { echo "package: the Windows archive lacks $file" >&2; exit 1; }
+done
