@@ -65,6 +65,7 @@ fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8
 mkdir -p "$prefix"
-wineserver -p
+# Exits 2 when a server already runs for this prefix, which serves as well.
+wineserver -p || [[ $? -eq 2 ]]
 wine wineboot --init >/dev/null 2>&1
 echo "wine prefix ready: $prefix"
