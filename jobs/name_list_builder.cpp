@@ -5,16 +5,51 @@
 #include "jobs/job_folder.h"
 #include "jobs/line_batches.h"
 #include "records/core_texts.h"
+#include "records/errors.h"
+#include "records/file_system.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 
 namespace mobconv {
+namespace {
+
+// The result's index is sized once, from the number of lines that the source
+// will about give (its size over the mean length of its first lines), so
+// that it does not grow by doubling: each doubling copies the whole table
+// and, for a moment, holds the old one beside the new one.
+class LineCountGuess {
+  public:
+    explicit LineCountGuess(const std::string& path) {
+        try {
+            fileSize_ = fs::StampOf(path).size;
+        } catch (const Exception&) {
+            fileSize_ = 0;  // only a hint: the list grows as it must
+        }
+    }
+
+    // Counts one line; gives the guess once enough lines were seen, else 0.
+    std::size_t Count(std::string_view line) {
+        bytes_ += line.size() + 2;  // CR LF, the usual break
+        if (++lines_ != kSample) return 0;
+        const std::uint64_t guess = fileSize_ / (bytes_ / lines_);
+        return static_cast<std::size_t>(guess + guess / 16);  // a little over
+    }
+
+  private:
+    static constexpr std::uint64_t kSample = 4096;
+    std::uint64_t fileSize_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t lines_ = 0;
+};
+
+}  // namespace
 
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
                                NameListCounts* counts) {
     // The source is read line by line; only the result is held whole.
     LineReader source(sourcePath);
+    LineCountGuess lineCount(sourcePath);
     TLineList result;
     std::array<LeadingFields, kLineBatch> records;
     std::array<bool, kLineBatch> empty{};
@@ -22,6 +57,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
     ForEachLineInBatches(
         source,
         [&](std::size_t slot, std::string_view line) {
+            if (const std::size_t guess = lineCount.Count(line)) result.ReserveLines(guess);
             empty[slot] = line.empty();
             if (empty[slot]) return;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.

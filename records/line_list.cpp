@@ -33,7 +33,7 @@ bool NameOf(std::string_view line, std::string_view& name) {
 
 TLineList::TLineList(const TLineList& other) {
     for (const Slot& slot : other.slots_) {
-        if (!slot.deleted) AddSlot(arena_.Store(slot.text));
+        if (!slot.deleted) AddSlot(arena_.Store(slot.Text()));
     }
 }
 
@@ -50,13 +50,22 @@ void TLineList::Reset() {
     holes_ = 0;
     names_.reset();
     wholeLines_.reset();
+    reserved_ = 0;
     arena_.Clear();
+}
+
+void TLineList::ReserveLines(std::size_t count) {
+    if (count <= slots_.size()) return;
+    reserved_ = count;
+    slots_.reserve(count);
+    if (names_) names_->Reserve(count);
+    if (wholeLines_) wholeLines_->Reserve(count);
 }
 
 void TLineList::AddSlot(std::string_view stored) {
     CheckRoomForOneMore(slots_.size());
     const auto slot = static_cast<std::int32_t>(slots_.size());
-    slots_.push_back(Slot{stored, false});
+    slots_.push_back(Slot(stored));
     std::string_view name;
     if (names_ && NameOf(stored, name)) names_->Add(name, slot);
     if (wholeLines_) wholeLines_->Add(stored, slot);
@@ -76,10 +85,10 @@ void TLineList::CloseHoles() const {
 const LineIndex& TLineList::NameIndex() const {
     if (!names_) {
         CloseHoles();
-        auto index = std::make_unique<LineIndex>(slots_.size());
+        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
         std::string_view name;
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (NameOf(slots_[i].text, name)) index->Add(name, static_cast<std::int32_t>(i));
+            if (NameOf(slots_[i].Text(), name)) index->Add(name, static_cast<std::int32_t>(i));
         }
         names_ = std::move(index);
     }
@@ -89,9 +98,9 @@ const LineIndex& TLineList::NameIndex() const {
 const LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
-        auto index = std::make_unique<LineIndex>(slots_.size());
+        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            index->Add(slots_[i].text, static_cast<std::int32_t>(i));
+            index->Add(slots_[i].Text(), static_cast<std::int32_t>(i));
         }
         wholeLines_ = std::move(index);
     }
@@ -116,7 +125,7 @@ void TLineList::SaveLines(const std::string& path) const {
     fs::FileReplacer file(path);
     for (const Slot& slot : slots_) {
         if (slot.deleted) continue;
-        file.Write(slot.text);
+        file.Write(slot.Text());
         file.Write("\r\n");
     }
     file.Commit();
@@ -129,7 +138,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
     CloseHoles();
-    return std::string(slots_[static_cast<std::size_t>(index)].text);
+    return std::string(slots_[static_cast<std::size_t>(index)].Text());
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {
@@ -146,12 +155,12 @@ std::int32_t TLineList::FindLine(std::string_view text) const {
 
 std::string TLineList::JoinLines() const {
     std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.text.size() + 2;
+    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.Text().size() + 2;
     std::string text;
     text.reserve(size);
     for (const Slot& slot : slots_) {
         if (slot.deleted) continue;
-        text += slot.text;
+        text += slot.Text();
         text += "\r\n";
     }
     return text;
@@ -186,7 +195,7 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.text; });
+    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.Text(); });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
@@ -203,7 +212,7 @@ void TLineList::PrefetchNameLine(std::string_view name) const {
 std::string TLineList::LookupValue(std::string_view name) const {
     const std::int32_t slot = FindNameSlot(name);
     if (slot < 0) return {};
-    return std::string(slots_[static_cast<std::size_t>(slot)].text.substr(name.size() + 1));
+    return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
@@ -212,8 +221,8 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
         names_->DropFirst(name);
-        if (wholeLines_) wholeLines_->DropFirst(line.text);
-        line.deleted = true;
+        if (wholeLines_) wholeLines_->DropFirst(line.Text());
+        line.deleted = 1;
         ++holes_;
         return;
     }
@@ -227,7 +236,7 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
     }
     // In place: same name under the comparison, so the name index holds; the
     // whole-line index does not, and is built again when next needed.
-    slots_[static_cast<std::size_t>(slot)].text = stored;
+    slots_[static_cast<std::size_t>(slot)] = Slot(stored);
     wholeLines_.reset();
 }
 

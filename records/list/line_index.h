@@ -17,6 +17,10 @@ class LineIndex {
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
 
+    // Makes room for `expected` keys and slots in all, so that a list whose
+    // size is known early grows its table once and not by doubling.
+    void Reserve(std::size_t expected);
+
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
     // First slot of the key, or -1.
@@ -52,7 +56,12 @@ class LineIndex {
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
     std::size_t Find(std::string_view key) const;
-    void Grow();
+    // Where the search for a hash starts: its low half scaled to the table,
+    // which need not be a power of two.
+    std::size_t Home(std::uint32_t hash) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * capacity_) >> 32);
+    }
+    void Rehash(std::size_t capacity);
 
     // Where a key's search ended (its entry, or the empty place a new entry
     // of it would take) and the key's hash.
@@ -70,7 +79,7 @@ class LineIndex {
 
     memory::Block table_;
     Entry* entries_ = nullptr;        // the table's entries
-    std::size_t capacity_ = 0;        // a power of two
+    std::size_t capacity_ = 0;        // entries, at most 2^32
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };
