@@ -133,6 +133,25 @@ TEST(LineListDifferential, RandomSequencesMatchTheLiteralReference) {
     }
 }
 
+// The line split looks for breaks a 64-byte block at a time: breaks of every
+// kind just before, on and after the edges of the first two blocks.
+TEST(LineListDifferential, BreaksAtTheEdgeOfABlock) {
+    const std::string_view kBreaks[] = {"\r\n", "\r", "\n", "\n\r", std::string_view("\0x", 2)};
+    for (const std::string_view lineBreak : kBreaks) {
+        for (std::size_t at = 60; at <= 132; at = at == 68 ? 124 : at + 1) {
+            std::string text(at, 'x');
+            text += lineBreak;
+            text += std::string(at % 7 + 60, 'y');
+            text += lineBreak;
+            TLineList fast;
+            ReferenceLineList ref;
+            fast.SplitLines(text);
+            ref.SplitLines(text);
+            ASSERT_EQ(fast.JoinLines(), ref.JoinLines()) << "break at " << at;
+        }
+    }
+}
+
 // Long name lists: many stores and deletes between lookups, the converter's
 // pattern, where the index and the holes of deleted lines matter most.
 TEST(LineListDifferential, LongNameListsWithManyDeletions) {
