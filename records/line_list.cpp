@@ -86,10 +86,9 @@ const LineIndex& TLineList::NameIndex() const {
     if (!names_) {
         CloseHoles();
         auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        std::string_view name;
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (NameOf(slots_[i].Text(), name)) index->Add(name, static_cast<std::int32_t>(i));
-        }
+        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& name) {
+            return NameOf(slots_[i].Text(), name);
+        });
         names_ = std::move(index);
     }
     return *names_;
@@ -99,9 +98,10 @@ const LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
         auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            index->Add(slots_[i].Text(), static_cast<std::int32_t>(i));
-        }
+        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& line) {
+            line = slots_[i].Text();
+            return true;
+        });
         wholeLines_ = std::move(index);
     }
     return *wholeLines_;

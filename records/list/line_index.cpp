@@ -80,11 +80,15 @@ void LineIndex::Rehash(std::size_t capacity) {
 }
 
 void LineIndex::Add(std::string_view key, std::int32_t slot) {
+    const auto [found, hash] = Locate(key);
+    Insert(key, hash, found, slot);
+}
+
+void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
+                       std::int32_t slot) {
     if (static_cast<std::size_t>(slot) >= next_.size()) {
         next_.resize(static_cast<std::size_t>(slot) + 1, -1);
     }
-    const auto [found, hash] = Locate(key);
-    std::size_t at = found;
     if (!Used(entries_[at])) {
         // A new entry takes an empty place that a remembered search may
         // have ended at.

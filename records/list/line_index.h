@@ -2,11 +2,13 @@
 // the lines that have it, in line order, keys compared by the name comparison.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/code_page.h"
 #include "records/memory_block.h"
 
 namespace mobconv {
@@ -23,6 +25,12 @@ class LineIndex {
 
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
+    // Adds slots 0 to count - 1 of a whole list, those for which
+    // `keyOf(slot, key)` gives a key, with the places of the keys a few
+    // slots on loaded ahead: a list of a million lines would else wait for
+    // memory at every one.
+    template <class SlotKey>
+    void AddAll(std::size_t count, SlotKey&& keyOf);
     // First slot of the key, or -1.
     std::int32_t First(std::string_view key) const;
     // Drops the first slot of the key's chain.
@@ -55,6 +63,8 @@ class LineIndex {
     static memory::Block AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
+    // Add() once the key's search ended at `at`.
+    void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot);
     std::size_t Find(std::string_view key) const;
     // Where the search for a hash starts: its low half scaled to the table,
     // which need not be a power of two.
@@ -83,5 +93,31 @@ class LineIndex {
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };
+
+template <class SlotKey>
+void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf) {
+    // A ring of the keys whose places are being loaded.
+    constexpr std::size_t kAhead = 16;
+    struct Pending {
+        std::string_view key;
+        std::uint64_t hash = 0;
+        bool wanted = false;
+    };
+    std::array<Pending, kAhead> ring{};
+    haveLast_ = false;
+    for (std::size_t slot = 0; slot < count + kAhead; ++slot) {
+        Pending& pending = ring[slot % kAhead];
+        if (slot >= kAhead && pending.wanted) {
+            const std::size_t added = slot - kAhead;
+            Insert(pending.key, pending.hash, Probe(pending.key, pending.hash),
+                   static_cast<std::int32_t>(added));
+        }
+        pending.wanted = slot < count && keyOf(slot, pending.key);
+        if (pending.wanted) {
+            pending.hash = FoldedHash(pending.key);
+            __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(pending.hash))]);
+        }
+    }
+}
 
 }  // namespace mobconv
