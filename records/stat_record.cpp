@@ -46,7 +46,7 @@ void StatRecord::Read(std::string_view line) {
     // Commas are no quotes: dropping the quotes of the joined fields drops
     // those of every field. A field's quotes come from the line's, so a line
     // without any leaves nothing to drop.
-    if (line.find('"') != std::string_view::npos) end = std::remove(base, end, '"');
+    if (line.find(kQuote) != std::string_view::npos) end = RemoveQuotes(base, end);
     // No field gives the empty text; else drop the comma after the last.
     flat_ = std::string_view(base, end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
 }
