@@ -32,8 +32,9 @@ class LineCountGuess {
     std::size_t Count(std::string_view line) {
         bytes_ += line.size() + 2;  // CR LF, the usual break
         if (++lines_ != kSample) return 0;
-        const std::uint64_t guess = fileSize_ / (bytes_ / lines_);
-        return static_cast<std::size_t>(guess + guess / 16);  // a little over
+        const std::uint64_t guess =
+            fileSize_ / bytes_ * lines_ + fileSize_ % bytes_ * lines_ / bytes_;
+        return static_cast<std::size_t>(guess + guess / 32);  // a little over
     }
 
   private:

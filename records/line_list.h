@@ -16,6 +16,7 @@
 
 #include "records/list/line_arena.h"
 #include "records/list/line_index.h"
+#include "records/list/slot_array.h"
 
 namespace mobconv {
 
@@ -91,7 +92,7 @@ class TLineList {
     const LineIndex& WholeLineIndex() const;
 
     LineArena arena_;
-    mutable std::vector<Slot> slots_;
+    mutable SlotArray<Slot> slots_;
     mutable std::size_t holes_ = 0;
     // Built on first use; empty pointers mean "not built".
     mutable std::unique_ptr<LineIndex> names_;

@@ -14,11 +14,11 @@ memory::Block LineIndex::AllocateTable(std::size_t count) {
 
 namespace {
 
-// Entries for `keys` keys at a load of at most 3/5, which keeps the linear
+// Entries for `keys` keys at a load of at most 2/3, which keeps the linear
 // probes short; more would save memory and cost probes.
-std::size_t CapacityFor(std::size_t keys) { return std::max<std::size_t>(16, keys / 3 * 5 + 5); }
+std::size_t CapacityFor(std::size_t keys) { return std::max<std::size_t>(16, keys / 2 * 3 + 3); }
 
-bool Crowded(std::size_t used, std::size_t capacity) { return used * 5 > capacity * 3; }
+bool Crowded(std::size_t used, std::size_t capacity) { return used * 3 > capacity * 2; }
 
 }  // namespace
 
