@@ -123,11 +123,21 @@ void LineIndex::Prefetch(std::string_view key) const {
 }
 
 std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
-    const std::uint64_t hash = FoldedHash(key);
-    const Entry& entry = entries_[Home(static_cast<std::uint32_t>(hash))];
-    if (!Used(entry) || entry.hash != static_cast<std::uint32_t>(hash)) return -1;
-    __builtin_prefetch(entry.key);
-    return entry.head;
+    const auto tag = static_cast<std::uint32_t>(FoldedHash(key));
+    // The first few places of the search, which lie in the lines that the
+    // first step loaded (or the one after): a fuller table moves many keys
+    // off their first place.
+    constexpr int kPlaces = 4;
+    std::size_t at = Home(tag);
+    for (int step = 0; step < kPlaces; ++step, at = at + 1 == capacity_ ? 0 : at + 1) {
+        const Entry& entry = entries_[at];
+        if (!Used(entry)) return -1;
+        if (entry.hash == tag) {
+            __builtin_prefetch(entry.key);
+            return entry.head;
+        }
+    }
+    return -1;
 }
 
 std::int32_t LineIndex::First(std::string_view key) const {
