@@ -11,6 +11,7 @@
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/platform/terminal.h"
 
 namespace mobconv::cli {
 namespace {
@@ -24,7 +25,8 @@ std::string NameListHint(const std::string& dir) {
         return {};
     } catch (const Exception&) {
     }
-    const std::string dirArgument = dir.empty() ? "" : Fill(texts::kDirArgument, {ShellWord(dir)});
+    const std::string dirArgument =
+        dir.empty() ? "" : Fill(texts::kDirArgument, {platform::ShellWord(dir)});
     return Fill(texts::kMakeNameListFirst, {nameList, dirArgument});
 }
 

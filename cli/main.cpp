@@ -2,8 +2,6 @@
 // Exit status 0 with the closing message on stdout and a summary line on
 // stderr, 1 with the failure's message on stderr, 2 on a usage error. Every
 // line on stderr starts with "mobconv-cli: ".
-#include "cli/main.h"
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
@@ -13,12 +11,13 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
-#include "cli/terminal.h"
 #include "cli/utf8_guess.h"
-#include "records/cp932.h"
 #include "records/errors.h"
 #include "records/file_system.h"
-#include "records/folder_lock.h"
+#include "records/platform/cp932.h"
+#include "records/platform/entry.h"
+#include "records/platform/folder_lock.h"
+#include "records/platform/terminal.h"
 
 namespace {
 
@@ -132,7 +131,7 @@ int RunJob(const mobconv::cli::ChosenCommand& chosen) {
     }
     if (!chosen.quiet) {
         mobconv::cli::WriteDiagnostic(summary);
-        mobconv::cli::WriteLine(stdout, closing);
+        mobconv::platform::WriteLine(stdout, closing);
     }
     return 0;
 }
@@ -165,7 +164,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int mobconv::cli::Main(int argc, char** argv) {
+int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
         TellAboutFolderLocks();
         return Run(argc, argv);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli/cli_texts.h"
-#include "cli/terminal.h"
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
 
 namespace mobconv::cli {
 
@@ -23,31 +23,13 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
     return out;
 }
 
-std::string ShellWord(std::string_view path) {
-    constexpr std::string_view kSafe =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+:,=@%";
-    if (!path.empty() && path.find_first_not_of(kSafe) == std::string_view::npos) {
-        return std::string(path);
-    }
-    std::string word = "'";
-    for (const char c : path) {
-        if (c == '\'') {
-            word += "'\\''";
-        } else {
-            word += c;
-        }
-    }
-    word += '\'';
-    return word;
-}
-
 void WriteDiagnostic(std::string_view utf8) { WriteCp932Diagnostic(Utf8ToCp932(utf8)); }
 
 void WriteCp932Diagnostic(std::string_view cp932) {
     // The prefix is ASCII, the same bytes in both encodings.
     std::string line(texts::kLinePrefix);
     line += cp932;
-    WriteLine(stderr, line);
+    platform::WriteLine(stderr, line);
 }
 
 }  // namespace mobconv::cli

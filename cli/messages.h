@@ -11,10 +11,6 @@ namespace mobconv::cli {
 // `pattern` with each "{}" replaced by the next of `values`.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// `path` as one shell word: as it is when it holds only safe characters,
-// else in single quotes.
-std::string ShellWord(std::string_view path);
-
 // Writes "mobconv-cli: " and the UTF-8 text as one line on stderr.
 void WriteDiagnostic(std::string_view utf8);
 // The same for code page 932 text, such as the core's messages.

@@ -4,6 +4,7 @@
 #include "cli/messages.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/platform/terminal.h"
 
 namespace mobconv::cli {
 namespace {
@@ -81,7 +82,7 @@ std::string ReadHead(const std::string& path) {
 void WarnIfUtf8(const std::string& path) {
     const Utf8Guess guess = GuessUtf8(ReadHead(path));
     if (guess == Utf8Guess::NotUtf8) return;
-    const std::string word = ShellWord(path);
+    const std::string word = platform::ShellWord(path);
     const std::string command =
         Fill(guess == Utf8Guess::Utf8WithMark ? texts::kConvertUtf8WithMark : texts::kConvertUtf8,
              {word, word});

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/folder_lock.h"
+#include "records/platform/folder_lock.h"
 
 namespace mobconv {
 

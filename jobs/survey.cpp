@@ -7,10 +7,10 @@
 #include "jobs/line_batches.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
-#include "records/cp932.h"
 #include "records/file_system.h"
 #include "records/leading_fields.h"
 #include "records/paths.h"
+#include "records/platform/cp932.h"
 #include "records/record_scan.h"
 
 namespace mobconv {

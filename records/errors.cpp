@@ -2,8 +2,8 @@
 
 #include "records/code_page.h"
 #include "records/core_texts.h"
-#include "records/cp932.h"
 #include "records/file_system.h"
+#include "records/platform/cp932.h"
 
 namespace mobconv {
 namespace {

@@ -1,13 +1,18 @@
-// The few file-system calls of the core, behind one seam so that a Windows
-// build swaps the implementation file and not the design.
+// The core's file rules on top of the platform's file seam
+// (records/platform/files.h): whole texts up to their first NUL, saves that
+// replace a file whole, and the system's failures turned into the core's
+// failures and messages.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "records/interrupt_cleanup.h"
-#include "records/memory_block.h"
+#include "records/platform/files.h"
+#include "records/platform/memory_block.h"
+#include "records/platform/separators.h"
+#include "records/platform/system_error.h"
 
 namespace mobconv::fs {
 
@@ -37,18 +42,10 @@ class InputFile {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    std::unique_ptr<platform::ReadingFile> file_;
 };
 
-// One version of a file, as far as the file system tells without reading it.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+using platform::FileStamp;
 
 // Opens the file as ReadText does, with the same failures, and gives its
 // stamp without reading its bytes.
@@ -58,16 +55,15 @@ FileStamp StampOf(const std::string& path);
 // go to a temporary file beside it (named as temporary_names.h says), which
 // Commit() flushes to disk and renames over the old one. Until then, and
 // whenever anything fails, the old file is untouched; a replacer destroyed
-// without Commit() removes its temporary file, and so does a signal that ends
-// the process meanwhile. A symlink is followed, so its target is replaced,
-// but only where open() would follow it: in a sticky folder that everyone may
-// write, only a link of the running user or of the folder's owner. The
-// target's permissions are kept. Throws EFCreateError when the file cannot be
-// created or replaced: also when the name is taken by a folder, a FIFO or a
-// device, a link that may not be followed or a link loop, and when the
-// running user could not open the existing file for writing (its mode, owner,
-// ACL or immutable attribute), since the rename would replace it all the
-// same. Throws EWriteError when fewer bytes were written than asked.
+// without Commit() removes its temporary file, and so does a signal (on
+// Windows a console event) that ends the process meanwhile. The target's
+// permissions are kept. Throws EFCreateError when the file cannot be created
+// or replaced: also when the name is taken by a folder, a FIFO or a device,
+// and when the system would not let the running user write the existing
+// file (on POSIX its mode, owner, ACL or immutable attribute, a link that
+// open() would not follow or a link loop; on Windows the read-only attribute
+// or another program holding it unshared), since the rename would replace it
+// all the same. Throws EWriteError when fewer bytes were written than asked.
 class FileReplacer {
   public:
     explicit FileReplacer(const std::string& path);
@@ -80,13 +76,9 @@ class FileReplacer {
 
   private:
     void Flush();
-    void Discard() noexcept;
 
-    std::string path_;    // as given, for messages
-    std::string target_;  // the file that is replaced, symlinks followed
-    std::string temp_;
-    interrupt::RememberedPath remembered_;
-    int fd_ = -1;
+    std::string path_;  // as given, for messages
+    std::unique_ptr<platform::ReplacingFile> file_;
     std::string buffer_;
 };
 
@@ -108,14 +100,13 @@ void RemoveFile(const std::string& path) noexcept;
 // The name expanded against the current folder, not canonicalised.
 std::string FullPath(const std::string& path);
 
-// The system's message text for an errno value, in code page 932.
-std::string SystemErrorText(int error);
+// The system's message text for one of its own codes (errno on POSIX,
+// GetLastError() on Windows), in code page 932.
+using platform::SystemErrorText;
 
-// The platform's path separator.
-#ifdef _WIN32
-inline constexpr std::string_view kSeparator = "\\";
-#else
-inline constexpr std::string_view kSeparator = "/";
-#endif
+// The text that a file message quotes for a failure.
+std::string FailureText(const platform::SystemError& error);
+
+using platform::kSeparator;
 
 }  // namespace mobconv::fs

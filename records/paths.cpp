@@ -24,12 +24,4 @@ std::size_t PosixFolderLength(std::string_view path) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-std::size_t FolderLength(std::string_view path) {
-#ifdef _WIN32
-    return Utf8WindowsFolderLength(path);
-#else
-    return PosixFolderLength(path);
-#endif
-}
-
 }  // namespace mobconv

@@ -1,8 +1,11 @@
-// Pure functions on path bytes: where the folder part of a path ends.
+// Pure functions on path bytes: where the folder part of a path ends, by the
+// rule of either platform (FolderLength, in the platform's seam, picks one).
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "records/platform/separators.h"
 
 namespace mobconv {
 
@@ -19,9 +22,6 @@ std::size_t Utf8WindowsFolderLength(std::string_view path);
 
 // The POSIX rule: up to and including the last "/", or 0.
 std::size_t PosixFolderLength(std::string_view path);
-
-// The rule of the platform we run on.
-std::size_t FolderLength(std::string_view path);
 
 // The folder part with its separator, and the name after it.
 inline std::string FolderPart(std::string_view path) {

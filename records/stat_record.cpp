@@ -9,6 +9,23 @@
 #include "records/record_scan.h"
 
 namespace mobconv {
+namespace {
+
+// Called by the scan once for every field, and inlined into it: keeps where
+// each of the first fields lies and puts a comma after every field.
+struct FieldJoiner {
+    std::array<std::pair<const char*, const char*>, 3>& kept;
+    std::size_t& count;
+
+    [[gnu::always_inline]] char* operator()(char* begin, char* fieldEnd) const {
+        if (count < kept.size()) kept[count] = {begin, fieldEnd};
+        ++count;
+        *fieldEnd = ',';
+        return fieldEnd + 1;
+    }
+};
+
+}  // namespace
 
 void StatRecord::Read(std::string_view line) {
     // Room for every field and a comma after the last one; the buffer only
@@ -31,13 +48,7 @@ void StatRecord::Read(std::string_view line) {
     // written through a char pointer, which may alias it.
     std::size_t count = 0;
     std::array<std::pair<const char*, const char*>, 3> kept{};
-    char* end = ScanRecord(
-        line, base, [&](char* begin, char* fieldEnd) __attribute__((always_inline)) {
-            if (count < kept.size()) kept[count] = {begin, fieldEnd};
-            ++count;
-            *fieldEnd = ',';
-            return fieldEnd + 1;
-        });
+    char* end = ScanRecord(line, base, FieldJoiner{kept, count});
     count_ = std::min<std::size_t>(count, copies_.size());
     for (std::size_t f = 0; f < count_; ++f) {
         copies_[f].assign(kept[f].first, kept[f].second);

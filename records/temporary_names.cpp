@@ -1,6 +1,8 @@
 #include "records/temporary_names.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 namespace mobconv {
 namespace {
@@ -36,6 +38,24 @@ std::string TemporaryName(std::string_view name, std::string_view random) {
     temp += kMarker;
     temp += random;
     return temp;
+}
+
+std::string TemporaryRandom(std::size_t count, std::uint64_t processId) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t x =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (processId << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        // splitmix64
+        x += 0x9E3779B97F4A7C15ULL;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        out += kTemporaryAlphabet[z % kTemporaryAlphabet.size()];
+    }
+    return out;
 }
 
 bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {

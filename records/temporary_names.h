@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::size_t TemporaryRandomLength(std::string_view name);
 // 3 bytes or more. `random` holds TemporaryRandomLength(name) characters of
 // kTemporaryAlphabet.
 std::string TemporaryName(std::string_view name, std::string_view random);
+
+// `count` characters of kTemporaryAlphabet, unlikely to repeat in this
+// process or in another one of another `processId`. Not unpredictable: asking
+// the system for random bytes might need a descriptor.
+std::string TemporaryRandom(std::size_t count, std::uint64_t processId);
 
 inline constexpr std::string_view kTemporaryAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -11,7 +11,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target mobconv mobconv-cli
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${1:-}" != "--demo" ]]; then
-  exec build/default/app/mobconv
+  exec build/default/app/qt/mobconv
 fi
 
 echo "No desktop session found (DISPLAY is not set): running the three jobs on examples/ instead."

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Takes a screenshot of the real window: starts a private Xvfb display, runs
-# the program on it, waits until its window is mapped, saves the window as a
-# PNG and stops both again.
+# Takes a screenshot of the real window: starts a private Xvfb display (with
+# with-xvfb.sh), runs the program on it, waits until its window is mapped,
+# saves the window as a PNG and stops both again.
 #
 #   scripts/screenshot.sh PATH/TO/mobconv OUTPUT.png [COMMAND [ARG...]]
 #
@@ -26,26 +26,19 @@ for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 2; }
 done
 
+# On a private display of its own.
+if [ -z "${MOBCONV_SCREENSHOT_DISPLAY:-}" ]; then
+  MOBCONV_SCREENSHOT_DISPLAY=1 exec bash "$(dirname "$0")/with-xvfb.sh" \
+    bash "$0" "$program" "$output" "$@"
+fi
+
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap 'cleanup || true' EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshot: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "screenshot: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!

@@ -32,9 +32,21 @@ echo "=== preset: windows (mingw-w64, tests under wine) ==="
 bash scripts/setup-windows.sh
 cmake --preset windows -DMOBCONV_WERROR="$werror"
 cmake --build --preset windows
-ctest --preset windows | tee -a "$log"
+# Wine needs a display for the window's tests: a private Xvfb, with the wine
+# prefix's server restarted on it, and stopped again afterwards.
+MOBCONV_TEST_LOG="$log" bash scripts/with-xvfb.sh bash -c '
+  set -euo pipefail
+  bash scripts/wine-display.sh build/windows/wine-prefix
+  status=0
+  ctest --preset windows | tee -a "$MOBCONV_TEST_LOG" || status=$?
+  WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k || true
+  exit "$status"'
+# The example outputs run without a display, on a prefix booted afresh.
+bash scripts/setup-windows.sh
 bash scripts/compare-examples.sh build/default/cli/mobconv-cli build/windows/cli/mobconv-cli.exe \
   build/windows/wine-prefix
+# The wine server that setup-windows.sh left running for the tests.
+WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k || true
 
 echo "=== fuzz ==="
 MOBCONV_WERROR="$werror" bash scripts/fuzz.sh 12

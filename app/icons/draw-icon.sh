@@ -2,10 +2,10 @@
 # Draws the mobconv icon with ImageMagick: a round little monster in front of
 # a record card, with the arrow of a conversion, on a rounded square. It
 # writes the PNGs beside this script (256 px drawn, the smaller ones scaled
-# from it), which the window embeds and from which a Windows build makes its
-# .ico (convert mobconv-16.png mobconv-32.png mobconv-48.png mobconv-256.png
-# mobconv.ico). Run it again after changing the drawing; the PNGs are kept in
-# the repository so that no build needs ImageMagick.
+# from it), which the Qt window embeds, and mobconv.ico of all four, which
+# the Windows window takes as its resource. Run it again after changing the
+# drawing; the pictures are kept in the repository so that no build needs
+# ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,3 +23,4 @@ convert -size 256x256 xc:none \
 for size in 16 32 48; do
   convert mobconv-256.png -filter Lanczos -resize "${size}x${size}" PNG32:"mobconv-$size.png"
 done
+convert mobconv-16.png mobconv-32.png mobconv-48.png mobconv-256.png mobconv.ico

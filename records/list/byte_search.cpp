@@ -1,7 +1,8 @@
 #include "records/list/byte_search.h"
 
-#include <cstring>
 #include <vector>
+
+#include "records/platform/byte_search.h"
 
 namespace mobconv {
 
@@ -28,15 +29,7 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
     // in the text, and the plain search is the fastest for names.
     constexpr std::size_t kShortPattern = 64;
     if (pattern.size() <= kShortPattern) return text.find(pattern, from);
-#ifdef __GLIBC__
-    // glibc's memmem is linear (the two-way algorithm) and fast.
-    const std::string_view rest = text.substr(from);
-    const void* found = ::memmem(rest.data(), rest.size(), pattern.data(), pattern.size());
-    if (found == nullptr) return std::string_view::npos;
-    return from + static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
-#else
-    return FindBytesPortable(text, pattern, from);
-#endif
+    return platform::FindLongBytes(text, pattern, from);
 }
 
 }  // namespace mobconv

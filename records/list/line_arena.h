@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/memory_block.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv {
 

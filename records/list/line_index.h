@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/code_page.h"
-#include "records/memory_block.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "records/memory_block.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv {
 

@@ -1,7 +1,7 @@
 // The real dialogs and boxes: a QFileDialog driven by a timer as a user
 // would, also opened twice from the window, and the settings of the folder dialog and the two
 // message boxes.
-#include "app/dialogs.h"
+#include "app/qt/dialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,8 +14,8 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/ellipses_edit.h"
-#include "app/unit1.h"
+#include "app/qt/ellipses_edit.h"
+#include "app/qt/form_widget.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -139,7 +139,7 @@ class DialogsTest : public QObject {
 
         QtDialogs dialogs;
         const std::string executable = (base_ + QStringLiteral("/mobconv")).toStdString();
-        TForm1 form(dialogs, [executable] { return executable; });
+        FormWidget form(dialogs, [executable] { return executable; });
         form.show();
         WhenModalOpens([&](QFileDialog& dialog) {
             record(dialog);
@@ -148,15 +148,15 @@ class DialogsTest : public QObject {
             name->setText(chosen);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        form.EllipsesEdit1ButtonClick();
-        QCOMPARE(form.EllipsesEdit1->text(), chosen);
+        form.Form().Run(form::Handler::EllipsesEdit1ButtonClick);
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("EllipsesEdit1"))->text(), chosen);
 
         WhenModalOpens([&](QFileDialog& dialog) {
             record(dialog);
             dialog.reject();
         });
-        form.EllipsesEdit1ButtonClick();
-        QCOMPARE(form.EllipsesEdit1->text(), chosen);
+        form.Form().Run(form::Handler::EllipsesEdit1ButtonClick);
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("EllipsesEdit1"))->text(), chosen);
 
         QCOMPARE(openings.size(), std::size_t{2});
         QCOMPARE(openings[0].folder, base_);

@@ -2,7 +2,7 @@
 // the button click while Enter alone goes nowhere, the whole text is selected
 // on entry, the background stays white, and a dropped file or folder becomes
 // the text that the field's dialog would give.
-#include "app/ellipses_edit.h"
+#include "app/qt/ellipses_edit.h"
 
 #include <QDir>
 #include <QMimeData>

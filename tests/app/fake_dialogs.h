@@ -4,11 +4,10 @@
 
 #include <QString>
 #include <deque>
-#include <new>
 #include <optional>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "app/qt/dialogs.h"
 
 namespace mobconv::testing {
 
@@ -24,9 +23,6 @@ class FakeDialogs final : public TDialogs {
     std::deque<QString> fileAnswers;
     std::deque<QString> folderAnswers;
     static QString Cancel() { return QString(); }
-    // The next dialog fails as it opens (out of memory, the one failure that
-    // a real dialog can raise) instead of answering.
-    bool failNextDialog = false;
 
     std::vector<FileChoice> fileRequests;
     std::vector<FolderChoice> folderRequests;
@@ -35,12 +31,10 @@ class FakeDialogs final : public TDialogs {
 
     std::optional<QString> ChooseFile(QWidget*, const FileChoice& choice) override {
         fileRequests.push_back(choice);
-        FailIfAsked();
         return Next(fileAnswers);
     }
     std::optional<QString> ChooseFolder(QWidget*, const FolderChoice& choice) override {
         folderRequests.push_back(choice);
-        FailIfAsked();
         return Next(folderAnswers);
     }
     void ShowInformation(const QString& title, const QString& text) override {
@@ -51,11 +45,6 @@ class FakeDialogs final : public TDialogs {
     }
 
   private:
-    void FailIfAsked() {
-        if (!failNextDialog) return;
-        failNextDialog = false;
-        throw std::bad_alloc();
-    }
     static std::optional<QString> Next(std::deque<QString>& answers) {
         if (answers.empty()) return std::nullopt;
         const QString answer = answers.front();

@@ -1,9 +1,8 @@
-// The main window as the user meets it: its controls, focus and tab order,
-// the path fields' dialogs, the hidden Button3, and the three jobs run from
-// their buttons with fixture files in a temporary program folder: run twice,
-// and failing on bad inputs with the window working on afterwards.
-#include <sys/stat.h>
-
+// The Qt window as the user meets it: its controls made from the form
+// description, focus and tab order, the path fields' dialogs as Qt opens
+// them, the hidden Button3, and each job run from its button with fixture
+// files in a temporary program folder. The handlers' own rules (failures,
+// runs twice, failing dialogs) are tested once for both views in tests/form.
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +17,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/app_title.h"
-#include "app/ellipses_edit.h"
-#include "app/unit1.h"
+#include "app/form/title.h"
+#include "app/qt/app_title.h"
+#include "app/qt/ellipses_edit.h"
+#include "app/qt/form_widget.h"
 #include "fake_dialogs.h"
 #include "records/errors.h"
 #include "window_fixture.h"
@@ -57,7 +57,7 @@ class FormTest : public QObject {
   private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<testing::FakeDialogs> dialogs_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<FormWidget> form_;
     QString appDir_;
 
     QString InApp(const QString& name) const { return appDir_ + name; }
@@ -73,70 +73,16 @@ class FormTest : public QObject {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QString InPlace(QString text) const { return text.replace(QStringLiteral("%1"), appDir_); }
-
-    QStringList FieldTexts() const {
-        QStringList texts;
-        for (const char* name : {"mob_jp", "mob_jp_stat_db", "EllipsesEdit1", "EllipsesEdit2"})
-            texts << Find<TEllipsesEdit>(name)->text();
-        return texts;
-    }
-
-    static QString ClosingMessage(const QString& button) {
-        if (button == QLatin1String("Button1")) return QStringLiteral("mob_jp.txtが作成されました");
-        if (button == QLatin1String("Button2")) return QStringLiteral("完了いたしました。");
-        return QStringLiteral("mobReport.txtが作成されました。");
-    }
-
-    // Inputs with which every job runs to its end, apart in in/ and in the
-    // database folders so that the program folder holds only mob_jp.txt of
-    // them; and a few bad ones: a short record, a FIFO, a database folder
-    // with a short record in summon_mob.txt.
-    void WriteJobInputs() {
-        QDir app(appDir_);
-        for (const char* folder : {"in", "db", "baddb"})
-            QVERIFY(app.mkpath(QString::fromLatin1(folder)));
-        // 名前 is 0x96 0xBC 0x91 0x4F.
-        QVERIFY(testing::WriteFixture(InApp("in/source.txt"),
-                                      "7,ALPHA,Name\r\n8,beta,\x96\xBC\x91\x4F\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("in/short.txt"), "7,ALPHA\r\n"));
-        QVERIFY(
-            testing::WriteFixture(InApp("mob_jp.txt"), "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=x\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("in/stat.txt"),
-                                      "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("in/mob_stat_db.txt"),
-                                      "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
-        const char* const files[] = {"mob_drop_db.txt",    "mob_emote_db.txt", "mob_morph_db.txt",
-                                     "mob_mvp_db.txt",     "skill_npc_db.txt", "summon_mob.txt",
-                                     "summon_monster.txt", "summon_slave.txt"};
-        for (const char* name : files) {
-            QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
-            QVERIFY(testing::WriteFixture(InApp("baddb/") + QLatin1String(name), ""));
-        }
-        QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"),
-                                      "PHANTOM\r\nPORING,1\r\nGHOST,2\r\n"));
-        QVERIFY(testing::WriteFixture(InApp("baddb/summon_mob.txt"), "head\r\nPORING\r\n"));
-        const QByteArray pipe = QFile::encodeName(InApp("in/pipe"));
-        if (!QFileInfo::exists(InApp("in/pipe"))) QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
-    }
-
-    void SetGoodPaths() {
-        Find<TEllipsesEdit>("mob_jp")->setText(InApp("in/source.txt"));
-        Find<TEllipsesEdit>("mob_jp_stat_db")->setText(InApp("in/stat.txt"));
-        Find<TEllipsesEdit>("EllipsesEdit1")->setText(InApp("in/mob_stat_db.txt"));
-        Find<TEllipsesEdit>("EllipsesEdit2")->setText(InApp("db/"));
-    }
-
     // The shown window's only information box: its title and text.
     void ExpectInformation(const QString& text) {
         QCOMPARE(dialogs_->failures.size(), std::size_t{0});
         QCOMPARE(dialogs_->information.size(), std::size_t{1});
-        QCOMPARE(dialogs_->information[0].title, ApplicationTitle());
+        QCOMPARE(dialogs_->information[0].title, QString::fromStdString(form::ApplicationTitle()));
         QCOMPARE(dialogs_->information[0].text, text);
     }
 
   private slots:
-    void initTestCase() { SetApplicationTitle(QStringLiteral("Form_test")); }
+    void initTestCase() { SetApplicationTitle("Form_test"); }
 
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -146,67 +92,20 @@ class FormTest : public QObject {
         appDir_ = QDir::currentPath() + QLatin1Char('/');
         dialogs_ = std::make_unique<testing::FakeDialogs>();
         const std::string executable = (appDir_ + QStringLiteral("mobconv")).toStdString();
-        form_ = std::make_unique<TForm1>(*dialogs_, [executable] { return executable; });
-        Form1 = form_.get();
+        form_ = std::make_unique<FormWidget>(*dialogs_, [executable] { return executable; });
         form_->show();
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
 
     void cleanup() {
-        Form1 = nullptr;
         form_.reset();
         dialogs_.reset();
         QDir::setCurrent(QDir::tempPath());
         folder_.reset();
     }
 
-    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(AppDir), appDir_); }
-
-    // A failure in the show event is shown like any other; the window still shows.
-    void failingFormShow() {
-        testing::FakeDialogs dialogs;
-        TForm1 form(dialogs, []() -> std::string { throw EFOpenError("no program path"); });
-        form.show();
-        QVERIFY(form.isVisible());
-        QCOMPARE(dialogs.failures.size(), std::size_t{1});
-        QCOMPARE(dialogs.failures[0].text, QStringLiteral("no program path."));
-        QCOMPARE(QString::fromStdString(AppDir), appDir_);
-    }
-
-    // Without the executable's path the show event fails, and the jobs then
-    // refuse to run instead of reading and writing in the current folder.
-    void noProgramFolder_data() {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("Button1") << QStringLiteral("Button1");
-        QTest::newRow("Button2") << QStringLiteral("Button2");
-        QTest::newRow("Button4") << QStringLiteral("Button4");
-    }
-    void noProgramFolder() {
-        QFETCH(QString, button);
-        const QString refusal = QStringLiteral("プログラムのフォルダを取得できません.");
-        WriteJobInputs();
-        AppDir.clear();  // as it is when the process starts
-        testing::FakeDialogs dialogs;
-        TForm1 form(dialogs, [] { return std::optional<std::string>(); });
-        form.show();
-        QCOMPARE(dialogs.failures.size(), std::size_t{1});
-        QCOMPARE(dialogs.failures[0].text, refusal);
-        QVERIFY(AppDir.empty());
-
-        // Relative inputs with which each job would run in the current folder.
-        form.mob_jp->setText(QStringLiteral("in/source.txt"));
-        form.mob_jp_stat_db->setText(QStringLiteral("in/stat.txt"));
-        form.EllipsesEdit1->setText(QStringLiteral("in/mob_stat_db.txt"));
-        form.EllipsesEdit2->setText(QStringLiteral("db/"));
-        const testing::FolderSnapshot before = testing::Snapshot(QDir::currentPath());
-        QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
-        QCOMPARE(dialogs.failures.size(), std::size_t{2});
-        QCOMPARE(dialogs.failures[1].text, refusal);
-        QVERIFY(dialogs.information.empty());
-        QCOMPARE(testing::ChangedNames(before, testing::Snapshot(QDir::currentPath())),
-                 QStringList());
-    }
+    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(form::AppDir), appDir_); }
 
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
@@ -444,12 +343,12 @@ class FormTest : public QObject {
     void unnamableProgramFolder() {
         const std::string folder = appDir_.toStdString() + "db\x95\x5C/";
         testing::FakeDialogs dialogs;
-        TForm1 form(dialogs, [folder] { return folder + "mobconv"; });
+        FormWidget form(dialogs, [folder] { return folder + "mobconv"; });
         form.show();
         QVERIFY(dialogs.failures.empty());
-        QCOMPARE(AppDir, folder);
-        form.mob_jpButtonClick();
-        form.EllipsesEdit2ButtonClick();
+        QCOMPARE(form::AppDir, folder);
+        form.Form().Run(form::Handler::mob_jpButtonClick);
+        form.Form().Run(form::Handler::EllipsesEdit2ButtonClick);
         QCOMPARE(dialogs.fileRequests.size(), std::size_t{1});
         QCOMPARE(dialogs.fileRequests[0].initialDir, appDir_);
         QCOMPARE(dialogs.folderRequests.size(), std::size_t{1});
@@ -531,219 +430,6 @@ class FormTest : public QObject {
         MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")), report);
         QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
         ExpectInformation(QStringLiteral("mobReport.txtが作成されました。"));
-    }
-
-    // A failed job shows its message by the "." rule and leaves the window as
-    // it was; of the program folder only the files that the job had written
-    // before the failure change, and no temporary file is left. Pressing the
-    // same button again with good inputs then runs the job to its end.
-    void failedJob_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("fieldText");  // %1: the program folder
-        QTest::addColumn<QString>(
-            "takenByFolder");                  // a name in the program folder, for this run only
-        QTest::addColumn<QString>("missing");  // an input removed for this run only
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QStringList>(
-            "changed");  // names in the program folder that the failed run changed
-        const QString none;
-        const QString open = QStringLiteral("ファイル \"%1%2\". %3 は開けません.");
-        const QString create =
-            QStringLiteral("ファイル \"%1%2\". Is a directory を作成できません.");
-        const QString noFile = QStringLiteral("No such file or directory");
-        const QString index = QStringLiteral("リストのインデックスが範囲を超えています (%1)");
-        const QString checkList = QStringLiteral("mob_jp_chk.txt");
-
-        QTest::newRow("list: prompt still in the field")
-            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << kFilePrompt << none << none
-            << open.arg(QStringLiteral("%1"), kFilePrompt, noFile) << QStringList();
-        QTest::newRow("list: record too short")
-            << QStringLiteral("Button1") << QStringLiteral("mob_jp")
-            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
-        QTest::newRow("list: a folder instead of a file")
-            << QStringLiteral("Button1") << QStringLiteral("mob_jp") << QStringLiteral("%1db")
-            << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("db"),
-                        QStringLiteral("Is a directory"))
-            << QStringList();
-        QTest::newRow("list: its file name taken by a folder")
-            << QStringLiteral("Button1") << none << none << QStringLiteral("mob_jp.txt") << none
-            << create.arg(QStringLiteral("%1"), QStringLiteral("mob_jp.txt")) << QStringList();
-
-        QTest::newRow("convert: prompt still in the field")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db") << kFilePrompt << none
-            << none << open.arg(QStringLiteral("%1"), kFilePrompt, noFile) << QStringList();
-        QTest::newRow("convert: no name list in the program folder")
-            << QStringLiteral("Button2") << none << none << none << QStringLiteral("mob_jp.txt")
-            << open.arg(QStringLiteral("%1"), QStringLiteral("mob_jp.txt"), noFile)
-            << QStringList();
-        QTest::newRow("convert: record too short")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db")
-            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
-        QTest::newRow("convert: a FIFO instead of a file")
-            << QStringLiteral("Button2") << QStringLiteral("mob_jp_stat_db")
-            << QStringLiteral("%1in/pipe") << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("in/pipe"),
-                        QStringLiteral("Not a regular file"))
-            << QStringList();
-        QTest::newRow("convert: first file name taken by a folder")
-            << QStringLiteral("Button2") << none << none << QStringLiteral("mob_jp_stat_db.txt")
-            << none << create.arg(QStringLiteral("%1"), QStringLiteral("mob_jp_stat_db.txt"))
-            << QStringList();
-        QTest::newRow("convert: second file name taken by a folder")
-            << QStringLiteral("Button2") << none << none << QStringLiteral("Error.txt") << none
-            << create.arg(QStringLiteral("%1"), QStringLiteral("Error.txt"))
-            << QStringList{QStringLiteral("mob_jp_stat_db.txt")};
-
-        QTest::newRow("survey: stat database prompt still in the field")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1") << kStatDbPrompt << none
-            << none << open.arg(QStringLiteral("%1"), kStatDbPrompt, noFile) << QStringList();
-        QTest::newRow("survey: stat database record too short")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit1")
-            << QStringLiteral("%1in/short.txt") << none << none << index.arg(2) << QStringList();
-        QTest::newRow("survey: check list name taken by a folder")
-            << QStringLiteral("Button4") << none << none << checkList << none
-            << create.arg(QStringLiteral("%1"), checkList) << QStringList();
-        QTest::newRow("survey: folder prompt still in the field")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2") << kFolderPrompt << none
-            << none
-            << open.arg(QStringLiteral("%1"), kFolderPrompt + QStringLiteral("mob_drop_db.txt"),
-                        noFile)
-            << QStringList{checkList};
-        QTest::newRow("survey: database folder without its separator")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
-            << QStringLiteral("%1db") << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("dbmob_drop_db.txt"), noFile)
-            << QStringList{checkList};
-        QTest::newRow("survey: a file instead of the database folder")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
-            << QStringLiteral("%1in/stat.txt/") << none << none
-            << open.arg(QStringLiteral("%1"), QStringLiteral("in/stat.txt/mob_drop_db.txt"),
-                        QStringLiteral("Not a directory"))
-            << QStringList{checkList};
-        QTest::newRow("survey: database record too short")
-            << QStringLiteral("Button4") << QStringLiteral("EllipsesEdit2")
-            << QStringLiteral("%1baddb/") << none << none << index.arg(1) << QStringList{checkList};
-        QTest::newRow("survey: report name taken by a folder")
-            << QStringLiteral("Button4") << none << none << QStringLiteral("mobReport.txt") << none
-            << create.arg(QStringLiteral("%1"), QStringLiteral("mobReport.txt"))
-            << QStringList{checkList};
-    }
-    void failedJob() {
-        QFETCH(QString, button);
-        QFETCH(QString, field);
-        QFETCH(QString, fieldText);
-        QFETCH(QString, takenByFolder);
-        QFETCH(QString, missing);
-        QFETCH(QString, shown);
-        QFETCH(QStringList, changed);
-        WriteJobInputs();
-        SetGoodPaths();
-        if (!field.isEmpty())
-            Find<TEllipsesEdit>(field.toLatin1().constData())->setText(InPlace(fieldText));
-        if (!takenByFolder.isEmpty()) {
-            QFile::remove(InApp(takenByFolder));
-            QVERIFY(QDir(appDir_).mkdir(takenByFolder));
-        }
-        if (!missing.isEmpty()) QVERIFY(QFile::remove(InApp(missing)));
-        const QStringList texts = FieldTexts();
-        const bool ticked = Find<QCheckBox>("scopeCheckBox")->isChecked();
-        const testing::FolderSnapshot before = testing::Snapshot(appDir_);
-
-        Click(button.toLatin1().constData());
-        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
-        QCOMPARE(dialogs_->failures[0].title, ApplicationTitle());
-        QCOMPARE(dialogs_->failures[0].text, InPlace(shown));
-        QVERIFY(dialogs_->information.empty());
-        QCOMPARE(FieldTexts(), texts);
-        QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
-        QCOMPARE(QString::fromStdString(AppDir), appDir_);
-        QCOMPARE(testing::ChangedNames(before, testing::Snapshot(appDir_)), changed);
-
-        dialogs_->failures.clear();
-        if (!takenByFolder.isEmpty()) QVERIFY(QDir(appDir_).rmdir(takenByFolder));
-        WriteJobInputs();
-        SetGoodPaths();
-        Click(button.toLatin1().constData());
-        ExpectInformation(ClosingMessage(button));
-        QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
-    }
-
-    // A job run twice in a row writes the same files, byte for byte.
-    void jobRunTwice_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("written");
-        QTest::newRow("list") << QStringLiteral("Button1")
-                              << QStringList{QStringLiteral("mob_jp.txt")};
-        QTest::newRow("convert") << QStringLiteral("Button2")
-                                 << QStringList{QStringLiteral("Error.txt"),
-                                                QStringLiteral("mob_jp_stat_db.txt")};
-        QTest::newRow("survey") << QStringLiteral("Button4")
-                                << QStringList{QStringLiteral("mobReport.txt")};
-    }
-    void jobRunTwice() {
-        QFETCH(QString, button);
-        QFETCH(QStringList, written);
-        WriteJobInputs();
-        SetGoodPaths();
-        const testing::FolderSnapshot before = testing::Snapshot(appDir_);
-        Click(button.toLatin1().constData());
-        const testing::FolderSnapshot first = testing::Snapshot(appDir_);
-        Click(button.toLatin1().constData());
-        const testing::FolderSnapshot second = testing::Snapshot(appDir_);
-
-        QCOMPARE(testing::ChangedNames(before, first), written);
-        for (const QString& name : written)
-            QVERIFY2(!first.value(name).isEmpty(), qPrintable(name));
-        QCOMPARE(testing::ChangedNames(first, second), QStringList());
-        QVERIFY(dialogs_->failures.empty());
-        QCOMPARE(dialogs_->information.size(), std::size_t{2});
-        QCOMPARE(dialogs_->information[0].text, ClosingMessage(button));
-        QCOMPARE(dialogs_->information[1].text, ClosingMessage(button));
-    }
-
-    // A dialog that fails as it opens shows the failure box and changes
-    // nothing; the same path field's dialog then works as before.
-    void failedDialog_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("mob_jp") << QStringLiteral("/data/a.txt") << QStringLiteral("/data/a.txt");
-        QTest::newRow("mob_jp_stat_db")
-            << QStringLiteral("/data/b.txt") << QStringLiteral("/data/b.txt");
-        QTest::newRow("EllipsesEdit1")
-            << QStringLiteral("/data/c.txt") << QStringLiteral("/data/c.txt");
-        QTest::newRow("EllipsesEdit2") << QStringLiteral("/data/db") << QStringLiteral("/data/db/");
-    }
-    void failedDialog() {
-        QFETCH(QString, answer);
-        QFETCH(QString, text);
-        const bool folder = qstrcmp(QTest::currentDataTag(), "EllipsesEdit2") == 0;
-        auto* field = Find<TEllipsesEdit>(QTest::currentDataTag());
-        const QString prompt = field->text();
-        field->setFocus(Qt::TabFocusReason);
-
-        dialogs_->failNextDialog = true;
-        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
-        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
-        QCOMPARE(dialogs_->failures[0].title, ApplicationTitle());
-        QCOMPARE(dialogs_->failures[0].text, QStringLiteral("メモリが不足しています."));
-        QCOMPARE(field->text(), prompt);
-
-        (folder ? dialogs_->folderAnswers : dialogs_->fileAnswers) = {answer};
-        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(field->text(), text);
-        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
-        QVERIFY(dialogs_->information.empty());
-        if (folder) {
-            QCOMPARE(dialogs_->folderRequests.size(), std::size_t{2});
-            QCOMPARE(dialogs_->folderRequests[1].selectedFolder, appDir_);
-        } else {
-            // The failure left the dialog's preset as it was.
-            QCOMPARE(dialogs_->fileRequests.size(), std::size_t{2});
-            QCOMPARE(dialogs_->fileRequests[1].fileName, dialogs_->fileRequests[0].fileName);
-            QCOMPARE(dialogs_->fileRequests[1].initialDir, appDir_);
-        }
     }
 };
 

@@ -12,13 +12,13 @@
 #include <clocale>
 #include <memory>
 
-#include "app/app_title.h"
-#include "app/dialogs.h"
-#include "app/qt_translations.h"
-#include "app/unit1.h"
+#include "app/qt/app_title.h"
+#include "app/qt/dialogs.h"
+#include "app/qt/form_widget.h"
+#include "app/qt/qt_translations.h"
 #include "fake_dialogs.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -34,7 +34,7 @@ class LanguageTest : public QObject {
     QString WindowFailure(const char* field, const char* button, const QString& path) {
         testing::FakeDialogs dialogs;
         const std::string executable = (base_ + QStringLiteral("/mobconv")).toStdString();
-        TForm1 form(dialogs, [executable] { return executable; });
+        FormWidget form(dialogs, [executable] { return executable; });
         form.show();
         form.findChild<QLineEdit*>(QLatin1String(field))->setText(path);
         QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
@@ -62,7 +62,7 @@ class LanguageTest : public QObject {
         QVERIFY2(QByteArray(locale).startsWith("ja_JP"),
                  "the ja_JP.UTF-8 locale is missing: run scripts/setup-deps.sh");
         LoadQtTranslations(*QCoreApplication::instance());
-        SetApplicationTitle(QStringLiteral("language_test"));
+        SetApplicationTitle("language_test");
         QVERIFY(folder_.isValid());
         base_ = QDir(folder_.path()).canonicalPath();
         QVERIFY(testing::WriteFixture(base_ + QStringLiteral("/plain.txt"), "x"));
@@ -114,8 +114,9 @@ class LanguageTest : public QObject {
     // The window's own texts are not Qt's and stay as designed.
     void ownTextsAsDesigned() {
         testing::FakeDialogs dialogs;
-        TForm1 form(dialogs, [] { return std::string("/opt/mobconv"); });
-        QCOMPARE(form.Button1->text(), QStringLiteral("リストの作成"));
+        FormWidget form(dialogs, [] { return std::string("/opt/mobconv"); });
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+                 QStringLiteral("リストの作成"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                  QStringLiteral("■mob_jp.txtが作成されます"));
         const auto box = MakeInformationBox(QStringLiteral("t"), QStringLiteral("x"));

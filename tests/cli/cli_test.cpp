@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
 #include "tests/cli/program.h"
 #include "tests/support/platform.h"
 
@@ -109,6 +109,13 @@ const std::string kFullReport =
 constexpr std::string_view kNamaeUtf8 = "名前";
 constexpr std::string_view kYobiUtf8 = "予備";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A word with a blank as the platform's shell quotes it: sh's single quotes,
+// cmd's double quotes.
+std::string Quoted(std::string_view word) {
+    const std::string_view quote = kOnWindows ? "\"" : "'";
+    return Cat({quote, word, quote});
+}
 
 std::string Utf8Warning(std::string_view path, std::string_view command) {
     return Cat({"mobconv-cli: warning: ", path,
@@ -221,16 +228,16 @@ std::vector<CommandCase> CommandCases() {
          {{"in/my src.txt", Lines({Cat({kByteOrderMark, "1,ALPHA,", kNamae})})}},
          {"names", "in/my src.txt", "--quiet"},
          "",
-         Utf8Warning(
-             "in/my src.txt",
-             "tail -c +4 'in/my src.txt' | iconv -f UTF-8 -t CP932 -o 'in/my src.txt'.cp932"),
+         Utf8Warning("in/my src.txt",
+                     Cat({"tail -c +4 ", Quoted("in/my src.txt"), " | iconv -f UTF-8 -t CP932 -o ",
+                          Quoted("in/my src.txt"), ".cp932"})),
          {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
         {"convert_utf8_name_list",
          {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kNamaeUtf8, kYobiUtf8)}},
          {"convert", "in/stat.txt", "--dir", "out"},
          kConvertDone,
-         Utf8Warning("out/mob_jp.txt",
-                     "iconv -f UTF-8 -t CP932 -o out/mob_jp.txt.cp932 out/mob_jp.txt") +
+         Utf8Warning(ShownPath("out/mob_jp.txt"),
+                     ShownPath("iconv -f UTF-8 -t CP932 -o out/mob_jp.txt.cp932 out/mob_jp.txt")) +
              std::string(kConvertSummary),
          {{"out/mob_jp_stat_db.txt", Converted(kNamaeUtf8)}, {"out/Error.txt", Errors(kYobiUtf8)}}},
         // The header line is never surveyed, so the findings stay the same.
@@ -238,8 +245,9 @@ std::vector<CommandCase> CommandCases() {
          Merge(survey, {{"db/summon_mob.txt", Lines({"//群れ,MOB", "LUNATIC,WOLF"})}}),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
          kReportDone,
-         Utf8Warning("db/summon_mob.txt",
-                     "iconv -f UTF-8 -t CP932 -o db/summon_mob.txt.cp932 db/summon_mob.txt") +
+         Utf8Warning(
+             ShownPath("db/summon_mob.txt"),
+             ShownPath("iconv -f UTF-8 -t CP932 -o db/summon_mob.txt.cp932 db/summon_mob.txt")) +
              SurveySummary("1"),
          {{"out/mobReport.txt", kShortReport}}},
     };
@@ -334,11 +342,12 @@ std::vector<FailureCase> FailureCases() {
          {"convert", "in/stat.txt", "--dir", "my out"},
          "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-folder% は開けません.\n"
          "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
-         "mobconv-cli names SOURCE --dir 'my out'\n",
+         "mobconv-cli names SOURCE --dir " +
+             Quoted("my out") + "\n",
          {}},
         // With the name list in place, a missing database gets no hint.
         {"convert_stat_db_missing",
-         earlier,
+         Merge(earlier, {{"in/stat.txt", kStatDb}}),
          {"convert", "in/missing.txt", "--dir", "out"},
          "mobconv-cli: ファイル \"@/in/missing.txt\". %no-file% は開けません.\n",
          {}},

@@ -1,9 +1,16 @@
 // What mobconv-cli.exe writes to a pipe on Windows: the console's code page
-// (932 here) with CR LF, and arguments that begin with "/" taken as paths.
+// (932 here) with CR LF, the summary and failures on stderr after the
+// program's name, and arguments that begin with "/" taken as paths.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
+#include "records/path_text.h"
+#include "records/platform/folder_lock.h"
 #include "tests/cli/program.h"
 
 namespace mobconv::test {
@@ -23,7 +30,7 @@ TEST(ConsoleTest, PipeGetsCodePage932WithCrLf) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_BYTES(run.rawOut, std::string(kNamesDone) + "\r\n");
-    EXPECT_BYTES(run.rawErr, "");
+    EXPECT_BYTES(run.rawErr, "mobconv-cli: records read: 1, names written: 1\r\n");
 }
 
 TEST(ConsoleTest, FailureGoesToStderrWithCrLf) {
@@ -32,7 +39,7 @@ TEST(ConsoleTest, FailureGoesToStderrWithCrLf) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_BYTES(run.rawOut, "");
-    EXPECT_BYTES(run.rawErr, std::string(kIndexTwo) + "\r\n");
+    EXPECT_BYTES(run.rawErr, "mobconv-cli: " + std::string(kIndexTwo) + "\r\n");
 }
 
 // Windows-style options are off: "/nowhere/x.txt" is a file that is missing
@@ -42,6 +49,37 @@ TEST(ConsoleTest, SlashArgumentIsAPath) {
     const RunResult run =
         RunCli({"names", "/nowhere/x.txt", "--dir", scratch.Path()}, scratch.Path());
     EXPECT_EQ(run.status, 1) << run.err;
+}
+
+// Two processes, one folder: while this test holds the folder's lock, the
+// job in mobconv-cli.exe waits, says so once, writes nothing, and does its
+// job when the lock is let go.
+TEST(ConsoleTest, SecondJobWaitsForTheFolderLock) {
+    ScratchDir scratch;
+    scratch.Write("src.txt", "1,ALPHA,\x96\xBC\x91\x4F\r\n");
+    scratch.MakeFolder("out");
+    const std::string out = scratch / "out\\";
+    // The lock is a thread's own: the thread that takes it lets it go.
+    std::promise<bool> taken;
+    bool writtenWhileHeld = true;
+    std::thread holder([&] {
+        const fs::FolderLock held(out);
+        taken.set_value(held.Held());
+        // Past the second after which the job says that it waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        writtenWhileHeld = std::filesystem::exists(PathOf(out + "mob_jp.txt"));
+    });
+    if (!taken.get_future().get()) {
+        holder.join();
+        FAIL() << "the lock was not taken";
+    }
+    const RunResult run = RunCli({"names", "src.txt", "--dir", out}, scratch.Path());
+    holder.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(writtenWhileHeld);
+    EXPECT_EQ(run.err, "mobconv-cli: waiting for another job in " + out +
+                           " to finish\nmobconv-cli: records read: 1, names written: 1\n");
+    EXPECT_BYTES(run.rawOut, std::string(kNamesDone) + "\r\n");
 }
 
 }  // namespace

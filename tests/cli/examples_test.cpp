@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/cp932.h"
+#include "records/platform/cp932.h"
 #include "tests/cli/program.h"
 
 namespace mobconv::test {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/cp932.h"
 #include "records/file_system.h"
+#include "records/platform/cp932.h"
 #include "tests/cli/program.h"
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"

@@ -1,9 +1,14 @@
-// How mobconv-cli fills in its texts and quotes paths for the commands it suggests.
+// How mobconv-cli fills in its texts and quotes paths for the commands it
+// suggests, for the shell of the platform.
 #include "cli/messages.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string_view>
+
+#include "records/platform/terminal.h"
+#include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
@@ -21,19 +26,34 @@ struct WordCase {
     std::string_view word;
 };
 
-constexpr WordCase kWords[] = {
+// POSIX sh.
+constexpr WordCase kShWords[] = {
     {"plain", "db/mob_drop_db.txt", "db/mob_drop_db.txt"},
     {"blank", "my db/a.txt", "'my db/a.txt'"},
     {"single_quote", "it's.txt", "'it'\\''s.txt'"},
     {"dollar", "$HOME.txt", "'$HOME.txt'"},
+    {"backslash", "db\\a.txt", "'db\\a.txt'"},
     {"non_ascii", "名前.txt", "'名前.txt'"},
     {"empty", "", "''"},
 };
 
+// cmd.
+constexpr WordCase kCmdWords[] = {
+    {"plain", "db\\mob_drop_db.txt", "db\\mob_drop_db.txt"},
+    {"drive", "C:\\db\\a.txt", "C:\\db\\a.txt"},
+    {"blank", "my db\\a.txt", "\"my db\\a.txt\""},
+    {"single_quote", "it's.txt", "it's.txt"},
+    {"ampersand", "a&b.txt", "\"a&b.txt\""},
+    {"non_ascii", "名前.txt", "名前.txt"},
+    {"empty", "", "\"\""},
+};
+
 TEST(MessagesTest, ShellWordQuotesOnlyWhatNeedsIt) {
-    for (const auto& c : kWords) {
+    const std::span<const WordCase> words =
+        kOnWindows ? std::span<const WordCase>(kCmdWords) : std::span<const WordCase>(kShWords);
+    for (const auto& c : words) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cli::ShellWord(c.path), c.word);
+        EXPECT_EQ(platform::ShellWord(c.path), c.word);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "records/file_system.h"
-#include "records/wide_text_win32.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/cli/program.h"
 
 namespace mobconv::test {

@@ -1,5 +1,5 @@
 // The conversion of code page 932 messages for the terminal's codeset.
-#include "cli/terminal.h"
+#include "records/platform/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(TerminalTest, ConvertsForTheCodeset) {
         SCOPED_TRACE(c.name);
         const char* codeset = kOnWindows ? c.windowsCodeset : c.posixCodeset;
         if (codeset == nullptr) continue;
-        EXPECT_BYTES(cli::ForTerminal(c.cp932, codeset), c.expected);
+        EXPECT_BYTES(platform::ForTerminal(c.cp932, codeset), c.expected);
     }
 }
 

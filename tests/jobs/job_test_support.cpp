@@ -21,10 +21,6 @@ std::string FileText(const std::string& path, SystemFailure failure, std::string
 
 }  // namespace
 
-std::string HeadLine(std::string_view fileName) {
-    return "//\x81\x40" + std::string(fileName) + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-}
-
 void WriteQuietDatabase(const ScratchDir& dir, std::string_view prefix) {
     const std::string folder(prefix.substr(0, prefix.rfind('/') + 1));
     if (!folder.empty()) dir.MakeFolder(folder);

@@ -11,13 +11,12 @@
 #include "records/errors.h"
 #include "tests/support/bytes.h"
 #include "tests/support/failures.h"
+#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mobconv::test {
 
-// 54 slashes frame every head line.
-inline const std::string kSlashes(54, '/');
 // //　mob_stat_db.txt について (28 bytes)
 inline constexpr std::string_view kStatDbHead =
     "//\x81\x40mob_stat_db.txt \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
@@ -54,9 +53,6 @@ inline constexpr std::string_view kCheckList = "ALPHA=Name\r\nBETA=Beta\r\n";
 // to the scratch folder, or a name prefix): each a one-field header line, which
 // is never surveyed, and a record that names only what kCheckList defines.
 void WriteQuietDatabase(const ScratchDir& dir, std::string_view prefix);
-
-// "//　NAME について": the head line of a block in Error.txt or the report.
-std::string HeadLine(std::string_view fileName);
 
 // The lines joined as a file holds them: CR LF after every line.
 std::string Lines(std::initializer_list<std::string_view> lines);

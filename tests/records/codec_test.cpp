@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "records/cp932.h"
-#include "records/cp932_pins.h"
+#include "records/platform/cp932.h"
+#include "records/platform/cp932_pins.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv {

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "records/cp932.h"
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
-#include "records/wide_text_win32.h"
+#include "records/paths.h"
+#include "records/platform/cp932.h"
+#include "records/platform/program_path.h"
+#include "records/platform/wide_text_win32.h"
+#include "records/temporary_names.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
@@ -238,6 +242,101 @@ TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
                      e.Message());
     }
     EXPECT_EQ(Names{}, dir.Names());
+}
+
+// The names in the target's folder just before the rename, by the commit hook.
+Names namesAtCommit;
+void ListFolderAtCommit(const std::string& target) {
+    namesAtCommit = test::NamesIn(target.substr(0, Utf8WindowsFolderLength(target)));
+}
+
+// The temporary file beside the target has a name no longer than the
+// target's, so that a target just within the path limit stays savable.
+TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
+    for (const std::string name : {"mob_jp_stat_db.txt", "Error.txt", "ab.txt", "x"}) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        const std::string path = dir / name;
+        WriteFile(path, "old\r\n");
+        fs::SetCommitHook(ListFolderAtCommit);
+        ListOf({"new"}).SaveLines(path);
+        fs::SetCommitHook(nullptr);
+        ASSERT_EQ(2U, namesAtCommit.size());
+        const std::string& temp = namesAtCommit[0] == name ? namesAtCommit[1] : namesAtCommit[0];
+        EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
+        EXPECT_LE(temp.size(), std::max<std::size_t>(name.size(), 3)) << temp;
+        EXPECT_EQ((Names{name}), dir.Names());
+    }
+}
+
+// What a killed save left is removed; the user's files of similar names stay.
+TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
+    ScratchDir dir;
+    const std::string name = "mob_jp.txt";
+    const std::string stale = TemporaryName(name, std::string(TemporaryRandomLength(name), 'Q'));
+    const std::string earlier = "." + name + ".abc123";
+    for (const std::string& file :
+         {stale, earlier, name, std::string(".mob_jp.txt.bak"), std::string(".mo~short")}) {
+        WriteFile(dir / file, "x");
+    }
+    const std::string folder = TemporaryName(name, std::string(TemporaryRandomLength(name), 'F'));
+    dir.MakeFolder(folder);
+    fs::RemoveStaleTemporaries(dir.Path() + "\\", name);
+    Names left = dir.Names();
+    std::sort(left.begin(), left.end());
+    Names kept = {folder, ".mo~short", ".mob_jp.txt.bak", name};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, left);
+}
+
+// Ctrl+Break while a save waits to rename (the commit hook sends it): the
+// console handler removes the temporary file and the system ends the process
+// as it would have; the old file stays. The save runs in a child, this test
+// program again with a console and a process group of its own, so that the
+// event reaches no other process. Wine (8.0) sends no console events: there
+// the test is skipped.
+constexpr wchar_t kBreakChild[] = L"MOBCONV_TEST_BREAK_CHILD";
+constexpr DWORD kNoConsole = 77;
+constexpr DWORD kNotEnded = 78;
+
+void BreakAtCommit(const std::string&) {
+    if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, ::GetCurrentProcessId())) {
+        ::ExitProcess(kNoConsole);
+    }
+    ::Sleep(10000);
+    ::ExitProcess(kNotEnded);
+}
+
+TEST(SaveLinesOnWindows, ConsoleBreakRemovesTheTemporaryFile) {
+    wchar_t child[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(kBreakChild, child, MAX_PATH) > 0) {
+        fs::SetCommitHook(BreakAtCommit);
+        ListOf({"new"}).SaveLines(win32::Narrow(child));
+        ::ExitProcess(kNotEnded);
+    }
+    ScratchDir dir;
+    const std::string path = dir / "mob_jp.txt";
+    WriteFile(path, "old\r\n");
+    std::wstring line = L"\"" + win32::Widen(ProgramPath()) +
+                        L"\" --gtest_filter=SaveLinesOnWindows.ConsoleBreakRemovesTheTemporaryFile";
+    ASSERT_TRUE(::SetEnvironmentVariableW(kBreakChild, win32::Widen(path).c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP,
+                         nullptr, nullptr, &startup, &process) != 0;
+    ::SetEnvironmentVariableW(kBreakChild, nullptr);
+    ASSERT_TRUE(started);
+    ::WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    if (status == kNoConsole) GTEST_SKIP() << "no console here to send Ctrl+Break to";
+    EXPECT_EQ(static_cast<DWORD>(STATUS_CONTROL_C_EXIT), status);
+    EXPECT_BYTES("old\r\n", ReadBytes(path));
+    EXPECT_EQ((Names{"mob_jp.txt"}), dir.Names());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "records/core_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
+#include "records/platform/cp932.h"
 #include "tests/support/bytes.h"
 #include "tests/support/platform.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "records/core_texts.h"
-#include "records/cp932.h"
 #include "records/errors.h"
 #include "records/line_list.h"
+#include "records/platform/cp932.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 

@@ -30,6 +30,12 @@ const FolderCase kWindowsCases[] = {
     {"HyoAtTheEnd", "C:\\a\\\x95\x5C", "C:\\a\\"},
     {"SoOnly", "\x83\x5C", ""},
     {"SoBeforeName", "C:\\\x83\x5C\x83\x5Cx.exe", "C:\\"},
+    {"HyoEndsKatakanaFolder", "C:\\\x83\x66\x81[\x83^\x95\x5C\\conv.exe",
+     "C:\\\x83\x66\x81[\x83^\x95\x5C\\"},
+    {"HyoStartsName",
+     "C:\\\x95\x5C"
+     "conv.exe",
+     "C:\\"},
     {"LeadByteBeforeRealSeparator", "C:\\a\x81\\\\x.exe", "C:\\a\x81\\\\"},
     {"LeadByteAtTheEnd", "C:\\a\x81", "C:\\"},
 };
@@ -50,6 +56,7 @@ const FolderCase kPosixCases[] = {
     {"Empty", "", ""},
     {"TrailingSeparator", "/opt/", "/opt/"},
     {"BackslashIsNoSeparator", "a\\b", ""},
+    {"BackslashInAFolder", "/opt/a\\b", "/opt/"},
     {"Utf8Name", "/\xE8\xA1\xA8/x", "/\xE8\xA1\xA8/"},
 };
 

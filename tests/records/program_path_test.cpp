@@ -1,5 +1,5 @@
 // The running program's own path, from which the program folder is taken.
-#include "records/program_path.h"
+#include "records/platform/program_path.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "job_table.h"
 #include "process_support.h"
-#include "records/folder_lock.h"
+#include "records/platform/folder_lock.h"
 
 namespace mobconv::reliability {
 namespace {

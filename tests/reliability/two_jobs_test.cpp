@@ -11,7 +11,7 @@
 #include "job_table.h"
 #include "process_support.h"
 #include "records/file_system.h"
-#include "records/folder_lock.h"
+#include "records/platform/folder_lock.h"
 #include "records/temporary_names.h"
 
 namespace mobconv::reliability {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_title.h"
-#include "app/ellipses_edit.h"
-#include "app/unit1.h"
+#include "app/qt/app_title.h"
+#include "app/qt/ellipses_edit.h"
+#include "app/qt/form_widget.h"
 #include "job_table.h"
 #include "process_support.h"
 #include "tests/app/fake_dialogs.h"
@@ -33,11 +33,10 @@ constexpr const char* kFields[] = {"mob_jp", "mob_jp_stat_db", "EllipsesEdit1", 
 int RunProbe(int argc, char** argv) {
     if (argc != 4 + static_cast<int>(std::size(kFields)) + 1) return 2;
     QApplication application(argc, argv);
-    SetApplicationTitle(QStringLiteral("probe"));
+    SetApplicationTitle("probe");
     testing::FakeDialogs dialogs;
     const std::string appDir = argv[3];
-    TForm1 form(dialogs, [appDir] { return appDir + "mobconv"; });
-    Form1 = &form;
+    FormWidget form(dialogs, [appDir] { return appDir + "mobconv"; });
     form.show();
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
         form.findChild<TEllipsesEdit*>(QString::fromLatin1(kFields[i]))
@@ -57,7 +56,6 @@ int RunProbe(int argc, char** argv) {
         out += "information: " + box.text.toStdString() + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
-    Form1 = nullptr;
     return 0;
 }
 

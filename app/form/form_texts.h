@@ -1,0 +1,71 @@
+// Every text that the window shows of its own, in both views: captions,
+// prompts and the dialogs' settings, as UTF-8. The jobs' messages are not
+// here: they come from the core as code page 932 bytes.
+#pragma once
+
+namespace mobconv::window_texts {
+
+inline constexpr char kFormCaption[] = "英語版モンスタのデータを日本語化するコンバーター";
+
+inline constexpr char kGroupBox1[] = "日本語化する為のリストの作成";
+inline constexpr char kLabel2[] = "■mob_jp.txtが作成されます";
+inline constexpr char kButton1[] = "リストの作成";
+inline constexpr char kButton3[] = "Button3";
+
+inline constexpr char kGroupBox2[] = "英語版リストを日本語化へ";
+inline constexpr char kLabel1[] = "■正常な動作をするにはmob_jp.txtが必要です。";
+inline constexpr char kLabel3[] = "■変換が成功するとmob_jp_stat_db.txtが作成されます。";
+inline constexpr char kLabel4[] =
+    "■Error.txtについては、書かれている項目の個所は変換されていません";
+inline constexpr char kButton2[] = "日本語化";
+
+inline constexpr char kGroupBox3[] = "モンスター定義の調査";
+inline constexpr char kLabel5[] = "■正常な動作をするにはmob_jp_stat_db.txtが必要です。";
+inline constexpr char kLabel7[] = "■報告結果はmobReport.txtに作成されます。";
+inline constexpr char kButton4[] = "レポート作成";
+inline constexpr char kScopeCheckBox[] = "簡易レポートモード";
+
+// The prompts that the path fields hold until a path is chosen or typed.
+inline constexpr char kFilePrompt[] = "・・・を押してファイル名の指定をして下さい(要クリック)";
+inline constexpr char kFolderPrompt[] =
+    "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
+inline constexpr char kStatDbPrompt[] =
+    "・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)";
+
+// The hidden Button3's names, relative to the current folder; the folder name
+// gets the platform's separator appended where it is used.
+inline constexpr char kButton3SourceName[] = "vup-0195.txt";
+inline constexpr char kButton3StatDbName[] = "mob_stat_db.txt";
+inline constexpr char kButton3CheckName[] = "mob_jp_stat_db.txt";
+inline constexpr char kButton3FolderName[] = "database";
+
+// The path field's button.
+inline constexpr char kEllipsis[] = "…";
+
+// The open-file dialogs: pairs of shown text and pattern, as "text|pattern|...".
+inline constexpr char kOpenFilter[] = "*.*|*.*|*.txt|*.txt";
+inline constexpr int kOpenFilterIndex = 2;
+inline constexpr char kImportStatDbFileName[] = "mob_stat_db.txt";
+// The folder dialog's instruction.
+inline constexpr char kFolderInstruction[] = "database";
+
+// The information box's one button.
+inline constexpr char kOkButton[] = "OK";
+
+// The font of the window and the families that stand in for it where it is missing.
+inline constexpr char kFontFamily[] = "ＭＳ Ｐゴシック";
+inline constexpr char kFontSubstitute1[] = "IPAPGothic";
+inline constexpr char kFontSubstitute2[] = "Noto Sans CJK JP";
+inline constexpr int kFontPixelSize = 12;
+
+// Failures that do not come from the core and so carry no message of their own.
+inline constexpr char kOutOfMemory[] = "メモリが不足しています";
+inline constexpr char kUnknownFailure[] = "不明なエラーが発生しました";
+// The folder dialog's folder to select that the shell can't find: the folder
+// and the system's reason.
+inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択できません";
+// The show event's failure when the system does not tell where the program
+// lies; the jobs then refuse to run with the same text.
+inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
+
+}  // namespace mobconv::window_texts

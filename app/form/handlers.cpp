@@ -1,0 +1,157 @@
+#include "app/form/handlers.h"
+
+#include "app/form/failure_display.h"
+#include "app/form/program_folder.h"
+#include "app/form/title.h"
+#include "jobs/name_list_builder.h"
+#include "jobs/stat_converter.h"
+#include "jobs/survey.h"
+#include "records/platform/cp932.h"
+#include "records/platform/separators.h"
+
+namespace mobconv::form {
+
+std::string AppDir;
+
+namespace {
+
+void SetUp(TOpenDialog& dialog, const OpenDialogDescription& description) {
+    dialog.Filter = description.filter;
+    dialog.FilterIndex = description.filterIndex;
+    dialog.FileName = description.fileName;
+}
+
+// The report mode as the check box stands.
+ReportMode ModeOf(TView& view) {
+    return view.Checked(Control::scopeCheckBox) ? ReportMode::Short : ReportMode::Full;
+}
+
+}  // namespace
+
+bool TOpenDialog::Execute(TView& view) {
+    const auto chosen =
+        view.ChooseFile(FileChoice{InitialDir, FileName, FilterEntries(Filter), FilterIndex});
+    if (!chosen) return false;
+    FileName = *chosen;
+    return true;
+}
+
+bool TSelectFolderDialog::Execute(TView& view) {
+    const auto chosen = view.ChooseFolder(FolderChoice{Directory, Title});
+    if (!chosen) return false;
+    Directory = *chosen;
+    return true;
+}
+
+std::string FolderFieldText(const std::string& folder) {
+    return folder + std::string(platform::kSeparator);
+}
+
+TForm1::TForm1(TView& view, std::function<std::string()> executablePath)
+    : view_(view), executablePath_(std::move(executablePath)) {
+    SetUp(mob_jpDialog, kOpenDialogs[0]);
+    SetUp(mob_jp_stat_dbDialog, kOpenDialogs[1]);
+    SetUp(import_mob_stat_dbDialog, kOpenDialogs[2]);
+    SelectFolderDialog1.Title = kFolderDialog.title;
+}
+
+void TForm1::Run(Handler handler) noexcept {
+    try {
+        const auto message = CaughtFailure([this, handler] { Call(handler); });
+        if (message) view_.ShowFailure(ApplicationTitle(), FailureBoxText(*message));
+    } catch (...) {
+        // Showing the failure failed too (memory is gone): nothing is left
+        // to tell the user with, and the event loop must still go on.
+    }
+}
+
+void TForm1::Call(Handler handler) {
+    switch (handler) {
+        case Handler::None:
+            return;
+        case Handler::FormShow:
+            return FormShow();
+        case Handler::mob_jpButtonClick:
+            return mob_jpButtonClick();
+        case Handler::mob_jp_stat_dbButtonClick:
+            return mob_jp_stat_dbButtonClick();
+        case Handler::EllipsesEdit1ButtonClick:
+            return EllipsesEdit1ButtonClick();
+        case Handler::EllipsesEdit2ButtonClick:
+            return EllipsesEdit2ButtonClick();
+        case Handler::Button1Click:
+            return Button1Click();
+        case Handler::Button2Click:
+            return Button2Click();
+        case Handler::Button3Click:
+            return Button3Click();
+        case Handler::Button4Click:
+            return Button4Click();
+        case Handler::SpeedButton1Click:
+            return SpeedButton1Click();
+        case Handler::SpeedButton2Click:
+            return SpeedButton2Click();
+    }
+}
+
+void TForm1::FormShow() { AppDir = AppDirOf(executablePath_()); }
+
+void TForm1::ChooseFileFor(TOpenDialog& dialog, Control field) {
+    dialog.InitialDir = AppDir;
+    if (dialog.Execute(view_)) view_.SetText(field, dialog.FileName);
+}
+
+void TForm1::mob_jpButtonClick() { ChooseFileFor(mob_jpDialog, kOpenDialogs[0].field); }
+
+void TForm1::mob_jp_stat_dbButtonClick() {
+    ChooseFileFor(mob_jp_stat_dbDialog, kOpenDialogs[1].field);
+}
+
+void TForm1::EllipsesEdit1ButtonClick() {
+    ChooseFileFor(import_mob_stat_dbDialog, kOpenDialogs[2].field);
+}
+
+void TForm1::EllipsesEdit2ButtonClick() {
+    SelectFolderDialog1.Directory = AppDir;
+    if (SelectFolderDialog1.Execute(view_))
+        view_.SetText(kFolderDialog.field, FolderFieldText(SelectFolderDialog1.Directory));
+}
+
+void TForm1::Button3Click() {
+    for (const FixedName& fixed : kButton3Names) {
+        const std::string name(fixed.name);
+        view_.SetText(fixed.field,
+                      fixed.field == kFolderDialog.field ? FolderFieldText(name) : name);
+    }
+}
+
+void TForm1::Button1Click() {
+    ShowMessage(MakeNameList(view_.Text(Control::mob_jp), KnownAppDir(AppDir)));
+}
+
+void TForm1::SpeedButton1Click() {
+    MakeCheckList(view_.Text(Control::EllipsesEdit1), KnownAppDir(AppDir));
+}
+
+void TForm1::Button2Click() {
+    ShowMessage(ConvertStatDb(view_.Text(Control::mob_jp_stat_db), KnownAppDir(AppDir)));
+}
+
+void TForm1::SpeedButton2Click() {
+    ShowMessage(
+        SurveyDatabase(view_.Text(Control::EllipsesEdit2), KnownAppDir(AppDir), ModeOf(view_)));
+}
+
+// The two steps of SpeedButton1Click and SpeedButton2Click under one hold of
+// the program folder, so that no other job replaces or deletes the check list
+// between them. A failure of the first step ends the whole job.
+void TForm1::Button4Click() {
+    ShowMessage(RunSurvey(view_.Text(Control::EllipsesEdit1), view_.Text(Control::EllipsesEdit2),
+                          KnownAppDir(AppDir), ModeOf(view_)));
+}
+
+void TForm1::ShowMessage(const std::string& cp932) {
+    view_.ShowInformation(ApplicationTitle(), Cp932ToUtf8(cp932));
+}
+
+}  // namespace mobconv::form

@@ -1,0 +1,85 @@
+// The main window's behaviour, written once for every view: the event
+// handlers, the dialogs' settings that live as long as the window, and the
+// dispatcher through which a view runs every handler. A job handler reads its
+// fields, calls the job and shows the closing message; nothing here knows a
+// toolkit.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/form/description.h"
+#include "app/form/view.h"
+#include "records/platform/program_path.h"
+
+namespace mobconv::form {
+
+// An open-file dialog with its settings kept between openings.
+struct TOpenDialog {
+    std::string Filter;   // "text|pattern|text|pattern"
+    int FilterIndex = 1;  // 1-based
+    std::string InitialDir;
+    // The preset name when it opens; after a confirmation, the chosen file's
+    // full path, which is the preset of the next opening.
+    std::string FileName;
+
+    // True when the user confirmed a file.
+    bool Execute(TView& view);
+};
+
+// The folder dialog: the whole file system, folders only.
+struct TSelectFolderDialog {
+    std::string Title;      // the instruction shown with the folders
+    std::string Directory;  // selected when it opens; after a confirmation, the chosen folder
+
+    bool Execute(TView& view);
+};
+
+// A folder path as the database folder field holds it: one platform separator
+// appended, whatever the path ends with, because the survey appends its file
+// names directly to the text (a root "/" gives "//").
+std::string FolderFieldText(const std::string& folder);
+
+class TForm1 {
+  public:
+    // `executablePath` is asked at every show for the path that AppDir is
+    // taken from (empty when the system can't tell); tests give one inside a
+    // folder of their own.
+    explicit TForm1(TView& view, std::function<std::string()> executablePath = ProgramPath);
+
+    // Runs one handler; a failure is shown in the failure box and goes no
+    // further. Every event of a view comes in here.
+    void Run(Handler handler) noexcept;
+
+    TOpenDialog mob_jpDialog;
+    TOpenDialog mob_jp_stat_dbDialog;
+    TOpenDialog import_mob_stat_dbDialog;
+    TSelectFolderDialog SelectFolderDialog1;
+
+    // The handlers; a view calls them only through Run.
+    void FormShow();
+    void mob_jpButtonClick();
+    void mob_jp_stat_dbButtonClick();
+    void EllipsesEdit1ButtonClick();
+    void EllipsesEdit2ButtonClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+  private:
+    void Call(Handler handler);
+    void ChooseFileFor(TOpenDialog& dialog, Control field);
+    void ShowMessage(const std::string& cp932);
+
+    TView& view_;
+    std::function<std::string()> executablePath_;
+};
+
+// The program folder with its trailing separator, as native bytes; empty until
+// the main window is first shown. Every job writes its files here.
+extern std::string AppDir;
+
+}  // namespace mobconv::form

@@ -1,0 +1,29 @@
+#include "app/form/program_folder.h"
+
+#include "app/form/form_texts.h"
+#include "records/errors.h"
+#include "records/paths.h"
+#include "records/platform/cp932.h"
+
+namespace mobconv::form {
+
+namespace {
+
+[[noreturn]] void FailNoProgramFolder() {
+    throw Exception(Utf8ToCp932(window_texts::kNoProgramFolder));
+}
+
+}  // namespace
+
+std::string AppDirOf(std::string_view executablePath) {
+    std::string folder = FolderPart(executablePath);
+    if (folder.empty()) FailNoProgramFolder();
+    return folder;
+}
+
+const std::string& KnownAppDir(const std::string& appDir) {
+    if (appDir.empty()) FailNoProgramFolder();
+    return appDir;
+}
+
+}  // namespace mobconv::form

@@ -1,0 +1,28 @@
+#include "app/qt/native_text.h"
+
+#include <QByteArray>
+
+#include "records/paths.h"
+#include "records/platform/cp932.h"
+
+namespace mobconv {
+
+std::string NativePath(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString FromNativePath(std::string_view path) {
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+QString DialogFolder(std::string_view folder) {
+    std::size_t length = folder.size();
+    for (;;) {
+        const std::string_view part = folder.substr(0, length);
+        const QString text = FromNativePath(part);
+        if (NativePath(text) == part) return text;
+        length = FolderLength(part.substr(0, length - 1));
+    }
+}
+
+QString DisplayText(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
+
+}  // namespace mobconv

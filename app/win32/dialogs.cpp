@@ -1,0 +1,107 @@
+#include "app/win32/dialogs.h"
+
+#include "app/form/form_texts.h"
+#include "records/errors.h"
+#include "records/platform/cp932.h"
+#include "records/platform/system_error.h"
+#include "records/platform/wide_text_win32.h"
+
+namespace mobconv::win32 {
+
+namespace {
+
+// Long paths fit: the dialog's own limit, not MAX_PATH, is the bound.
+constexpr std::size_t kFileBufferSize = 32768;
+
+// Selects the folder as the dialog opens.
+int CALLBACK FolderCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+
+// Frees a shell item list when it goes.
+struct ItemList {
+    PIDLIST_ABSOLUTE items = nullptr;
+    ~ItemList() { ::CoTaskMemFree(items); }
+};
+
+}  // namespace
+
+void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoice& choice) {
+    settings.filter.clear();
+    for (const form::FilterEntry& entry : choice.filters) {
+        settings.filter += Widen(entry.text) + L'\0';
+        settings.filter += Widen(entry.pattern) + L'\0';
+    }
+    settings.filter += L'\0';
+    settings.initialDir = Widen(choice.initialDir);
+    const std::wstring preset = Widen(choice.fileName);
+    settings.file.assign(std::max(kFileBufferSize, preset.size() + 1), L'\0');
+    std::copy(preset.begin(), preset.end(), settings.file.begin());
+
+    OPENFILENAMEW& dialog = settings.dialog;
+    dialog = OPENFILENAMEW{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = settings.filter.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(choice.filterIndex);
+    dialog.lpstrFile = settings.file.data();
+    dialog.nMaxFile = static_cast<DWORD>(settings.file.size());
+    dialog.lpstrInitialDir = settings.initialDir.c_str();
+    // The file need not exist: no OFN_FILEMUSTEXIST.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+}
+
+void SetUpFolder(FolderSettings& settings, HWND owner, const form::FolderChoice& choice) {
+    settings.title = Widen(choice.instruction);
+    settings.selected = Widen(choice.selectedFolder);
+    settings.displayName.assign(MAX_PATH, L'\0');
+    BROWSEINFOW& dialog = settings.dialog;
+    dialog = BROWSEINFOW{};
+    dialog.hwndOwner = owner;
+    dialog.pidlRoot = nullptr;  // the desktop, the whole namespace
+    dialog.pszDisplayName = settings.displayName.data();
+    dialog.lpszTitle = settings.title.c_str();
+    dialog.ulFlags = BIF_RETURNONLYFSDIRS;
+    dialog.lpfn = FolderCallback;
+    dialog.lParam = reinterpret_cast<LPARAM>(settings.selected.c_str());
+}
+
+std::optional<std::string> Win32Dialogs::ChooseFile(HWND owner, const form::FileChoice& choice) {
+    OpenFileSettings settings;
+    SetUpOpenFile(settings, owner, choice);
+    if (!::GetOpenFileNameW(&settings.dialog)) return std::nullopt;
+    return Narrow(settings.file.data());
+}
+
+std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
+                                                      const form::FolderChoice& choice) {
+    FolderSettings settings;
+    SetUpFolder(settings, owner, choice);
+    // A folder the shell can't find fails before the dialog opens.
+    ItemList parsed;
+    const HRESULT result =
+        ::SHParseDisplayName(settings.selected.c_str(), nullptr, &parsed.items, 0, nullptr);
+    if (FAILED(result))
+        throw EFOpenError(FillTemplate(
+            Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(choice.selectedFolder),
+            TrimSystemText(platform::SystemErrorText(static_cast<long>(result)))));
+
+    ItemList chosen;
+    chosen.items = ::SHBrowseForFolderW(&settings.dialog);
+    if (chosen.items == nullptr) return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    // A folder outside the file system has no path: empty, as the shell gives it.
+    if (!::SHGetPathFromIDListW(chosen.items, path)) path[0] = L'\0';
+    return Narrow(path);
+}
+
+void Win32Dialogs::ShowInformation(HWND owner, const std::string& title, const std::string& text) {
+    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kInformationBox);
+}
+
+void Win32Dialogs::ShowFailure(HWND owner, const std::string& title, const std::string& text) {
+    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kFailureBox);
+}
+
+}  // namespace mobconv::win32

@@ -1,0 +1,165 @@
+// The core's file rules over the platform's file seam: what each system
+// failure becomes, the text up to its first NUL, and the save's buffer.
+#include "records/file_system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "records/core_texts.h"
+#include "records/errors.h"
+#include "records/line_split.h"
+
+namespace mobconv::fs {
+namespace {
+
+constexpr std::size_t kWriteBuffer = 1 << 20;
+constexpr std::size_t kReadPiece = 1 << 20;
+
+std::atomic<CommitHook> commitHook{nullptr};
+
+[[noreturn]] void ThrowOpen(const std::string& path, const platform::SystemError& error) {
+    throw EFOpenError(FileOpenMessage(path, FailureText(error)));
+}
+
+[[noreturn]] void ThrowCreate(const std::string& path, const platform::SystemError& error) {
+    throw EFCreateError(FileCreateMessage(path, FailureText(error)));
+}
+
+[[noreturn]] void ThrowWrite() { throw EWriteError(std::string(texts::kStreamWriteError)); }
+
+std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path) {
+    try {
+        return std::make_unique<platform::ReadingFile>(path);
+    } catch (const platform::SystemError& error) {
+        ThrowOpen(path, error);
+    }
+}
+
+}  // namespace
+
+std::string FailureText(const platform::SystemError& error) {
+    if (error.kind == platform::SystemError::Kind::kNotRegularFile) {
+        return std::string(texts::kNotRegularFile);
+    }
+    return SystemErrorText(error.code);
+}
+
+FileStamp StampOf(const std::string& path) {
+    const auto file = OpenForReading(path);
+    try {
+        return file->Stamp();
+    } catch (const platform::SystemError& error) {
+        ThrowOpen(path, error);
+    }
+}
+
+InputFile::InputFile(const std::string& path) : path_(path), file_(OpenForReading(path)) {}
+
+InputFile::~InputFile() = default;
+
+std::size_t InputFile::Read(char* into, std::size_t size) {
+    try {
+        return file_->Read(into, size);
+    } catch (const platform::SystemError& error) {
+        ThrowOpen(path_, error);
+    }
+}
+
+FileText ReadText(const std::string& path) {
+    const auto file = OpenForReading(path);
+    // Read in pieces into one buffer of the file's size (and a byte more, to
+    // notice a file that grows meanwhile), looking for a NUL after each piece.
+    FileText text;
+    try {
+        std::size_t capacity = static_cast<std::size_t>(file->Stamp().size) + 1;
+        text.bytes = memory::Block(capacity);
+        for (;;) {
+            if (text.size == capacity) {
+                memory::Block larger(capacity * 2);
+                std::memcpy(larger.data(), text.bytes.data(), text.size);
+                text.bytes = std::move(larger);
+                capacity *= 2;
+            }
+            const std::size_t want = std::min(kReadPiece, capacity - text.size);
+            const std::size_t got = file->Read(text.bytes.data() + text.size, want);
+            if (got == 0) break;
+            const std::size_t length = TextLength({text.bytes.data() + text.size, got});
+            text.size += length;
+            if (length < got) break;
+        }
+    } catch (const std::bad_alloc&) {
+        ThrowOpen(path, platform::SystemError::OutOfMemory());
+    } catch (const platform::SystemError& error) {
+        ThrowOpen(path, error);
+    }
+    return text;
+}
+
+FileReplacer::FileReplacer(const std::string& path) : path_(path) {
+    try {
+        file_ = std::make_unique<platform::ReplacingFile>(path);
+    } catch (const platform::SystemError& error) {
+        ThrowCreate(path_, error);
+    }
+    buffer_.reserve(kWriteBuffer);
+}
+
+FileReplacer::~FileReplacer() = default;
+
+void FileReplacer::Write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
+    if (bytes.size() >= kWriteBuffer) {
+        buffer_.assign(bytes);
+        Flush();
+        buffer_.reserve(kWriteBuffer);
+        return;
+    }
+    buffer_.append(bytes);
+}
+
+void FileReplacer::Flush() {
+    try {
+        file_->Write(buffer_);
+    } catch (const platform::SystemError&) {
+        file_->Discard();
+        ThrowWrite();
+    }
+    buffer_.clear();
+}
+
+void FileReplacer::Commit() {
+    Flush();
+    try {
+        file_->Finish();
+    } catch (const platform::SystemError&) {
+        file_->Discard();
+        ThrowWrite();
+    }
+    if (const CommitHook hook = commitHook.load()) hook(file_->Target());
+    try {
+        file_->Rename();
+    } catch (const platform::SystemError& error) {
+        file_->Discard();
+        ThrowCreate(path_, error);
+    }
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    FileReplacer replacer(path);
+    replacer.Write(bytes);
+    replacer.Commit();
+}
+
+void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
+    platform::RemoveStaleTemporaries(folder, name);
+}
+
+void SetCommitHook(CommitHook hook) noexcept { commitHook.store(hook); }
+
+void RemoveFile(const std::string& path) noexcept { platform::RemoveFile(path); }
+
+std::string FullPath(const std::string& path) { return platform::FullPath(path); }
+
+}  // namespace mobconv::fs

@@ -1,0 +1,15 @@
+// The C library's own search for a long byte string, where it has a linear
+// one (glibc's memmem, the two-way algorithm, and fast); else the portable
+// Knuth-Morris-Pratt of records/list/byte_search.h.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mobconv::platform {
+
+// Where `pattern` (not empty) first occurs in `text` at or after `from`
+// (at most text.size()), or npos.
+std::size_t FindLongBytes(std::string_view text, std::string_view pattern, std::size_t from);
+
+}  // namespace mobconv::platform

@@ -1,0 +1,86 @@
+// Files on disk as the system offers them: one read in pieces, one replaced
+// whole through a temporary file beside it, and the few calls around them.
+// Paths are UTF-8 text (on POSIX any bytes but NUL, as the file system has
+// them); failures are SystemError. The core's file rules and messages sit on
+// top of this, in records/file_system.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/platform/interrupt_cleanup.h"
+
+namespace mobconv::platform {
+
+// One version of a file, as far as the file system tells without reading it.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A regular file on disk, open for reading; on Windows others may read it
+// meanwhile but not write it. A folder is the system's failure; a FIFO, a
+// device or a pipe is SystemError::NotRegularFile, found without blocking.
+class ReadingFile {
+  public:
+    explicit ReadingFile(const std::string& path);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+    FileStamp Stamp() const;
+    // Up to `size` bytes; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size);
+
+  private:
+    std::intptr_t handle_;
+};
+
+// The new version of a file, written to a temporary file beside it (named as
+// temporary_names.h says, and remembered for the interrupt cleanup) and then
+// renamed over it. The constructor refuses, before anything is written, a
+// target that the system would not let the running user replace by writing
+// to it; the platform's file says which. Destroying it without Rename(), or
+// Discard(), removes the temporary file.
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Writes all of `bytes`.
+    void Write(std::string_view bytes);
+    // Flushes the file to disk and closes it.
+    void Finish();
+    // Puts the finished file in the target's place.
+    void Rename();
+    void Discard() noexcept;
+
+    // The file that is replaced: links followed, or the full path.
+    const std::string& Target() const { return target_; }
+
+  private:
+    std::string target_;
+    std::string temp_;
+    interrupt::RememberedPath remembered_;
+    std::intptr_t handle_;
+    std::uint64_t written_ = 0;
+};
+
+// Removes the temporary files that saves of `name` left in `folder` (which
+// ends with its separator) when the process was killed; regular files only.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept;
+
+// Deletes a file; whether that worked is not reported.
+void RemoveFile(const std::string& path) noexcept;
+
+// The name expanded against the current folder, not canonicalised.
+std::string FullPath(const std::string& path);
+
+}  // namespace mobconv::platform

@@ -1,0 +1,250 @@
+// POSIX implementation of the file seam.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "records/path_text.h"
+#include "records/paths.h"
+#include "records/platform/files.h"
+#include "records/platform/system_error.h"
+#include "records/temporary_names.h"
+
+namespace mobconv::platform {
+namespace {
+
+constexpr int kMaxSymlinkHops = 40;
+constexpr int kTemporaryNameTries = 100;
+// While a long file is written, the kernel is asked every so often to start
+// writing what it holds, so that the final fsync has little left to wait for.
+constexpr std::uint64_t kWritebackEvery = 8 << 20;
+
+[[noreturn]] void ThrowLast() { throw SystemError::Last(); }
+
+// Closes a descriptor on every way out.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t folder = PosixFolderLength(path);
+    return folder == 0 ? "." : path.substr(0, folder);
+}
+
+// The kernel's rule for following a link that open() meets (protected
+// symlinks): in a sticky folder that everyone may write, only a link of the
+// running user or of the folder's owner.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
+// The file that writing to `path` really changes: symlinks followed to the
+// end (a dangling link names the file it would create), as open() would.
+std::string ResolveTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (!MayFollow(current, st)) throw SystemError::AccessDenied();
+        std::error_code ec;
+        const auto link = std::filesystem::read_symlink(PathOf(current), ec);
+        if (ec) throw SystemError::OfCode(ec.value());
+        const std::string target = TextOf(link);
+        current = (!target.empty() && target[0] == '/')
+                      ? target
+                      : current.substr(0, PosixFolderLength(current)) + target;
+    }
+    throw SystemError::OfCode(ELOOP);
+}
+
+// The rename would replace a file that the running user may not write;
+// opening it for writing, without truncating, asks the system the question
+// that "echo x > file" asks (mode, owner, ACL, immutable or append-only).
+void RequireWritable(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) ThrowLast();
+    ::close(fd);
+}
+
+// Makes a new temporary file beside `target`; gives its descriptor and path.
+int CreateTemporary(const std::string& target, std::string& temp) {
+    const std::size_t folder = PosixFolderLength(target);
+    const std::string_view name = std::string_view(target).substr(folder);
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::string path =
+            target.substr(0, folder) +
+            TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
+                                                static_cast<std::uint64_t>(::getpid())));
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            temp = std::move(path);
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    return -1;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+ReadingFile::ReadingFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) ThrowLast();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) ThrowLast();
+    if (S_ISDIR(st.st_mode)) throw SystemError::OfCode(EISDIR);
+    if (!S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
+    handle_ = fd.release();
+}
+
+ReadingFile::~ReadingFile() { ::close(Fd(handle_)); }
+
+FileStamp ReadingFile::Stamp() const {
+    struct stat st {};
+    if (::fstat(Fd(handle_), &st) != 0) ThrowLast();
+    return FileStamp{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+std::size_t ReadingFile::Read(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(Fd(handle_), into, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR && errno != EAGAIN) ThrowLast();
+    }
+}
+
+ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(path)), handle_(-1) {
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) throw SystemError::OfCode(EISDIR);
+    // Never rename over a FIFO or a device: refuse them as targets.
+    if (exists && !S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
+    if (exists) RequireWritable(target_);
+
+    int fd = -1;
+    remembered_.Make([&] {
+        fd = CreateTemporary(target_, temp_);
+        return temp_;
+    });
+    if (fd < 0) ThrowLast();
+    handle_ = fd;
+    const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode();
+    // Keep the owner where we may (root saving another user's file); an
+    // ordinary user cannot give files away, and that is no failure.
+    [[maybe_unused]] const int chowned = exists ? ::fchown(fd, st.st_uid, st.st_gid) : 0;
+    if (::fchmod(fd, mode) != 0) {
+        const SystemError error = SystemError::Last();
+        Discard();
+        throw error;
+    }
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+void ReplacingFile::Discard() noexcept {
+    if (handle_ >= 0) {
+        ::close(Fd(handle_));
+        handle_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    remembered_.Forget();
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(Fd(handle_), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowLast();
+        if (n == 0) throw SystemError::OfCode(EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    const std::uint64_t before = written_;
+    written_ += bytes.size();
+    if (written_ / kWritebackEvery != before / kWritebackEvery) {
+        // Only a hint: whatever it does not start, the final fsync writes.
+        const std::uint64_t start = before / kWritebackEvery * kWritebackEvery;
+        ::sync_file_range(Fd(handle_), static_cast<off_t>(start),
+                          static_cast<off_t>(written_ - start), SYNC_FILE_RANGE_WRITE);
+    }
+}
+
+void ReplacingFile::Finish() {
+    const bool synced = ::fsync(Fd(handle_)) == 0;
+    const SystemError error = SystemError::Last();
+    const bool closed = ::close(Fd(handle_)) == 0;
+    handle_ = -1;
+    if (!synced) throw error;
+    if (!closed) ThrowLast();
+}
+
+void ReplacingFile::Rename() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowLast();
+    temp_.clear();
+    remembered_.Forget();
+    // Make the rename itself durable; a failure here loses nothing.
+    Descriptor dirFd(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+}
+
+void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
+    const std::string dir = folder.empty() ? "." : folder;
+    DIR* const entries = ::opendir(dir.c_str());
+    if (entries == nullptr) return;
+    const int dirFd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!IsTemporaryNameOf(entry->d_name, name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+void RemoveFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+std::string FullPath(const std::string& path) {
+    std::error_code ec;
+    const auto full = path.empty() ? std::filesystem::current_path(ec)
+                                   : std::filesystem::absolute(PathOf(path), ec);
+    return ec ? path : TextOf(full);
+}
+
+}  // namespace mobconv::platform

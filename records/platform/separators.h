@@ -1,0 +1,18 @@
+// How the platform separates the parts of a path.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mobconv {
+
+namespace platform {
+// What goes between a folder and a name.
+extern const std::string_view kSeparator;
+}  // namespace platform
+
+// The length of the folder part of a UTF-8 path, its last separator
+// included (records/paths.h has the rules of both platforms).
+std::size_t FolderLength(std::string_view path);
+
+}  // namespace mobconv

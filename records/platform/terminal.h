@@ -1,0 +1,29 @@
+// Text on its way to the terminal. The core's messages are code page 932
+// bytes; the terminal wants the encoding of the locale's character type.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace mobconv::platform {
+
+// The codeset of the current LC_CTYPE locale (nl_langinfo(CODESET)); main sets
+// the locale from the environment first. On Windows the console's output code
+// page (without a console the ANSI code page), as "CP932".
+std::string TerminalCodeset();
+
+// Code page 932 text in `codeset`. UTF-8 and plain ASCII locales get UTF-8
+// (a plain ASCII locale is mostly a script's C locale on a UTF-8 terminal);
+// any other codeset gets its own bytes, with "?" for a character it lacks.
+std::string ForTerminal(std::string_view cp932, const std::string& codeset);
+
+// `path` as one word of the platform's usual shell, for a command that a
+// message suggests: as it is when it holds only characters that the shell
+// takes literally, else quoted (POSIX sh: single quotes; cmd: double quotes).
+std::string ShellWord(std::string_view path);
+
+// Writes one line of code page 932 text to `stream` in the locale's codeset.
+void WriteLine(std::FILE* stream, std::string_view cp932);
+
+}  // namespace mobconv::platform

@@ -1,0 +1,121 @@
+// Each job run from its button of the real window, with its inputs in a
+// scratch program folder: the outputs byte for byte and the closing message;
+// and the hidden Button3's names.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/form/handlers.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/report_texts.h"
+#include "tests/support/rows.h"
+#include "window_fixture.h"
+
+namespace mobconv::test {
+namespace {
+
+using form::Control;
+
+void ExpectOnlyInformation(const FakeDialogs& dialogs, const std::string& text) {
+    EXPECT_TRUE(dialogs.failures.empty()) << dialogs.failures.front().text;
+    ASSERT_EQ(dialogs.information.size(), 1U);
+    EXPECT_EQ(dialogs.information[0].title, kTitle);
+    EXPECT_EQ(dialogs.information[0].text, text);
+}
+
+TEST_F(WindowTest, NameListFromButton1) {
+    // 名前 is 0x96 0xBC 0x91 0x4F.
+    dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n\r\n8,beta,\x96\xBC\x91\x4F\r\n9,alpha,Other\r\n");
+    SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
+    Click(Control::Button1);
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "mob_jp.txt"),
+                 "alpha=Other\r\nbeta=\x96\xBC\x91\x4F\r\n");
+    ExpectOnlyInformation(dialogs_, "mob_jp.txtが作成されました");
+}
+
+TEST_F(WindowTest, ConversionFromButton2) {
+    // 予備 is 0x97 0x5C 0x94 0xF5: its 0x5C is no separator and no escape.
+    dir_.Write("mob_jp.txt", "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=\x97\x5C\x94\xF5\r\n");
+    dir_.Write("in\\stat.txt", "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n");
+    SetTextOf(Control::mob_jp_stat_db, dir_.Folder() + "in\\stat.txt");
+    Click(Control::Button2);
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "mob_jp_stat_db.txt"),
+                 "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
+    const std::string error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes +
+                              "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" +
+                              HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
+                              "SPARE=\x97\x5C\x94\xF5\r\n";
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "Error.txt"), error);
+    ExpectOnlyInformation(dialogs_, "完了いたしました。");
+}
+
+struct SurveyRow {
+    const char* name;
+    bool ticked;
+    const char* findings;
+};
+void PrintTo(const SurveyRow& row, std::ostream* os) { *os << row.name; }
+
+class SurveyFromButton4 : public WindowTest, public ::testing::WithParamInterface<SurveyRow> {};
+
+// The folder comes from the folder dialog, so it ends in "\"; the check box
+// chooses the report.
+TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
+    const SurveyRow& row = GetParam();
+    dir_.Write("in\\mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
+    for (const char* name :
+         {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
+          "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"})
+        dir_.Write(std::string("db\\") + name, "");
+    dir_.Write("db\\mob_drop_db.txt", "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n");
+    dialogs_.folderAnswers = {dir_.Folder() + "db"};
+    ::SendMessageW(Ellipsis(Control::EllipsesEdit2), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit2)), dir_.Folder() + "db\\");
+    SetTextOf(Control::EllipsesEdit1, dir_.Folder() + "in\\mob_stat_db.txt");
+    if (!row.ticked) ::SendMessageW(Handle(Control::scopeCheckBox), BM_CLICK, 0, 0);
+
+    Click(Control::Button4);
+    const std::string report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes +
+                               "\r\n" + row.findings + "\r\n";
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "mobReport.txt"), report);
+    EXPECT_FALSE(ReadFile(dir_.Folder() + "mob_jp_chk.txt"));
+    ExpectOnlyInformation(dialogs_, "mobReport.txtが作成されました。");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SurveyFromButton4,
+                         ::testing::Values(SurveyRow{"short_report", true, "GHOST\r\n"},
+                                           SurveyRow{"full_report", false,
+                                                     "GHOST,2\r\nghost,3\r\n"}),
+                         RowName());
+
+// A job that fails shows the failure box and leaves the window working.
+TEST_F(WindowTest, FailedJobShowsItsFailure) {
+    Click(Control::Button1);
+    ASSERT_EQ(dialogs_.failures.size(), 1U);
+    EXPECT_EQ(dialogs_.failures[0].title, kTitle);
+    const std::string& text = dialogs_.failures[0].text;
+    const std::string start = "ファイル \"";
+    const std::string end = " は開けません.";
+    ASSERT_GE(text.size(), start.size() + end.size()) << text;
+    EXPECT_EQ(text.substr(0, start.size()), start) << text;
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    EXPECT_TRUE(dialogs_.information.empty());
+    dir_.Write("src.txt", "7,ALPHA,Name\r\n");
+    SetTextOf(Control::mob_jp, dir_.Folder() + "src.txt");
+    Click(Control::Button1);
+    EXPECT_EQ(dialogs_.information.size(), 1U);
+}
+
+TEST_F(WindowTest, HiddenButton3SetsFixedNames) {
+    Click(Control::Button3);
+    EXPECT_EQ(ControlText(Handle(Control::mob_jp)), "vup-0195.txt");
+    EXPECT_EQ(ControlText(Handle(Control::mob_jp_stat_db)), "mob_stat_db.txt");
+    EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit1)), "mob_jp_stat_db.txt");
+    EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit2)), "database\\");
+}
+
+}  // namespace
+}  // namespace mobconv::test
