@@ -10,10 +10,6 @@
 namespace mobconv {
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kTextEnd = '\0';
-
 // Position of the first CR, LF or NUL at or after `from`, or the size. A
 // block mask at a time, then eight bytes at a time: each byte of a word that
 // equals one of the three gets its high bit; the lowest such bit is exact (a
