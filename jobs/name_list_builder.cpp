@@ -1,5 +1,6 @@
 #include "jobs/name_list_builder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "jobs/job_folder.h"
@@ -14,10 +15,14 @@
 namespace mobconv {
 namespace {
 
-// The result's index is sized once, from the number of lines that the source
-// will about give (its size over the mean length of its first lines), so
+// The result's index is sized from the number of lines that the source will
+// about give (its size over the mean length of the lines read so far), so
 // that it does not grow by doubling: each doubling copies the whole table
-// and, for a moment, holds the old one beside the new one.
+// and, for a moment, holds the old one beside the new. The guess is made
+// after 4096 lines and again after every sixteen times as many, and never
+// reserves more than sixteen times the lines read: a source whose first
+// lines are much shorter than the rest would else reserve a table many
+// times too large, whose sparse entries still cost whole pages.
 class LineCountGuess {
   public:
     explicit LineCountGuess(const std::string& path) {
@@ -28,20 +33,22 @@ class LineCountGuess {
         }
     }
 
-    // Counts one line; gives the guess once enough lines were seen, else 0.
+    // Counts one line; gives a new guess at each checkpoint, else 0.
     std::size_t Count(std::string_view line) {
         bytes_ += line.size() + 2;  // CR LF, the usual break
-        if (++lines_ != kSample) return 0;
+        if (++lines_ != checkpoint_) return 0;
+        checkpoint_ *= kStep;
         const std::uint64_t guess =
             fileSize_ / bytes_ * lines_ + fileSize_ % bytes_ * lines_ / bytes_;
-        return static_cast<std::size_t>(guess + guess / 32);  // a little over
+        return static_cast<std::size_t>(std::min(guess + guess / 32, lines_ * kStep));
     }
 
   private:
-    static constexpr std::uint64_t kSample = 4096;
+    static constexpr std::uint64_t kStep = 16;
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytes_ = 0;
     std::uint64_t lines_ = 0;
+    std::uint64_t checkpoint_ = 4096;
 };
 
 }  // namespace
