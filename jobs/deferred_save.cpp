@@ -18,10 +18,14 @@ void DeferredSave::Keep(std::exception_ptr failure) {
 }
 
 void DeferredSave::WriteLine(std::string_view line) {
+    Write(line);
+    EndLine();
+}
+
+void DeferredSave::Write(std::string_view bytes) {
     if (!file_) return;
     try {
-        file_->Write(line);
-        file_->Write("\r\n");
+        file_->Write(bytes);
     } catch (const Exception&) {
         Keep(std::current_exception());
     }

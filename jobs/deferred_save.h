@@ -20,6 +20,9 @@ class DeferredSave {
 
     // Writes the line and CR LF.
     void WriteLine(std::string_view line);
+    // The same for a line written in pieces: its bytes, then its end.
+    void Write(std::string_view bytes);
+    void EndLine() { Write("\r\n"); }
     void Commit();
 
   private:

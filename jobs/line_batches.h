@@ -15,13 +15,18 @@ namespace mobconv {
 
 inline constexpr std::size_t kLineBatch = 16;
 
+// How many lines ahead of its use a line's second step (`reach`) is taken.
+inline constexpr std::size_t kReachAhead = 4;
+
 // `look(slot, line)` sees each line of a batch first and must keep what it
 // needs of it, since the view lasts only until the next line is read; then
-// `use(slot)` handles the batch's lines in order. A read failure met while a
-// batch is filled is raised after the lines before it were handled, as
-// reading line by line would raise it.
-template <class Look, class Use>
-void ForEachLineInBatches(LineReader& reader, Look&& look, Use&& use) {
+// `use(slot)` handles the batch's lines in order, and `reach(slot)` is called
+// for each line kReachAhead lines before its use, for the loads that depend
+// on what the first ones brought (TLineList::PrefetchNameLine). A read
+// failure met while a batch is filled is raised after the lines before it
+// were handled, as reading line by line would raise it.
+template <class Look, class Reach, class Use>
+void ForEachLineInBatches(LineReader& reader, Look&& look, Reach&& reach, Use&& use) {
     for (;;) {
         std::size_t filled = 0;
         std::exception_ptr failure;
@@ -35,10 +40,20 @@ void ForEachLineInBatches(LineReader& reader, Look&& look, Use&& use) {
             }
             look(filled, line);
         }
-        for (std::size_t slot = 0; slot < filled; ++slot) use(slot);
+        for (std::size_t slot = 0; slot < kReachAhead && slot < filled; ++slot) reach(slot);
+        for (std::size_t slot = 0; slot < filled; ++slot) {
+            if (slot + kReachAhead < filled) reach(slot + kReachAhead);
+            use(slot);
+        }
         if (failure) std::rethrow_exception(failure);
         if (filled < kLineBatch) return;
     }
+}
+
+template <class Look, class Use>
+void ForEachLineInBatches(LineReader& reader, Look&& look, Use&& use) {
+    ForEachLineInBatches(
+        reader, look, [](std::size_t) {}, use);
 }
 
 }  // namespace mobconv

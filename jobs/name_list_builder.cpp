@@ -1,20 +1,63 @@
 #include "jobs/name_list_builder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "jobs/job_folder.h"
 #include "jobs/line_batches.h"
 #include "records/core_texts.h"
+#include "records/errors.h"
+#include "records/file_system.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 
 namespace mobconv {
+namespace {
+
+// The result's index is sized from the number of lines that the source will
+// about give (its size over the mean length of the lines read so far), so
+// that it does not grow by doubling: each doubling copies the whole table
+// and, for a moment, holds the old one beside the new. The guess is made
+// after 4096 lines and again after every sixteen times as many, and never
+// reserves more than sixteen times the lines read: a source whose first
+// lines are much shorter than the rest would else reserve a table many
+// times too large, whose sparse entries still cost whole pages.
+class LineCountGuess {
+  public:
+    explicit LineCountGuess(const std::string& path) {
+        try {
+            fileSize_ = fs::StampOf(path).size;
+        } catch (const Exception&) {
+            fileSize_ = 0;  // only a hint: the list grows as it must
+        }
+    }
+
+    // Counts one line; gives a new guess at each checkpoint, else 0.
+    std::size_t Count(std::string_view line) {
+        bytes_ += line.size() + 2;  // CR LF, the usual break
+        if (++lines_ != checkpoint_) return 0;
+        checkpoint_ *= kStep;
+        const std::uint64_t guess =
+            fileSize_ / bytes_ * lines_ + fileSize_ % bytes_ * lines_ / bytes_;
+        return static_cast<std::size_t>(std::min(guess + guess / 32, lines_ * kStep));
+    }
+
+  private:
+    static constexpr std::uint64_t kStep = 16;
+    std::uint64_t fileSize_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t lines_ = 0;
+    std::uint64_t checkpoint_ = 4096;
+};
+
+}  // namespace
 
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
                                NameListCounts* counts) {
     // The source is read line by line; only the result is held whole.
     LineReader source(sourcePath);
+    LineCountGuess lineCount(sourcePath);
     TLineList result;
     std::array<LeadingFields, kLineBatch> records;
     std::array<bool, kLineBatch> empty{};
@@ -22,6 +65,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
     ForEachLineInBatches(
         source,
         [&](std::size_t slot, std::string_view line) {
+            if (const std::size_t guess = lineCount.Count(line)) result.ReserveLines(guess);
             empty[slot] = line.empty();
             if (empty[slot]) return;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.

@@ -23,6 +23,26 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
+// ReplaceAll's one rule, for any output: `text(piece)` for the pieces of the
+// source between the occurrences of the pattern, `replacement()` for each
+// occurrence, in order.
+template <class Text, class Replacement>
+void ReplaceEach(std::string_view source, std::string_view pattern, Text&& text,
+                 Replacement&& replacement) {
+    if (pattern.empty()) {
+        text(source);
+        return;
+    }
+    std::size_t from = 0;
+    for (std::size_t at = FindBytes(source, pattern); at != std::string_view::npos;
+         at = FindBytes(source, pattern, from)) {
+        text(source.substr(from, at - from));
+        replacement();
+        from = at + pattern.size();
+    }
+    text(source.substr(from));
+}
+
 void AppendHeading(TLineList& lines, std::string_view fileName) {
     std::string head(texts::kHeadPrefix);
     head += fileName;
@@ -36,16 +56,10 @@ void AppendHeading(TLineList& lines, std::string_view fileName) {
 
 std::string ReplaceAll(std::string_view source, std::string_view pattern,
                        std::string_view replacement) {
-    if (pattern.empty()) return std::string(source);
     std::string result;
-    std::size_t from = 0;
-    for (std::size_t at = FindBytes(source, pattern); at != std::string_view::npos;
-         at = FindBytes(source, pattern, from)) {
-        result.append(source, from, at - from);
-        result += replacement;
-        from = at + pattern.size();
-    }
-    result.append(source, from);
+    ReplaceEach(
+        source, pattern, [&](std::string_view piece) { result += piece; },
+        [&] { result += replacement; });
     return result;
 }
 
@@ -75,17 +89,29 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
             if (stats[slot].Count() > 1) names.PrefetchName(stats[slot].Field(1));
         },
         [&](std::size_t slot) {
+            if (stats[slot].Count() > 1) names.PrefetchNameLine(stats[slot].Field(1));
+        },
+        [&](std::size_t slot) {
             const StatRecord& stat = stats[slot];
             const std::string_view name = stat.Field(1);
             const std::string value = names.LookupValue(name);
             // Every record uses up its name's entry, whatever the lookup found.
             names.StoreValue(name, "");
             const std::string_view english = stat.Field(2);
+            // The line is ReplaceAll(flat, english, the quoted name), written
+            // straight into the output.
+            const std::string_view shown = value.empty() ? english : std::string_view(value);
+            ReplaceEach(
+                stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
+                [&] {
+                    converted.Write("\"");
+                    converted.Write(shown);
+                    converted.Write("\"");
+                });
+            converted.EndLine();
             if (!value.empty()) {
-                converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(value)));
                 ++done.converted;
             } else {
-                converted.WriteLine(ReplaceAll(stat.Flat(), english, Quoted(english)));
                 std::string entry(stat.Field(0));
                 entry += ',';
                 entry += name;

@@ -1,5 +1,8 @@
 #include "records/code_page.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace mobconv {
 
 std::size_t LastCharStart(std::string_view text) {
@@ -8,8 +11,53 @@ std::size_t LastCharStart(std::string_view text) {
     return last;
 }
 
-bool NamesMatch(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+namespace {
+
+// Eight bytes of a text at a time, for the texts of ASCII bytes only (most
+// names): there is no lead byte among them, so every letter folds.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+template <std::size_t kSize>
+std::uint64_t Load(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, kSize);
+    return word;
+}
+
+// The last `size` bytes (fewer than eight) as a word, padded with zero
+// bytes; loads of fixed sizes that may overlap, and no call.
+std::uint64_t LoadRest(const char* bytes, std::size_t size) {
+    if (size >= 4) return Load<4>(bytes) | Load<4>(bytes + size - 4) << (8 * (size - 4));
+    if (size >= 2) return Load<2>(bytes) | Load<2>(bytes + size - 2) << (8 * (size - 2));
+    return size == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
+// a-z to A-Z in a word of ASCII bytes: adding 0x1F sets the high bit of the
+// bytes from 'a' on, adding 0x05 that of the bytes from '{' on, and no byte
+// carries into the next.
+std::uint64_t FoldAsciiWord(std::uint64_t word) {
+    const std::uint64_t fromA = word + 0x1F1F1F1F1F1F1F1FULL;
+    const std::uint64_t fromBrace = word + 0x0505050505050505ULL;
+    return word ^ (((fromA & ~fromBrace) & kHighBits) >> 2);
+}
+
+// Calls `each(word)` for the words of the text, the last one padded; gives
+// the bytes of all of them or'ed together.
+template <class Each>
+std::uint64_t ForEachWord(std::string_view text, Each&& each) {
+    std::uint64_t all = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = Load<8>(text.data() + i);
+        all |= word;
+        each(i, word);
+    }
+    const std::uint64_t word = LoadRest(text.data() + i, text.size() - i);
+    each(i, word);
+    return all | word;
+}
+
+bool NamesMatchByCharacter(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     while (i < a.size()) {
         // Equal bytes so far mean equal character boundaries in both texts,
@@ -28,7 +76,7 @@ bool NamesMatch(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::uint64_t FoldedHash(std::string_view text) {
+std::uint64_t FoldedHashByCharacter(std::string_view text) {
     // FNV-1a over the bytes, ASCII letters folded outside double-byte
     // characters.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -42,6 +90,40 @@ std::uint64_t FoldedHash(std::string_view text) {
         }
         hash = (hash ^ c) * 0x100000001b3ULL;
     }
+    return hash;
+}
+
+std::uint64_t MixWord(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+bool NamesMatch(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+    bool same = true;
+    const std::uint64_t all = ForEachWord(a, [&](std::size_t at, std::uint64_t word) {
+        const std::size_t size = std::min<std::size_t>(8, b.size() - at);
+        const std::uint64_t other =
+            size == 8 ? Load<8>(b.data() + at) : LoadRest(b.data() + at, size);
+        same = same && FoldAsciiWord(word) == FoldAsciiWord(other);
+    });
+    // Texts that match have their bytes from 0x80 at the same places with
+    // the same values: when `a` has none, a match has none either, and the
+    // words compare folded.
+    if ((all & kHighBits) != 0) return NamesMatchByCharacter(a, b);
+    return same;
+}
+
+std::uint64_t FoldedHash(std::string_view text) {
+    // An ASCII text never matches one that is not (see NamesMatch), so the
+    // two kinds may hash differently.
+    std::uint64_t hash = text.size();
+    const std::uint64_t all = ForEachWord(
+        text, [&](std::size_t, std::uint64_t word) { hash = MixWord(hash, FoldAsciiWord(word)); });
+    if ((all & kHighBits) != 0) hash = FoldedHashByCharacter(text);
     // Mix the high bits down; tables use the low ones.
     hash ^= hash >> 32;
     hash *= 0xd6e8feb86659fd93ULL;

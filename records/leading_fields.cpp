@@ -12,10 +12,15 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;
+    // Counted in a local: a member would be reloaded after every byte
+    // written through a char pointer, which may alias it.
+    std::size_t read = 0;
+    std::string_view* const fields = fields_.data();
     ScanRecord(text, buffer_.data(), [&](char* begin, char* end) -> char* {
-        fields_[count_++] = std::string_view(begin, static_cast<std::size_t>(end - begin));
-        return count_ == count ? nullptr : end;
+        fields[read++] = std::string_view(begin, static_cast<std::size_t>(end - begin));
+        return read == count ? nullptr : end;
     });
+    count_ = read;
 }
 
 std::string_view LeadingFields::Field(std::int32_t index) const {

@@ -33,7 +33,7 @@ bool NameOf(std::string_view line, std::string_view& name) {
 
 TLineList::TLineList(const TLineList& other) {
     for (const Slot& slot : other.slots_) {
-        if (!slot.deleted) AddSlot(arena_.Store(slot.text));
+        if (!slot.deleted) AddSlot(arena_.Store(slot.Text()));
     }
 }
 
@@ -50,13 +50,22 @@ void TLineList::Reset() {
     holes_ = 0;
     names_.reset();
     wholeLines_.reset();
+    reserved_ = 0;
     arena_.Clear();
+}
+
+void TLineList::ReserveLines(std::size_t count) {
+    if (count <= slots_.size()) return;
+    reserved_ = count;
+    slots_.reserve(count);
+    if (names_) names_->Reserve(count);
+    if (wholeLines_) wholeLines_->Reserve(count);
 }
 
 void TLineList::AddSlot(std::string_view stored) {
     CheckRoomForOneMore(slots_.size());
     const auto slot = static_cast<std::int32_t>(slots_.size());
-    slots_.push_back(Slot{stored, false});
+    slots_.push_back(Slot(stored));
     std::string_view name;
     if (names_ && NameOf(stored, name)) names_->Add(name, slot);
     if (wholeLines_) wholeLines_->Add(stored, slot);
@@ -76,11 +85,10 @@ void TLineList::CloseHoles() const {
 const LineIndex& TLineList::NameIndex() const {
     if (!names_) {
         CloseHoles();
-        auto index = std::make_unique<LineIndex>(slots_.size());
-        std::string_view name;
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (NameOf(slots_[i].text, name)) index->Add(name, static_cast<std::int32_t>(i));
-        }
+        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& name) {
+            return NameOf(slots_[i].Text(), name);
+        });
         names_ = std::move(index);
     }
     return *names_;
@@ -89,10 +97,11 @@ const LineIndex& TLineList::NameIndex() const {
 const LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
-        auto index = std::make_unique<LineIndex>(slots_.size());
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            index->Add(slots_[i].text, static_cast<std::int32_t>(i));
-        }
+        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& line) {
+            line = slots_[i].Text();
+            return true;
+        });
         wholeLines_ = std::move(index);
     }
     return *wholeLines_;
@@ -118,7 +127,7 @@ void TLineList::SaveLines(const std::string& path) const {
     fs::FileReplacer file(path);
     for (const Slot& slot : slots_) {
         if (slot.deleted) continue;
-        file.Write(slot.text);
+        file.Write(slot.Text());
         file.Write("\r\n");
     }
     file.Commit();
@@ -131,7 +140,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
     CloseHoles();
-    return std::string(slots_[static_cast<std::size_t>(index)].text);
+    return std::string(slots_[static_cast<std::size_t>(index)].Text());
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {
@@ -148,12 +157,12 @@ std::int32_t TLineList::FindLine(std::string_view text) const {
 
 std::string TLineList::JoinLines() const {
     std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.text.size() + 2;
+    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.Text().size() + 2;
     std::string text;
     text.reserve(size);
     for (const Slot& slot : slots_) {
         if (slot.deleted) continue;
-        text += slot.text;
+        text += slot.Text();
         text += "\r\n";
     }
     return text;
@@ -188,7 +197,7 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.text; });
+    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.Text(); });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
@@ -205,7 +214,7 @@ void TLineList::PrefetchNameLine(std::string_view name) const {
 std::string TLineList::LookupValue(std::string_view name) const {
     const std::int32_t slot = FindNameSlot(name);
     if (slot < 0) return {};
-    return std::string(slots_[static_cast<std::size_t>(slot)].text.substr(name.size() + 1));
+    return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
@@ -214,8 +223,8 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
         names_->DropFirst(name);
-        if (wholeLines_) wholeLines_->DropFirst(line.text);
-        line.deleted = true;
+        if (wholeLines_) wholeLines_->DropFirst(line.Text());
+        line.deleted = 1;
         ++holes_;
         return;
     }
@@ -229,7 +238,7 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
     }
     // In place: same name under the comparison, so the name index holds; the
     // whole-line index does not, and is built again when next needed.
-    slots_[static_cast<std::size_t>(slot)].text = stored;
+    slots_[static_cast<std::size_t>(slot)] = Slot(stored);
     wholeLines_.reset();
 }
 

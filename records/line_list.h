@@ -16,6 +16,7 @@
 
 #include "records/list/line_arena.h"
 #include "records/list/line_index.h"
+#include "records/list/slot_array.h"
 
 namespace mobconv {
 
@@ -57,6 +58,9 @@ class TLineList {
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
+    // Only a hint, for a job that knows about how many lines the list will
+    // hold: makes room for them and their indexes at once.
+    void ReserveLines(std::size_t count);
     // Only a hint, for a job that knows the names it will look up or store
     // next: starts loading their place in the name index.
     void PrefetchName(std::string_view name) const;
@@ -66,9 +70,16 @@ class TLineList {
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
     // the next access by position closes the holes.
+    // 16 bytes: a million lines cost 16 MB, not 24. No text is 2^63 bytes.
     struct Slot {
-        std::string_view text;
-        bool deleted = false;
+        explicit Slot(std::string_view text)
+            : data(text.data()), size(text.size() & kSizeBits), deleted(0) {}
+        std::string_view Text() const { return {data, static_cast<std::size_t>(size)}; }
+
+        static constexpr std::uint64_t kSizeBits = ~std::uint64_t{0} >> 1;
+        const char* data;
+        std::uint64_t size : 63;
+        std::uint64_t deleted : 1;
     };
 
     void Reset();
@@ -81,11 +92,12 @@ class TLineList {
     const LineIndex& WholeLineIndex() const;
 
     LineArena arena_;
-    mutable std::vector<Slot> slots_;
+    mutable SlotArray<Slot> slots_;
     mutable std::size_t holes_ = 0;
     // Built on first use; empty pointers mean "not built".
     mutable std::unique_ptr<LineIndex> names_;
     mutable std::unique_ptr<LineIndex> wholeLines_;
+    std::size_t reserved_ = 0;  // lines expected, for indexes built later
 };
 
 }  // namespace mobconv

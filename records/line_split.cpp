@@ -5,22 +5,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "records/scan/special_bytes.h"
+
 namespace mobconv {
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kTextEnd = '\0';
-
-constexpr bool IsBreakByte(char c) { return c == kCr || c == kLf || c == kTextEnd; }
-
-// Position of the first CR, LF or NUL at or after `from`, or the size. Eight
-// bytes at a time: each byte of a word that equals one of the three gets its
-// high bit; the lowest such bit is exact (a borrow only spoils higher ones).
-std::size_t FindBreak(std::string_view bytes, std::size_t from) {
+// Position of the first CR, LF or NUL at or after `from`, or the size. A
+// block mask at a time, then eight bytes at a time: each byte of a word that
+// equals one of the three gets its high bit; the lowest such bit is exact (a
+// borrow only spoils higher ones).
+std::size_t FindBreak(std::string_view bytes, std::size_t from,
+                      scan::MaskFunction breakMask = scan::FastestBreakMask()) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = from;
+    for (; i + scan::kBlockSize <= size; i += scan::kBlockSize) {
+        const std::uint64_t marks = breakMask(data + i);
+        if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks));
+    }
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
@@ -33,7 +35,7 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from) {
             if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
         }
     }
-    while (i < size && !IsBreakByte(data[i])) ++i;
+    while (i < size && !IsLineBreakByte(data[i])) ++i;
     return i;
 }
 

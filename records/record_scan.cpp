@@ -25,10 +25,43 @@ void AppendJoinedField(std::string& out, std::string_view field) {
 }
 
 bool IsPlainRecord(std::string_view line) {
-    for (const char c : line) {
-        if (RecordByteClass(c) & (kBlankByte | kQuoteByte)) return false;
+    const auto plain = [](char c) { return (RecordByteClass(c) & (kBlankByte | kQuoteByte)) == 0; };
+    // Eight bytes at a time: a word that may hold a byte below 0x21 or a
+    // quote (the test has no misses, only false alarms) is looked at byte by
+    // byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t x, std::uint64_t n) {
+        return (x - kOnes * n) & ~x & kHighs;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + i, 8);
+        if ((below(word, 0x21) | below(word ^ (kOnes * kQuote), 1)) == 0) continue;
+        for (std::size_t b = i; b < i + 8; ++b) {
+            if (!plain(line[b])) return false;
+        }
+    }
+    for (; i < line.size(); ++i) {
+        if (!plain(line[i])) return false;
     }
     return true;
+}
+
+char* RemoveQuotes(char* begin, char* end) {
+    const auto nextQuote = [end](char* from) {
+        void* const found = std::memchr(from, kQuote, static_cast<std::size_t>(end - from));
+        return found != nullptr ? static_cast<char*>(found) : end;
+    };
+    char* out = nextQuote(begin);
+    for (char* in = out; in != end;) {
+        char* const run = in + 1;
+        in = run == end ? end : nextQuote(run);
+        std::memmove(out, run, static_cast<std::size_t>(in - run));
+        out += in - run;
+    }
+    return out;
 }
 
 }  // namespace mobconv

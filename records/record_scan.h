@@ -148,4 +148,8 @@ std::string JoinRecordFields(const Fields& fields, TextOf textOf) {
 // commas alone and joins back to itself: the join quotes no field of it.
 bool IsPlainRecord(std::string_view line);
 
+// Drops every quote byte of [begin, end) in place, keeping the others in
+// order; gives the new end.
+char* RemoveQuotes(char* begin, char* end);
+
 }  // namespace mobconv

@@ -1,6 +1,9 @@
 #include "records/stat_record.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 
 #include "records/errors.h"
 #include "records/record_scan.h"
@@ -8,14 +11,14 @@
 namespace mobconv {
 namespace {
 
-// Called by the scan once for every field, and inlined into it: keeps a copy
-// of each of the first fields and puts a comma after every field.
+// Called by the scan once for every field, and inlined into it: keeps where
+// each of the first fields lies and puts a comma after every field.
 struct FieldJoiner {
-    std::array<std::string, 3>& copies;
+    std::array<std::pair<const char*, const char*>, 3>& kept;
     std::size_t& count;
 
     [[gnu::always_inline]] char* operator()(char* begin, char* fieldEnd) const {
-        if (count < copies.size()) copies[count].assign(begin, fieldEnd);
+        if (count < kept.size()) kept[count] = {begin, fieldEnd};
         ++count;
         *fieldEnd = ',';
         return fieldEnd + 1;
@@ -25,32 +28,38 @@ struct FieldJoiner {
 }  // namespace
 
 void StatRecord::Read(std::string_view line) {
-    line_.assign(line);
-    if (IsPlainRecord(line_)) {
+    // Room for every field and a comma after the last one; the buffer only
+    // grows, so that no line pays for filling it.
+    const std::size_t room = line.size() + 1 + kScanSlack;
+    if (flatText_.size() < room) flatText_.resize(room);
+    char* const base = flatText_.data();
+    if (IsPlainRecord(line)) {
         // A plain line is its own flat line.
-        plainFields_.Read(line_, 3);
+        plainFields_.Read(line, 3);
         count_ = plainFields_.Count();
         for (std::size_t f = 0; f < count_; ++f) {
             fields_[f] = plainFields_.Field(static_cast<std::int32_t>(f));
         }
-        flat_ = line_;
+        if (!line.empty()) std::memcpy(base, line.data(), line.size());
+        flat_ = std::string_view(base, line.size());
         return;
     }
-    // Room for every field and a comma after the last one; the buffer only
-    // grows, so that no line pays for filling it.
-    const std::size_t room = line_.size() + 1 + kScanSlack;
-    if (flatText_.size() < room) flatText_.resize(room);
-    char* const base = flatText_.data();
-    count_ = 0;
-    char* end = ScanRecord(line_, base, FieldJoiner{copies_, count_});
+    // Counted in a local: a member would be reloaded after every byte
+    // written through a char pointer, which may alias it.
+    std::size_t count = 0;
+    std::array<std::pair<const char*, const char*>, 3> kept{};
+    char* end = ScanRecord(line, base, FieldJoiner{kept, count});
+    count_ = std::min<std::size_t>(count, copies_.size());
+    for (std::size_t f = 0; f < count_; ++f) {
+        copies_[f].assign(kept[f].first, kept[f].second);
+        fields_[f] = copies_[f];
+    }
     // Commas are no quotes: dropping the quotes of the joined fields drops
     // those of every field. A field's quotes come from the line's, so a line
     // without any leaves nothing to drop.
-    if (line_.find('"') != std::string::npos) end = std::remove(base, end, '"');
+    if (line.find(kQuote) != std::string_view::npos) end = RemoveQuotes(base, end);
     // No field gives the empty text; else drop the comma after the last.
     flat_ = std::string_view(base, end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
-    count_ = std::min<std::size_t>(count_, copies_.size());
-    for (std::size_t f = 0; f < count_; ++f) fields_[f] = copies_[f];
 }
 
 std::string_view StatRecord::Field(std::int32_t index) const {

@@ -26,7 +26,6 @@ class StatRecord {
     std::string_view Field(std::int32_t index) const;
 
   private:
-    std::string line_;
     LeadingFields plainFields_;
     std::string flatText_;
     std::array<std::string, 3> copies_;

@@ -8,6 +8,10 @@ namespace mobconv {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// Blocks grow with the arena up to this size: a list of many lines then
+// lies in few large blocks, which the system may back with huge pages, so
+// that lookups all over it miss the TLB less often.
+constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -21,6 +25,7 @@ LineArena& LineArena::operator=(LineArena&& other) noexcept {
     end_ = std::exchange(other.end_, nullptr);
     limit_ = std::exchange(other.limit_, nullptr);
     firstBlockSize_ = std::exchange(other.firstBlockSize_, 0);
+    lastBlockSize_ = std::exchange(other.lastBlockSize_, 0);
     other.blocks_.clear();
     other.adopted_.clear();
     return *this;
@@ -30,13 +35,16 @@ void LineArena::Reserve(std::size_t bytes) {
     const std::size_t building = static_cast<std::size_t>(end_ - begin_);
     if (static_cast<std::size_t>(limit_ - end_) >= bytes) return;
     // Move the text being built into a block large enough for it and more.
-    const std::size_t size = std::max(kBlockSize, (building + bytes) * 2);
-    auto block = std::make_unique_for_overwrite<char[]>(size);
-    if (building > 0) std::memcpy(block.get(), begin_, building);
-    begin_ = block.get();
+    const std::size_t grown =
+        blocks_.empty() ? kBlockSize : std::min(kLargestBlock, lastBlockSize_ * 2);
+    const std::size_t size = std::max(grown, (building + bytes) * 2);
+    memory::Block block(size);
+    if (building > 0) std::memcpy(block.data(), begin_, building);
+    begin_ = block.data();
     end_ = begin_ + building;
     limit_ = begin_ + size;
     if (blocks_.empty()) firstBlockSize_ = size;
+    lastBlockSize_ = size;
     blocks_.push_back(std::move(block));
 }
 
@@ -82,8 +90,9 @@ void LineArena::Clear() {
     if (blocks_.empty()) return;
     // Keep the first block; it was sized for the first use and fits most.
     blocks_.resize(1);
-    begin_ = end_ = blocks_.front().get();
+    begin_ = end_ = blocks_.front().data();
     limit_ = begin_ + firstBlockSize_;
+    lastBlockSize_ = firstBlockSize_;
 }
 
 }  // namespace mobconv

@@ -2,7 +2,6 @@
 // that never move, so no line costs an allocation of its own.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +40,13 @@ class LineArena {
   private:
     void Reserve(std::size_t bytes);
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<memory::Block> blocks_;
     std::vector<memory::Block> adopted_;
     char* begin_ = nullptr;  // start of the text being built
     char* end_ = nullptr;    // its end, the first free byte
     char* limit_ = nullptr;  // end of the current block
     std::size_t firstBlockSize_ = 0;
+    std::size_t lastBlockSize_ = 0;
 };
 
 }  // namespace mobconv

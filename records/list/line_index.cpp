@@ -1,6 +1,7 @@
 #include "records/list/line_index.h"
 
-#include <bit>
+#include <algorithm>
+#include <stdexcept>
 
 #include "records/code_page.h"
 
@@ -11,11 +12,25 @@ memory::Block LineIndex::AllocateTable(std::size_t count) {
     return memory::Block(count * sizeof(Entry));
 }
 
-LineIndex::LineIndex(std::size_t expected)
-    : capacity_(std::bit_ceil(std::max<std::size_t>(16, expected * 2))) {
+namespace {
+
+// Entries for `keys` keys at a load of at most 2/3, which keeps the linear
+// probes short; more would save memory and cost probes.
+std::size_t CapacityFor(std::size_t keys) { return std::max<std::size_t>(16, keys / 2 * 3 + 3); }
+
+bool Crowded(std::size_t used, std::size_t capacity) { return used * 3 > capacity * 2; }
+
+}  // namespace
+
+LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
     table_ = AllocateTable(capacity_);
     entries_ = reinterpret_cast<Entry*>(table_.data());
     next_.reserve(expected);
+}
+
+void LineIndex::Reserve(std::size_t expected) {
+    next_.reserve(expected);
+    if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
 std::string_view LineIndex::KeyOf(const Entry& entry) const {
@@ -27,9 +42,8 @@ std::string_view LineIndex::KeyOf(const Entry& entry) const {
 }
 
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
-    const std::size_t mask = capacity_ - 1;
     const auto tag = static_cast<std::uint32_t>(hash);
-    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Home(tag);; i = i + 1 == capacity_ ? 0 : i + 1) {
         const Entry& entry = entries_[i];
         if (!Used(entry) || (entry.hash == tag && NamesMatch(KeyOf(entry), key))) return i;
     }
@@ -46,37 +60,41 @@ LineIndex::Place LineIndex::Locate(std::string_view key) const {
 
 std::size_t LineIndex::Find(std::string_view key) const { return Locate(key).at; }
 
-void LineIndex::Grow() {
+void LineIndex::Rehash(std::size_t capacity) {
+    if (capacity > (std::size_t{1} << 32)) throw std::length_error("line index too large");
     haveLast_ = false;
     memory::Block oldTable = std::move(table_);
     const Entry* const old = entries_;
     const std::size_t oldCapacity = capacity_;
-    table_ = AllocateTable(oldCapacity * 2);
+    table_ = AllocateTable(capacity);
     entries_ = reinterpret_cast<Entry*>(table_.data());
-    capacity_ = oldCapacity * 2;
-    const std::size_t mask = capacity_ - 1;
+    capacity_ = capacity;
     for (std::size_t e = 0; e < oldCapacity; ++e) {
         const Entry& entry = old[e];
         if (!Used(entry)) continue;
         // The low half of the hash is all the table ever used for places.
-        std::size_t i = static_cast<std::size_t>(entry.hash) & mask;
-        while (Used(entries_[i])) i = (i + 1) & mask;
+        std::size_t i = Home(entry.hash);
+        while (Used(entries_[i])) i = i + 1 == capacity_ ? 0 : i + 1;
         entries_[i] = entry;
     }
 }
 
 void LineIndex::Add(std::string_view key, std::int32_t slot) {
+    const auto [found, hash] = Locate(key);
+    Insert(key, hash, found, slot);
+}
+
+void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
+                       std::int32_t slot) {
     if (static_cast<std::size_t>(slot) >= next_.size()) {
         next_.resize(static_cast<std::size_t>(slot) + 1, -1);
     }
-    const auto [found, hash] = Locate(key);
-    std::size_t at = found;
     if (!Used(entries_[at])) {
         // A new entry takes an empty place that a remembered search may
         // have ended at.
         haveLast_ = false;
-        if ((used_ + 1) * 2 > capacity_) {
-            Grow();
+        if (Crowded(used_ + 1, capacity_)) {
+            Rehash(std::min(capacity_ * 2, std::size_t{1} << 32));
             at = Probe(key, hash);
         }
         // A key needs a non-null pointer to mark its entry used, the empty
@@ -101,16 +119,25 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
 }
 
 void LineIndex::Prefetch(std::string_view key) const {
-    const std::size_t at = static_cast<std::size_t>(FoldedHash(key)) & (capacity_ - 1);
-    __builtin_prefetch(&entries_[at]);
+    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(FoldedHash(key)))]);
 }
 
 std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
-    const std::uint64_t hash = FoldedHash(key);
-    const Entry& entry = entries_[static_cast<std::size_t>(hash) & (capacity_ - 1)];
-    if (!Used(entry) || entry.hash != static_cast<std::uint32_t>(hash)) return -1;
-    __builtin_prefetch(entry.key);
-    return entry.head;
+    const auto tag = static_cast<std::uint32_t>(FoldedHash(key));
+    // The first few places of the search, which lie in the lines that the
+    // first step loaded (or the one after): a fuller table moves many keys
+    // off their first place.
+    constexpr int kPlaces = 4;
+    std::size_t at = Home(tag);
+    for (int step = 0; step < kPlaces; ++step, at = at + 1 == capacity_ ? 0 : at + 1) {
+        const Entry& entry = entries_[at];
+        if (!Used(entry)) return -1;
+        if (entry.hash == tag) {
+            __builtin_prefetch(entry.key);
+            return entry.head;
+        }
+    }
+    return -1;
 }
 
 std::int32_t LineIndex::First(std::string_view key) const {

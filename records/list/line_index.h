@@ -2,11 +2,13 @@
 // the lines that have it, in line order, keys compared by the name comparison.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/code_page.h"
 #include "records/platform/memory_block.h"
 
 namespace mobconv {
@@ -17,8 +19,18 @@ class LineIndex {
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
 
+    // Makes room for `expected` keys and slots in all, so that a list whose
+    // size is known early grows its table once and not by doubling.
+    void Reserve(std::size_t expected);
+
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
+    // Adds slots 0 to count - 1 of a whole list, those for which
+    // `keyOf(slot, key)` gives a key, with the places of the keys a few
+    // slots on loaded ahead: a list of a million lines would else wait for
+    // memory at every one.
+    template <class SlotKey>
+    void AddAll(std::size_t count, SlotKey&& keyOf);
     // First slot of the key, or -1.
     std::int32_t First(std::string_view key) const;
     // Drops the first slot of the key's chain.
@@ -51,8 +63,15 @@ class LineIndex {
     static memory::Block AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
+    // Add() once the key's search ended at `at`.
+    void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot);
     std::size_t Find(std::string_view key) const;
-    void Grow();
+    // Where the search for a hash starts: its low half scaled to the table,
+    // which need not be a power of two.
+    std::size_t Home(std::uint32_t hash) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * capacity_) >> 32);
+    }
+    void Rehash(std::size_t capacity);
 
     // Where a key's search ended (its entry, or the empty place a new entry
     // of it would take) and the key's hash.
@@ -70,9 +89,35 @@ class LineIndex {
 
     memory::Block table_;
     Entry* entries_ = nullptr;        // the table's entries
-    std::size_t capacity_ = 0;        // a power of two
+    std::size_t capacity_ = 0;        // entries, at most 2^32
     std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
     std::size_t used_ = 0;
 };
+
+template <class SlotKey>
+void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf) {
+    // A ring of the keys whose places are being loaded.
+    constexpr std::size_t kAhead = 16;
+    struct Pending {
+        std::string_view key;
+        std::uint64_t hash = 0;
+        bool wanted = false;
+    };
+    std::array<Pending, kAhead> ring{};
+    haveLast_ = false;
+    for (std::size_t slot = 0; slot < count + kAhead; ++slot) {
+        Pending& pending = ring[slot % kAhead];
+        if (slot >= kAhead && pending.wanted) {
+            const std::size_t added = slot - kAhead;
+            Insert(pending.key, pending.hash, Probe(pending.key, pending.hash),
+                   static_cast<std::int32_t>(added));
+        }
+        pending.wanted = slot < count && keyOf(slot, pending.key);
+        if (pending.wanted) {
+            pending.hash = FoldedHash(pending.key);
+            __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(pending.hash))]);
+        }
+    }
+}
 
 }  // namespace mobconv

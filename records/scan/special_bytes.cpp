@@ -1,5 +1,6 @@
 #include "records/scan/special_bytes.h"
 
+#include "records/line_split.h"
 #include "records/record_scan.h"
 
 namespace mobconv::scan {
@@ -11,6 +12,14 @@ std::uint64_t SpecialMaskScalar(const char* block) {
         const bool special = (RecordByteClass(c) & (kBlankByte | kCommaByte | kQuoteByte)) != 0 ||
                              static_cast<unsigned char>(c) >= 0x80;
         mask |= static_cast<std::uint64_t>(special) << i;
+    }
+    return mask;
+}
+
+std::uint64_t BreakMaskScalar(const char* block) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        mask |= static_cast<std::uint64_t>(IsLineBreakByte(block[i])) << i;
     }
     return mask;
 }

@@ -1,8 +1,8 @@
 // Which bytes of a block may be special to the record scanner, 64 at a time,
 // so that the scanner copies the runs between them whole instead of looking
-// at every byte. A mask is a superset: blanks (0x01-0x20), the comma, the
-// quote and every byte from 0x80 (the lead bytes among them); the scanner
-// decides what each marked byte really is.
+// at every byte; and, for the line split, which bytes end a line. A mask is a superset: blanks
+// (0x01-0x20), the comma, the quote and every byte from 0x80 (the lead bytes among them); the
+// scanner decides what each marked byte really is.
 #pragma once
 
 #include <bit>
@@ -22,6 +22,10 @@ using MaskFunction = std::uint64_t (*)(const char* block);
 // One byte at a time, on every processor.
 std::uint64_t SpecialMaskScalar(const char* block);
 
+// The same for the line split: bit i is set when byte i is a CR, an LF or a
+// NUL, exactly.
+std::uint64_t BreakMaskScalar(const char* block);
+
 // The fastest way this processor has, chosen once: vector compares where
 // there are any, else the scalar way.
 MaskFunction FastestSpecialMask();
@@ -33,6 +37,10 @@ struct NamedMask {
 // Every way this processor can run, the scalar one first: for the tests
 // that compare them.
 std::span<const NamedMask> AvailableSpecialMasks();
+
+// The same two for the line split's mask.
+MaskFunction FastestBreakMask();
+std::span<const NamedMask> AvailableBreakMasks();
 
 // The marked bytes of one text, found from left to right: one mask per 64
 // bytes passed, whatever the number of marked bytes in them.

@@ -10,4 +10,11 @@ std::span<const NamedMask> AvailableSpecialMasks() {
     return kMasks;
 }
 
+MaskFunction FastestBreakMask() { return BreakMaskScalar; }
+
+std::span<const NamedMask> AvailableBreakMasks() {
+    static constexpr NamedMask kMasks[] = {{"scalar", BreakMaskScalar}};
+    return kMasks;
+}
+
 }  // namespace mobconv::scan

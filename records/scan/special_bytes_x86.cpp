@@ -48,6 +48,37 @@ __attribute__((target("avx2"))) std::uint64_t SpecialMaskAvx2(const char* block)
     return mask;
 }
 
+std::uint64_t BreakMaskSse2(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
+        mask |= static_cast<std::uint64_t>(bits & 0xFFFF) << (part * 16);
+    }
+    return mask;
+}
+
+__attribute__((target("avx2"))) std::uint64_t BreakMaskAvx2(const char* block) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i nul = _mm256_setzero_si256();
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
+        const __m256i marks =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)),
+                            _mm256_cmpeq_epi8(v, nul));
+        const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(marks));
+        mask |= static_cast<std::uint64_t>(bits) << (part * 32);
+    }
+    return mask;
+}
+
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 }  // namespace
@@ -61,6 +92,20 @@ std::span<const NamedMask> AvailableSpecialMasks() {
     static const std::vector<NamedMask> masks = [] {
         std::vector<NamedMask> all{{"scalar", SpecialMaskScalar}, {"sse2", SpecialMaskSse2}};
         if (HasAvx2()) all.push_back({"avx2", SpecialMaskAvx2});
+        return all;
+    }();
+    return masks;
+}
+
+MaskFunction FastestBreakMask() {
+    static const MaskFunction chosen = HasAvx2() ? BreakMaskAvx2 : BreakMaskSse2;
+    return chosen;
+}
+
+std::span<const NamedMask> AvailableBreakMasks() {
+    static const std::vector<NamedMask> masks = [] {
+        std::vector<NamedMask> all{{"scalar", BreakMaskScalar}, {"sse2", BreakMaskSse2}};
+        if (HasAvx2()) all.push_back({"avx2", BreakMaskAvx2});
         return all;
     }();
     return masks;

@@ -22,8 +22,19 @@ constexpr std::array<std::string_view, 16> kAtoms{
     "a",  "A",        "b", "=",  "\x83\x41", "\x83\x61", ",",  " ",
     "\"", "\x95\x5C", "",  "ab", "AB",       "\r",       "\n", std::string_view("\0", 1)};
 
-enum class Op { Append, Store, Delete, Lookup, Find, LineAt, SplitLines, SplitRecord, JoinRecord };
-constexpr int kOpCount = 9;
+enum class Op {
+    Append,
+    Store,
+    Delete,
+    Lookup,
+    Find,
+    LineAt,
+    SplitLines,
+    SplitRecord,
+    JoinRecord,
+    Reserve
+};
+constexpr int kOpCount = 10;
 
 class Sequence {
   public:
@@ -102,6 +113,11 @@ std::string RunSequence(std::uint32_t seed, int length) {
             case Op::JoinRecord:
                 if (fast.JoinRecord() != ref.JoinRecord()) return where + ": JoinRecord";
                 break;
+            case Op::Reserve:
+                // Only a hint: more or fewer lines than the list holds, with
+                // its indexes built or not, change nothing that shows.
+                fast.ReserveLines(a.size() * 8);
+                break;
         }
         if (fast.LineCount() != ref.LineCount()) return where + ": LineCount";
         if (fast.JoinLines() != ref.JoinLines()) return where + ": JoinLines";
@@ -117,6 +133,25 @@ TEST(LineListDifferential, RandomSequencesMatchTheLiteralReference) {
     }
 }
 
+// The line split looks for breaks a 64-byte block at a time: breaks of every
+// kind just before, on and after the edges of the first two blocks.
+TEST(LineListDifferential, BreaksAtTheEdgeOfABlock) {
+    const std::string_view kBreaks[] = {"\r\n", "\r", "\n", "\n\r", std::string_view("\0x", 2)};
+    for (const std::string_view lineBreak : kBreaks) {
+        for (std::size_t at = 60; at <= 132; at = at == 68 ? 124 : at + 1) {
+            std::string text(at, 'x');
+            text += lineBreak;
+            text += std::string(at % 7 + 60, 'y');
+            text += lineBreak;
+            TLineList fast;
+            ReferenceLineList ref;
+            fast.SplitLines(text);
+            ref.SplitLines(text);
+            ASSERT_EQ(fast.JoinLines(), ref.JoinLines()) << "break at " << at;
+        }
+    }
+}
+
 // Long name lists: many stores and deletes between lookups, the converter's
 // pattern, where the index and the holes of deleted lines matter most.
 TEST(LineListDifferential, LongNameListsWithManyDeletions) {
@@ -125,6 +160,7 @@ TEST(LineListDifferential, LongNameListsWithManyDeletions) {
         TLineList fast;
         ReferenceLineList ref;
         for (int i = 0; i < 2000; ++i) {
+            if (i == round * 40) fast.ReserveLines(static_cast<std::size_t>(round) * 60);
             std::string name = (rng() % 2 ? "N" : "n") + std::to_string(rng() % 300);
             const std::string value = rng() % 4 ? std::to_string(rng() % 10) : "";
             fast.StoreValue(name, value);

@@ -1,12 +1,14 @@
 // The record scanner copies the runs between the bytes that a block mask
-// marks. Every mask way this processor has (the scalar one, SSE2, AVX2) must
-// mark the same bytes, and the scanner must give the fields of the literal
+// marks, and the line split looks for line breaks the same way. Every mask
+// way this processor has (the scalar one, SSE2, AVX2) must mark the same
+// bytes, and the scanner must give the fields of the literal
 // reference split through each of them, above all where a special byte sits
 // at the edge of a 64-byte block.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,20 +80,34 @@ TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
     }
 }
 
+struct MaskFamily {
+    const char* name;
+    scan::MaskFunction scalar;
+    std::span<const scan::NamedMask> (*available)();
+};
+
+const MaskFamily kMaskFamilies[] = {
+    {"special bytes", scan::SpecialMaskScalar, scan::AvailableSpecialMasks},
+    {"line breaks", scan::BreakMaskScalar, scan::AvailableBreakMasks},
+};
+
 TEST(RecordScanDifferential, EveryMaskMarksTheSameBytes) {
-    std::mt19937 rng(64);
-    std::array<char, scan::kBlockSize> block{};
-    for (int round = 0; round < 20000; ++round) {
-        for (char& c : block) c = static_cast<char>(rng() % 256);
-        // Every byte value at every place, once in a while in order.
-        if (round < 256) {
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                block[i] = static_cast<char>((static_cast<std::size_t>(round) + i) % 256);
+    for (const MaskFamily& family : kMaskFamilies) {
+        SCOPED_TRACE(family.name);
+        std::mt19937 rng(64);
+        std::array<char, scan::kBlockSize> block{};
+        for (int round = 0; round < 20000; ++round) {
+            for (char& c : block) c = static_cast<char>(rng() % 256);
+            // Every byte value at every place, once in a while in order.
+            if (round < 256) {
+                for (std::size_t i = 0; i < block.size(); ++i) {
+                    block[i] = static_cast<char>((static_cast<std::size_t>(round) + i) % 256);
+                }
             }
-        }
-        const std::uint64_t expected = scan::SpecialMaskScalar(block.data());
-        for (const scan::NamedMask& way : scan::AvailableSpecialMasks()) {
-            ASSERT_EQ(way.mask(block.data()), expected) << way.name << ", round " << round;
+            const std::uint64_t expected = family.scalar(block.data());
+            for (const scan::NamedMask& way : family.available()) {
+                ASSERT_EQ(way.mask(block.data()), expected) << way.name << ", round " << round;
+            }
         }
     }
 }

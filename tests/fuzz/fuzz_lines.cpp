@@ -1,4 +1,5 @@
-// Line split and join. Any bytes split into lines that hold no CR, LF or NUL;
+// Line split and join. Any bytes split into lines that hold no CR, LF or NUL,
+// the lines of a byte-by-byte split, whichever block mask finds the breaks;
 // lines without those bytes come back unchanged from a join and a split; and
 // the joins of two lists, split as one text, give the lines of both in turn.
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "records/line_list.h"
+#include "records/scan/special_bytes.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -34,6 +36,23 @@ std::vector<std::string> CleanLines(std::string_view bytes) {
     return lines;
 }
 
+// The line split byte by byte, as literally as it can be written: the split
+// looks for breaks a block mask at a time and must agree with it.
+std::vector<std::string> LiteralLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] != '\0') {
+        std::string line;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0') {
+            line += bytes[i++];
+        }
+        lines.push_back(line);
+        if (i < bytes.size() && bytes[i] == '\r') ++i;
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+    }
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> splitLines = LinesOf(split);
     for (const std::string& line : splitLines) {
         FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+    }
+    FUZZ_CHECK(splitLines == LiteralLines(bytes));
+    for (std::size_t at = 0; at + mobconv::scan::kBlockSize <= size; at += 7) {
+        const std::uint64_t scalar = mobconv::scan::BreakMaskScalar(bytes.data() + at);
+        for (const mobconv::scan::NamedMask& way : mobconv::scan::AvailableBreakMasks()) {
+            FUZZ_CHECK(way.mask(bytes.data() + at) == scalar);
+        }
     }
     TLineList again;
     again.SplitLines(split.JoinLines());

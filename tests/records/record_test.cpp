@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/line_list.h"
+#include "records/record_scan.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 
@@ -131,6 +132,56 @@ TEST(RecordJoin, FieldsThatNoSplitGives) {
     for (const JoinCase& c : kJoinOnlyCases) {
         SCOPED_TRACE(c.name);
         EXPECT_BYTES(c.joined, ListOf(c.fields).JoinRecord());
+    }
+}
+
+// A plain line holds no quote and no blank; the test goes eight bytes at a
+// time, so the odd byte sits at each place of a word and in the last bytes.
+struct PlainCase {
+    const char* name;
+    std::string_view line;
+    bool plain;
+};
+
+const PlainCase kPlainCases[] = {
+    {"Empty", "", true},
+    {"CommasOnly", "1,22,333,4444,55555", true},
+    {"BlankInFirstWord", "1, 22,333,4444", false},
+    {"QuoteInSecondWord", "1,22,333\"4444", false},
+    {"TabInTheLastBytes", "1,22,333,44\t4", false},
+    {"ControlByteLast", "1,22,333,4444\x01", false},
+    {"SpaceAtByteEight", "12345678 9", false},
+    {"ByteAboveBlankIsPlain", "!!!!!!!!!!!", true},
+    {"HighBytesArePlain", "\x81\x40\x83\x41\xFF\x80\xE0\xFC\x9F", true},
+    {"QuoteAfterALeadByteStillCounts", "\x81\x22", false},
+};
+
+TEST(RecordScan, IsPlainRecord) {
+    for (const PlainCase& c : kPlainCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.plain, IsPlainRecord(c.line));
+    }
+}
+
+struct QuoteRemovalCase {
+    const char* name;
+    std::string_view text;
+    std::string_view without;
+};
+
+const QuoteRemovalCase kQuoteRemovalCases[] = {
+    {"None", "a,b", "a,b"},        {"Empty", "", ""},        {"OnlyQuotes", "\"\"\"", ""},
+    {"First", "\"a,b", "a,b"},     {"Last", "a,b\"", "a,b"}, {"Pairs", "\"a\"\"b\",c", "ab,c"},
+    {"Between", "x\"y\"z", "xyz"},
+};
+
+TEST(RecordScan, RemoveQuotes) {
+    for (const QuoteRemovalCase& c : kQuoteRemovalCases) {
+        SCOPED_TRACE(c.name);
+        std::string text(c.text);
+        char* const end = RemoveQuotes(text.data(), text.data() + text.size());
+        EXPECT_BYTES(c.without,
+                     std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
     }
 }
 
