@@ -29,4 +29,9 @@ class Block {
     std::size_t size_ = 0;
 };
 
+// The system's side of a large block: zeroed pages mapped for `bytes`, or
+// nullptr when there is no memory to give; and their release.
+void* MapZeroedPages(std::size_t bytes) noexcept;
+void UnmapPages(void* pages, std::size_t bytes) noexcept;
+
 }  // namespace mobconv::memory

@@ -53,6 +53,13 @@ class Receiver {
     std::size_t pos_ = 0;
 };
 
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+}  // namespace
+
 std::string ReadAll(int fd) {
     std::string data;
     char buffer[65536];
@@ -64,13 +71,6 @@ std::string ReadAll(int fd) {
     }
     return data;
 }
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-}  // namespace
 
 // ファイル "%s". %s は開けません
 std::string OpenFailure(const std::string& path, std::string_view systemText) {

@@ -37,6 +37,9 @@ std::string OpenFailure(const std::string& path, std::string_view systemText);
 std::string CreateFailure(const std::string& path, std::string_view systemText);
 std::string WriteFailure();
 std::string SystemText(int error);
+
+// Everything a descriptor gives until its end.
+std::string ReadAll(int fd);
 inline constexpr std::string_view kNotRegularFile = "Not a regular file";
 
 // A job run in a forked child. `prepare` runs in the child first (limits,
