@@ -96,26 +96,9 @@ const Case kCases[] = {
      {"mobReport.txt"}},
 };
 
-std::string InPlace(std::string text, const std::string& scratch) {
-    for (std::size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + scratch.size())) {
-        text.replace(at, 1, scratch);
-    }
-    return text;
-}
-
 std::string WithoutLastLine(const std::string& text) {
     const std::size_t end = text.empty() ? 0 : text.rfind('\n', text.size() - 2);
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-// What a run of the jobs in the core writes, for the outputs' bytes.
-Files GoodOutputs() {
-    Files outputs;
-    for (const JobKind& job : JobKinds()) {
-        for (const auto& entry : RunGood(job, 0).outputs) outputs.insert(entry);
-    }
-    return outputs;
 }
 
 void RunCases(Fault fault) {

@@ -106,4 +106,20 @@ std::vector<std::string> HiddenNames(const Files& files) {
     return names;
 }
 
+Files GoodOutputs() {
+    Files outputs;
+    for (const JobKind& job : JobKinds()) {
+        for (const auto& entry : RunGood(job, 0).outputs) outputs.insert(entry);
+    }
+    return outputs;
+}
+
+std::string InPlace(std::string text, const std::string& scratch) {
+    for (std::size_t at = text.find('@'); at != std::string::npos;
+         at = text.find('@', at + scratch.size())) {
+        text.replace(at, 1, scratch);
+    }
+    return text;
+}
+
 }  // namespace mobconv::reliability

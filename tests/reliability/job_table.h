@@ -41,6 +41,11 @@ struct GoodRun {
     std::string message;
 };
 GoodRun RunGood(const JobKind& job, int variant);
+// Every output of every job after a good run of variant 0.
+Files GoodOutputs();
+
+// `text` with each "@" replaced by the scratch folder's path.
+std::string InPlace(std::string text, const std::string& scratch);
 
 // The entries of `files` whose names start with "." (temporary files).
 std::vector<std::string> HiddenNames(const Files& files);

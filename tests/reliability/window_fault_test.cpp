@@ -130,22 +130,6 @@ const Case kCases[] = {
      {"mobReport.txt"}},
 };
 
-std::string InPlace(std::string text, const std::string& scratch) {
-    for (std::size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + scratch.size())) {
-        text.replace(at, 1, scratch);
-    }
-    return text;
-}
-
-Files GoodOutputs() {
-    Files outputs;
-    for (const JobKind& job : JobKinds()) {
-        for (const auto& entry : RunGood(job, 0).outputs) outputs.insert(entry);
-    }
-    return outputs;
-}
-
 void RunCases(Fault fault) {
     const Files good = GoodOutputs();
     for (const Case& c : kCases) {
