@@ -58,8 +58,6 @@ LineIndex::Place LineIndex::Locate(std::string_view key) const {
     return last_;
 }
 
-std::size_t LineIndex::Find(std::string_view key) const { return Locate(key).at; }
-
 void LineIndex::Rehash(std::size_t capacity) {
     if (capacity > (std::size_t{1} << 32)) throw std::length_error("line index too large");
     haveLast_ = false;
@@ -118,8 +116,8 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
     next_[static_cast<std::size_t>(slot)] = -1;
 }
 
-void LineIndex::Prefetch(std::string_view key) const {
-    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(FoldedHash(key)))]);
+void LineIndex::Prefetch(KeyHash hash) const {
+    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(hash.value))]);
 }
 
 std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
@@ -140,13 +138,17 @@ std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
     return -1;
 }
 
-std::int32_t LineIndex::First(std::string_view key) const {
-    const Entry& entry = entries_[Find(key)];
+std::int32_t LineIndex::First(std::string_view key) const { return FirstAt(Locate(key)); }
+
+std::int32_t LineIndex::FirstAt(Place place) const {
+    const Entry& entry = entries_[place.at];
     return Used(entry) ? entry.head : -1;
 }
 
-void LineIndex::DropFirst(std::string_view key) {
-    Entry& entry = entries_[Find(key)];
+void LineIndex::DropFirst(std::string_view key) { DropFirstAt(Locate(key)); }
+
+void LineIndex::DropFirstAt(Place place) {
+    Entry& entry = entries_[place.at];
     if (!Used(entry) || entry.head < 0) return;
     const std::int32_t next = next_[static_cast<std::size_t>(entry.head)];
     entry.head = next;

@@ -13,6 +13,13 @@
 
 namespace mobconv {
 
+// A key's hash as the index computes it, kept by a caller that needs the
+// same key's place twice (a prefetch, then a store), so that the key is
+// hashed once.
+struct KeyHash {
+    std::uint64_t value = 0;
+};
+
 class LineIndex {
   public:
     explicit LineIndex(std::size_t expected);
@@ -23,8 +30,29 @@ class LineIndex {
     // size is known early grows its table once and not by doubling.
     void Reserve(std::size_t expected);
 
+    static KeyHash HashOf(std::string_view key) { return {FoldedHash(key)}; }
+
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
+    // Where the search for a key ends: its entry, or the empty place that a
+    // new entry of it takes. Valid until the next change of the index.
+    struct Place {
+        std::size_t at;
+        std::uint64_t hash;
+    };
+    Place Search(std::string_view key, KeyHash hash) const {
+        return {Probe(key, hash.value), hash.value};
+    }
+    // The same, with the hash computed here and the last search remembered.
+    Place Search(std::string_view key) const { return Locate(key); }
+    // First slot of the key whose search ended there, or -1.
+    std::int32_t FirstAt(Place place) const;
+    // Add() and DropFirst() once the key's search ended there; `key` must
+    // outlast the index, as for Add().
+    void AddAt(std::string_view key, Place place, std::int32_t slot) {
+        Insert(key, place.hash, place.at, slot);
+    }
+    void DropFirstAt(Place place);
     // Adds slots 0 to count - 1 of a whole list, those for which
     // `keyOf(slot, key)` gives a key, with the places of the keys a few
     // slots on loaded ahead: a list of a million lines would else wait for
@@ -37,7 +65,7 @@ class LineIndex {
     void DropFirst(std::string_view key);
     // Only a hint: starts loading the place where the key's search begins,
     // so that a search a few keys later does not wait for memory.
-    void Prefetch(std::string_view key) const;
+    void Prefetch(KeyHash hash) const;
     // The second step, once that place is loaded: when the entry there is
     // the key's, starts loading its key bytes and gives its first slot;
     // else -1.
@@ -65,7 +93,6 @@ class LineIndex {
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
     // Add() once the key's search ended at `at`.
     void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot);
-    std::size_t Find(std::string_view key) const;
     // Where the search for a hash starts: its low half scaled to the table,
     // which need not be a power of two.
     std::size_t Home(std::uint32_t hash) const {
@@ -73,12 +100,6 @@ class LineIndex {
     }
     void Rehash(std::size_t capacity);
 
-    // Where a key's search ended (its entry, or the empty place a new entry
-    // of it would take) and the key's hash.
-    struct Place {
-        std::size_t at;
-        std::uint64_t hash;
-    };
     Place Locate(std::string_view key) const;
 
     // The last search, by the exact bytes of its key: a job looks a name up
