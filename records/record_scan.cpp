@@ -49,6 +49,30 @@ bool IsPlainRecord(std::string_view line) {
     return true;
 }
 
+std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends) {
+    if (text.empty() || count == 0) return 0;
+    std::size_t found = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const std::uint8_t cls = RecordByteClass(text[pos]);
+        if (cls == 0) continue;
+        if (cls & (kBlankByte | kQuoteByte)) return kNotPlainFields;
+        if (cls == kLeadByte) {
+            // A lead byte takes the byte after it, whatever it is: only an
+            // ordinary one leaves the fields' ends where the commas are.
+            if (pos + 1 < text.size() &&
+                (RecordByteClass(text[pos + 1]) & (kBlankByte | kCommaByte | kQuoteByte))) {
+                return kNotPlainFields;
+            }
+            continue;
+        }
+        ends[found++] = pos;  // a comma
+        if (found == count) return found;
+    }
+    // The last field ends with the text; after a final comma it is empty.
+    ends[found++] = text.size();
+    return found;
+}
+
 char* RemoveQuotes(char* begin, char* end) {
     const auto nextQuote = [end](char* from) {
         void* const found = std::memchr(from, kQuote, static_cast<std::size_t>(end - from));
