@@ -52,25 +52,21 @@ bool IsPlainRecord(std::string_view line) {
 std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends) {
     if (text.empty() || count == 0) return 0;
     std::size_t found = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const std::uint8_t cls = RecordByteClass(text[pos]);
-        if (cls == 0) continue;
-        if (cls & (kBlankByte | kQuoteByte)) return kNotPlainFields;
-        if (cls == kLeadByte) {
-            // A lead byte takes the byte after it, whatever it is: only an
-            // ordinary one leaves the fields' ends where the commas are.
-            if (pos + 1 < text.size() &&
-                (RecordByteClass(text[pos + 1]) & (kBlankByte | kCommaByte | kQuoteByte))) {
-                return kNotPlainFields;
-            }
-            continue;
+    for (std::size_t from = 0; found < count;) {
+        const std::size_t comma = text.find(kDelimiter, from);
+        if (comma == std::string_view::npos) {
+            // The last field ends with the text; after a final comma it is
+            // empty.
+            ends[found++] = text.size();
+            break;
         }
-        ends[found++] = pos;  // a comma
-        if (found == count) return found;
+        // A lead byte takes the byte after it, a comma too. Only the byte
+        // right before a comma can; a blank or a quote fails the test below.
+        if (comma > 0 && RecordByteClass(text[comma - 1]) == kLeadByte) return kNotPlainFields;
+        ends[found++] = comma;
+        from = comma + 1;
     }
-    // The last field ends with the text; after a final comma it is empty.
-    ends[found++] = text.size();
-    return found;
+    return IsPlainRecord(text.substr(0, ends[found - 1])) ? found : kNotPlainFields;
 }
 
 char* RemoveQuotes(char* begin, char* end) {
