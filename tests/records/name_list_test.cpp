@@ -58,6 +58,11 @@ const LookupCase kLookupCases[] = {
      "B\x83\x41"
      "C",
      "z"},
+    // A lead byte takes the byte after it, an "=" too; half-width katakana
+    // (0xB1) are single bytes.
+    {"LeadByteTakesTheEquals", {"\x81=a=b"}, "\x81=a", "b"},
+    {"LeadByteAfterAWordTakesTheEquals", {"ABCDEFGHI\x81=a=b"}, "abcdefghi\x81=a", "b"},
+    {"HalfWidthKatakanaBeforeTheEquals", {"ABCDEFGH\xB1=b"}, "abcdefgh\xB1", "b"},
 };
 
 TEST(NameList, LookupValue) {
@@ -94,14 +99,25 @@ const StoreCase kStoreCases[] = {
     {"NameWithEqualsDeletesNothing", {"a=b=c"}, "a=b", "", {"a=b=c"}},
     {"KatakanaPairAppends", {"\x83\x41=x"}, kKatakanaSmallYa, "y", {"\x83\x41=x", "\x83\x61=y"}},
     {"ShiftJisValue", {"BLOB=x"}, "Blob", kBurobu, {"Blob=\x83u\x83\x8D\x83u"}},
+    {"NameEndingInALeadByteMakesALineWithoutName", {"a=1"}, "\x81", "v", {"a=1", "\x81=v"}},
 };
 
+// Either way of storing: the name hashed by the store, or the hash that the
+// prefetch gave for it.
 TEST(NameList, StoreValue) {
-    for (const StoreCase& c : kStoreCases) {
-        SCOPED_TRACE(c.name);
-        TLineList list = ListOf(c.before);
-        list.StoreValue(c.storeName, c.storeValue);
-        EXPECT_LINES(c.after, LinesOf(list));
+    for (const bool prefetched : {false, true}) {
+        for (const StoreCase& c : kStoreCases) {
+            SCOPED_TRACE(std::string(c.name) + (prefetched ? ", prefetched" : ""));
+            TLineList list = ListOf(c.before);
+            if (prefetched) {
+                list.StoreValue(c.storeName, c.storeValue, list.PrefetchName(c.storeName));
+            } else {
+                list.StoreValue(c.storeName, c.storeValue);
+            }
+            EXPECT_LINES(c.after, LinesOf(list));
+            // The index the store kept up to date finds what a fresh one finds.
+            EXPECT_BYTES(ListOf(c.after).LookupValue(c.storeName), list.LookupValue(c.storeName));
+        }
     }
 }
 
