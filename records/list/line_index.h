@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/code_page.h"
@@ -74,20 +75,26 @@ class LineIndex {
   private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
     // empty table.
-    // 24 bytes: keys longer than 4 GiB don't occur in a list of lines that
-    // came from text files, and are kept whole all the same.
+    // 16 bytes, so that the table costs fewer fresh pages and cache lines:
+    // keys of 64 KiB or more are rare and kept whole all the same, a 16-bit
+    // tag of the hash spares almost every comparison of keys that differ, and
+    // the last slot of a chain is kept with its first (see Link).
     struct Entry {
         const char* key;
-        std::uint32_t keySize;  // the key's size, or kLongKey
-        std::uint32_t hash;     // the low half of the key's hash
+        std::uint16_t keySize;  // the key's size, or kLongKey
+        std::uint16_t tag;      // TagOf the key's hash
         std::int32_t head;
-        std::int32_t tail;
     };
-    static constexpr std::uint32_t kLongKey = 0xFFFFFFFF;
+    static constexpr std::uint16_t kLongKey = 0xFFFF;
     static bool Used(const Entry& entry) { return entry.key != nullptr; }
+    // Bits of the hash that Home() does not use.
+    static std::uint16_t TagOf(std::uint64_t hash) {
+        return static_cast<std::uint16_t>(hash >> 48);
+    }
     std::string_view KeyOf(const Entry& entry) const;
-    // Keys of kLongKey bytes or more, by their first byte's address.
-    std::vector<std::string_view> longKeys_;
+    // Sizes of the keys of kLongKey bytes or more, by their first byte's
+    // address.
+    std::unordered_map<const char*, std::size_t> longKeys_;
     static memory::Block AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
@@ -109,9 +116,15 @@ class LineIndex {
     mutable bool haveLast_ = false;
 
     memory::Block table_;
-    Entry* entries_ = nullptr;        // the table's entries
-    std::size_t capacity_ = 0;        // entries, at most 2^32
-    std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
+    Entry* entries_ = nullptr;  // the table's entries
+    std::size_t capacity_ = 0;  // entries, at most 2^32
+    // Per slot: the next slot of the same key and, for the first slot of a
+    // chain, its last one, which the entry has no room for.
+    struct Link {
+        std::int32_t next;
+        std::int32_t tail;
+    };
+    std::vector<Link> links_;
     std::size_t used_ = 0;
 };
 

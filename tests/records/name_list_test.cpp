@@ -165,6 +165,33 @@ TEST(NameList, FindLine) {
     }
 }
 
+// The index keeps the size of a key from 64 KiB on apart: names and lines
+// on both sides of that size, some differing only in their last byte or in
+// case.
+TEST(NameList, KeysAroundSixtyFourKiB) {
+    for (const std::size_t size :
+         {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{70000}}) {
+        SCOPED_TRACE("name of " + std::to_string(size) + " bytes");
+        const std::string name(size, 'k');
+        const std::string shorter = name.substr(0, size - 1);
+        const std::string other = shorter + "j";
+        TLineList list = ListOf({other + "=2", name + "=1", shorter + "=3", "K" + shorter + "=4"});
+        EXPECT_BYTES("1", list.LookupValue(name));
+        EXPECT_BYTES("2", list.LookupValue(other));
+        EXPECT_BYTES("3", list.LookupValue(shorter));
+        EXPECT_EQ(1, list.FindLine(name + "=1"));
+        EXPECT_EQ(-1, list.FindLine(name + "=2"));
+        list.StoreValue(name, "");
+        EXPECT_BYTES("4", list.LookupValue(name));
+        list.StoreValue(name, "5");
+        list.StoreValue(other + "k", "6");
+        EXPECT_LINES(
+            (std::vector<std::string>{other + "=2", shorter + "=3", name + "=5", other + "k=6"}),
+            LinesOf(list));
+        EXPECT_BYTES("6", list.LookupValue(other + "K"));
+    }
+}
+
 struct IndexCase {
     const char* name;
     std::int32_t index;
