@@ -61,6 +61,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
     TLineList result;
     std::array<LeadingFields, kLineBatch> records;
     std::array<bool, kLineBatch> empty{};
+    std::array<KeyHash, kLineBatch> nameHashes{};
     std::int64_t recordsRead = 0;
     ForEachLineInBatches(
         source,
@@ -70,14 +71,16 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
             if (empty[slot]) return;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.
             records[slot].Read(line, 3);
-            if (records[slot].Count() == 3) result.PrefetchName(records[slot].Field(1));
+            if (records[slot].Count() == 3) {
+                nameHashes[slot] = result.PrefetchName(records[slot].Field(1));
+            }
         },
         [&](std::size_t slot) {
             if (empty[slot]) return;
             ++recordsRead;
             // Field 2 is read first, so a short record always fails on index 2.
             const std::string_view value = records[slot].Field(2);
-            result.StoreValue(records[slot].Field(1), value);
+            result.StoreValue(records[slot].Field(1), value, nameHashes[slot]);
         });
     result.SaveLines(targetPath);
     if (counts) *counts = {recordsRead, result.LineCount()};

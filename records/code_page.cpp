@@ -135,8 +135,12 @@ std::size_t FindNameSeparator(std::string_view line) {
     // Without a lead byte before it, the first "=" byte is the separator.
     const std::size_t first = line.find(kNameSeparator);
     if (first == std::string_view::npos) return first;
+    // Lead bytes are all from 0x80: a word at a time, bytes below it are
+    // passed over.
+    const std::string_view before = line.substr(0, first);
+    const std::uint64_t all = ForEachWord(before, [](std::size_t, std::uint64_t) {});
     bool lead = false;
-    for (std::size_t i = 0; i < first && !lead; ++i) {
+    for (std::size_t i = 0; (all & kHighBits) != 0 && i < first && !lead; ++i) {
         lead = IsLeadByte(static_cast<unsigned char>(line[i]));
     }
     if (!lead) return first;

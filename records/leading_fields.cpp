@@ -1,5 +1,7 @@
 #include "records/leading_fields.h"
 
+#include <cstring>
+
 #include "records/errors.h"
 #include "records/record_scan.h"
 
@@ -12,6 +14,19 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;
+    ends_.resize(count);
+    const std::size_t plain = PlainFieldEnds(text, count, ends_.data());
+    if (plain != kNotPlainFields) {
+        // The fields are the text's own bytes: one copy of them all.
+        if (plain > 0) std::memcpy(buffer_.data(), text.data(), ends_[plain - 1]);
+        std::size_t start = 0;
+        for (std::size_t f = 0; f < plain; ++f) {
+            fields_[f] = std::string_view(buffer_.data() + start, ends_[f] - start);
+            start = ends_[f] + 1;
+        }
+        count_ = plain;
+        return;
+    }
     // Counted in a local: a member would be reloaded after every byte
     // written through a char pointer, which may alias it.
     std::size_t read = 0;

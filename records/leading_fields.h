@@ -24,6 +24,7 @@ class LeadingFields {
   private:
     std::string buffer_;
     std::vector<std::string_view> fields_;
+    std::vector<std::size_t> ends_;
     std::size_t count_ = 0;
 };
 

@@ -62,12 +62,20 @@ void TLineList::ReserveLines(std::size_t count) {
     if (wholeLines_) wholeLines_->Reserve(count);
 }
 
-void TLineList::AddSlot(std::string_view stored) {
+void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
     CheckRoomForOneMore(slots_.size());
     const auto slot = static_cast<std::int32_t>(slots_.size());
     slots_.push_back(Slot(stored));
     std::string_view name;
-    if (names_ && NameOf(stored, name)) names_->Add(name, slot);
+    if (names_ && NameOf(stored, name)) {
+        // The search made for the stored name holds, unless the line's name
+        // is only a part of it (a name with an "=" in it).
+        if (placed && name.size() == placed->size) {
+            names_->AddAt(name, placed->place, slot);
+        } else {
+            names_->Add(name, slot);
+        }
+    }
     if (wholeLines_) wholeLines_->Add(stored, slot);
 }
 
@@ -204,7 +212,11 @@ std::int32_t TLineList::FindNameSlot(std::string_view name) const {
     return NameIndex().First(name);
 }
 
-void TLineList::PrefetchName(std::string_view name) const { NameIndex().Prefetch(name); }
+KeyHash TLineList::PrefetchName(std::string_view name) const {
+    const KeyHash hash = LineIndex::HashOf(name);
+    NameIndex().Prefetch(hash);
+    return hash;
+}
 
 void TLineList::PrefetchNameLine(std::string_view name) const {
     const std::int32_t slot = NameIndex().PrefetchKey(name);
@@ -218,11 +230,20 @@ std::string TLineList::LookupValue(std::string_view name) const {
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
-    const std::int32_t slot = FindNameSlot(name);
+    StoreValueAt(name, value, NameIndex().Search(name));
+}
+
+void TLineList::StoreValue(std::string_view name, std::string_view value, KeyHash nameHash) {
+    StoreValueAt(name, value, NameIndex().Search(name, nameHash));
+}
+
+void TLineList::StoreValueAt(std::string_view name, std::string_view value,
+                             LineIndex::Place place) {
+    const std::int32_t slot = names_->FirstAt(place);
     if (value.empty()) {
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
-        names_->DropFirst(name);
+        names_->DropFirstAt(place);
         if (wholeLines_) wholeLines_->DropFirst(line.Text());
         line.deleted = 1;
         ++holes_;
@@ -233,7 +254,8 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
     arena_.Append(value);
     const std::string_view stored = arena_.Finish();
     if (slot < 0) {
-        AddSlot(stored);
+        const NamePlace placed{name.size(), place};
+        AddSlot(stored, &placed);
         return;
     }
     // In place: same name under the comparison, so the name index holds; the

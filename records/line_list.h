@@ -58,12 +58,15 @@ class TLineList {
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
+    // The same with the name's hash that PrefetchName gave for it.
+    void StoreValue(std::string_view name, std::string_view value, KeyHash nameHash);
     // Only a hint, for a job that knows about how many lines the list will
     // hold: makes room for them and their indexes at once.
     void ReserveLines(std::size_t count);
     // Only a hint, for a job that knows the names it will look up or store
-    // next: starts loading their place in the name index.
-    void PrefetchName(std::string_view name) const;
+    // next: starts loading their place in the name index. Gives the name's
+    // hash, for a store of the same name.
+    KeyHash PrefetchName(std::string_view name) const;
     // The second step, a little later: starts loading the line of the name.
     void PrefetchNameLine(std::string_view name) const;
 
@@ -83,7 +86,13 @@ class TLineList {
     };
 
     void Reset();
-    void AddSlot(std::string_view stored);
+    // Where the search for a name of that size ended in the name index.
+    struct NamePlace {
+        std::size_t size;
+        LineIndex::Place place;
+    };
+    void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
+    void StoreValueAt(std::string_view name, std::string_view value, LineIndex::Place place);
     void SplitLinesInPlace(std::string_view stored);
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.

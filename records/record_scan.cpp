@@ -49,6 +49,26 @@ bool IsPlainRecord(std::string_view line) {
     return true;
 }
 
+std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends) {
+    if (text.empty() || count == 0) return 0;
+    std::size_t found = 0;
+    for (std::size_t from = 0; found < count;) {
+        const std::size_t comma = text.find(kDelimiter, from);
+        if (comma == std::string_view::npos) {
+            // The last field ends with the text; after a final comma it is
+            // empty.
+            ends[found++] = text.size();
+            break;
+        }
+        // A lead byte takes the byte after it, a comma too. Only the byte
+        // right before a comma can; a blank or a quote fails the test below.
+        if (comma > 0 && RecordByteClass(text[comma - 1]) == kLeadByte) return kNotPlainFields;
+        ends[found++] = comma;
+        from = comma + 1;
+    }
+    return IsPlainRecord(text.substr(0, ends[found - 1])) ? found : kNotPlainFields;
+}
+
 char* RemoveQuotes(char* begin, char* end) {
     const auto nextQuote = [end](char* from) {
         void* const found = std::memchr(from, kQuote, static_cast<std::size_t>(end - from));

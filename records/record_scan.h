@@ -148,6 +148,15 @@ std::string JoinRecordFields(const Fields& fields, TextOf textOf) {
 // commas alone and joins back to itself: the join quotes no field of it.
 bool IsPlainRecord(std::string_view line);
 
+// The common case of a record's first fields, found without ScanRecord's
+// copy: when none of them holds a blank or a quote and no lead byte stands
+// before a blank, a comma or a quote, every field is the bytes between two
+// commas. Writes the end of each of the first `count` fields (fewer when the
+// text has fewer; the next field starts one byte after an end) and gives
+// their number, or kNotPlainFields when the text is not of that shape there.
+inline constexpr std::size_t kNotPlainFields = static_cast<std::size_t>(-1);
+std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends);
+
 // Drops every quote byte of [begin, end) in place, keeping the others in
 // order; gives the new end.
 char* RemoveQuotes(char* begin, char* end);

@@ -25,27 +25,25 @@ bool Crowded(std::size_t used, std::size_t capacity) { return used * 3 > capacit
 LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
     table_ = AllocateTable(capacity_);
     entries_ = reinterpret_cast<Entry*>(table_.data());
-    next_.reserve(expected);
+    links_.reserve(expected);
 }
 
 void LineIndex::Reserve(std::size_t expected) {
-    next_.reserve(expected);
+    links_.reserve(expected);
     if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
 std::string_view LineIndex::KeyOf(const Entry& entry) const {
     if (entry.keySize != kLongKey) return {entry.key, entry.keySize};
-    for (const std::string_view key : longKeys_) {
-        if (key.data() == entry.key) return key;
-    }
-    return {};
+    return {entry.key, longKeys_.at(entry.key)};
 }
 
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
-    const auto tag = static_cast<std::uint32_t>(hash);
-    for (std::size_t i = Home(tag);; i = i + 1 == capacity_ ? 0 : i + 1) {
+    const std::uint16_t tag = TagOf(hash);
+    for (std::size_t i = Home(static_cast<std::uint32_t>(hash));;
+         i = i + 1 == capacity_ ? 0 : i + 1) {
         const Entry& entry = entries_[i];
-        if (!Used(entry) || (entry.hash == tag && NamesMatch(KeyOf(entry), key))) return i;
+        if (!Used(entry) || (entry.tag == tag && NamesMatch(KeyOf(entry), key))) return i;
     }
 }
 
@@ -57,8 +55,6 @@ LineIndex::Place LineIndex::Locate(std::string_view key) const {
     haveLast_ = true;
     return last_;
 }
-
-std::size_t LineIndex::Find(std::string_view key) const { return Locate(key).at; }
 
 void LineIndex::Rehash(std::size_t capacity) {
     if (capacity > (std::size_t{1} << 32)) throw std::length_error("line index too large");
@@ -72,8 +68,8 @@ void LineIndex::Rehash(std::size_t capacity) {
     for (std::size_t e = 0; e < oldCapacity; ++e) {
         const Entry& entry = old[e];
         if (!Used(entry)) continue;
-        // The low half of the hash is all the table ever used for places.
-        std::size_t i = Home(entry.hash);
+        // The entry keeps only a tag of the hash: the key is hashed again.
+        std::size_t i = Home(static_cast<std::uint32_t>(FoldedHash(KeyOf(entry))));
         while (Used(entries_[i])) i = i + 1 == capacity_ ? 0 : i + 1;
         entries_[i] = entry;
     }
@@ -86,8 +82,8 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
 
 void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
                        std::int32_t slot) {
-    if (static_cast<std::size_t>(slot) >= next_.size()) {
-        next_.resize(static_cast<std::size_t>(slot) + 1, -1);
+    if (static_cast<std::size_t>(slot) >= links_.size()) {
+        links_.resize(static_cast<std::size_t>(slot) + 1, Link{-1, -1});
     }
     if (!Used(entries_[at])) {
         // A new entry takes an empty place that a remembered search may
@@ -100,39 +96,40 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
         // A key needs a non-null pointer to mark its entry used, the empty
         // key too.
         const char* const data = key.data() != nullptr ? key.data() : "";
-        std::uint32_t size = static_cast<std::uint32_t>(key.size());
+        auto size = static_cast<std::uint16_t>(key.size());
         if (key.size() >= kLongKey) {
             size = kLongKey;
-            longKeys_.emplace_back(data, key.size());
+            longKeys_[data] = key.size();
         }
-        entries_[at] = Entry{data, size, static_cast<std::uint32_t>(hash), -1, -1};
+        entries_[at] = Entry{data, size, TagOf(hash), -1};
         ++used_;
     }
     Entry& entry = entries_[at];
     if (entry.head < 0) {
         entry.head = slot;
     } else {
-        next_[static_cast<std::size_t>(entry.tail)] = slot;
+        Link& first = links_[static_cast<std::size_t>(entry.head)];
+        links_[static_cast<std::size_t>(first.tail)].next = slot;
     }
-    entry.tail = slot;
-    next_[static_cast<std::size_t>(slot)] = -1;
+    links_[static_cast<std::size_t>(entry.head)].tail = slot;
+    links_[static_cast<std::size_t>(slot)].next = -1;
 }
 
-void LineIndex::Prefetch(std::string_view key) const {
-    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(FoldedHash(key)))]);
+void LineIndex::Prefetch(KeyHash hash) const {
+    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(hash.value))]);
 }
 
 std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
-    const auto tag = static_cast<std::uint32_t>(FoldedHash(key));
+    const std::uint64_t hash = FoldedHash(key);
     // The first few places of the search, which lie in the lines that the
     // first step loaded (or the one after): a fuller table moves many keys
     // off their first place.
     constexpr int kPlaces = 4;
-    std::size_t at = Home(tag);
+    std::size_t at = Home(static_cast<std::uint32_t>(hash));
     for (int step = 0; step < kPlaces; ++step, at = at + 1 == capacity_ ? 0 : at + 1) {
         const Entry& entry = entries_[at];
         if (!Used(entry)) return -1;
-        if (entry.hash == tag) {
+        if (entry.tag == TagOf(hash)) {
             __builtin_prefetch(entry.key);
             return entry.head;
         }
@@ -140,17 +137,21 @@ std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
     return -1;
 }
 
-std::int32_t LineIndex::First(std::string_view key) const {
-    const Entry& entry = entries_[Find(key)];
+std::int32_t LineIndex::First(std::string_view key) const { return FirstAt(Locate(key)); }
+
+std::int32_t LineIndex::FirstAt(Place place) const {
+    const Entry& entry = entries_[place.at];
     return Used(entry) ? entry.head : -1;
 }
 
-void LineIndex::DropFirst(std::string_view key) {
-    Entry& entry = entries_[Find(key)];
+void LineIndex::DropFirst(std::string_view key) { DropFirstAt(Locate(key)); }
+
+void LineIndex::DropFirstAt(Place place) {
+    Entry& entry = entries_[place.at];
     if (!Used(entry) || entry.head < 0) return;
-    const std::int32_t next = next_[static_cast<std::size_t>(entry.head)];
-    entry.head = next;
-    if (next < 0) entry.tail = -1;
+    const Link& first = links_[static_cast<std::size_t>(entry.head)];
+    if (first.next >= 0) links_[static_cast<std::size_t>(first.next)].tail = first.tail;
+    entry.head = first.next;
 }
 
 }  // namespace mobconv

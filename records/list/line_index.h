@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/code_page.h"
 #include "records/platform/memory_block.h"
 
 namespace mobconv {
+
+// A key's hash as the index computes it, kept by a caller that needs the
+// same key's place twice (a prefetch, then a store), so that the key is
+// hashed once.
+struct KeyHash {
+    std::uint64_t value = 0;
+};
 
 class LineIndex {
   public:
@@ -23,8 +31,29 @@ class LineIndex {
     // size is known early grows its table once and not by doubling.
     void Reserve(std::size_t expected);
 
+    static KeyHash HashOf(std::string_view key) { return {FoldedHash(key)}; }
+
     // Adds a slot at the end of its key's chain; slots come in rising order.
     void Add(std::string_view key, std::int32_t slot);
+    // Where the search for a key ends: its entry, or the empty place that a
+    // new entry of it takes. Valid until the next change of the index.
+    struct Place {
+        std::size_t at;
+        std::uint64_t hash;
+    };
+    Place Search(std::string_view key, KeyHash hash) const {
+        return {Probe(key, hash.value), hash.value};
+    }
+    // The same, with the hash computed here and the last search remembered.
+    Place Search(std::string_view key) const { return Locate(key); }
+    // First slot of the key whose search ended there, or -1.
+    std::int32_t FirstAt(Place place) const;
+    // Add() and DropFirst() once the key's search ended there; `key` must
+    // outlast the index, as for Add().
+    void AddAt(std::string_view key, Place place, std::int32_t slot) {
+        Insert(key, place.hash, place.at, slot);
+    }
+    void DropFirstAt(Place place);
     // Adds slots 0 to count - 1 of a whole list, those for which
     // `keyOf(slot, key)` gives a key, with the places of the keys a few
     // slots on loaded ahead: a list of a million lines would else wait for
@@ -37,7 +66,7 @@ class LineIndex {
     void DropFirst(std::string_view key);
     // Only a hint: starts loading the place where the key's search begins,
     // so that a search a few keys later does not wait for memory.
-    void Prefetch(std::string_view key) const;
+    void Prefetch(KeyHash hash) const;
     // The second step, once that place is loaded: when the entry there is
     // the key's, starts loading its key bytes and gives its first slot;
     // else -1.
@@ -46,26 +75,31 @@ class LineIndex {
   private:
     // All zero bytes are an unused entry, so fresh zeroed memory is an
     // empty table.
-    // 24 bytes: keys longer than 4 GiB don't occur in a list of lines that
-    // came from text files, and are kept whole all the same.
+    // 16 bytes, so that the table costs fewer fresh pages and cache lines:
+    // keys of 64 KiB or more are rare and kept whole all the same, a 16-bit
+    // tag of the hash spares almost every comparison of keys that differ, and
+    // the last slot of a chain is kept with its first (see Link).
     struct Entry {
         const char* key;
-        std::uint32_t keySize;  // the key's size, or kLongKey
-        std::uint32_t hash;     // the low half of the key's hash
+        std::uint16_t keySize;  // the key's size, or kLongKey
+        std::uint16_t tag;      // TagOf the key's hash
         std::int32_t head;
-        std::int32_t tail;
     };
-    static constexpr std::uint32_t kLongKey = 0xFFFFFFFF;
+    static constexpr std::uint16_t kLongKey = 0xFFFF;
     static bool Used(const Entry& entry) { return entry.key != nullptr; }
+    // Bits of the hash that Home() does not use.
+    static std::uint16_t TagOf(std::uint64_t hash) {
+        return static_cast<std::uint16_t>(hash >> 48);
+    }
     std::string_view KeyOf(const Entry& entry) const;
-    // Keys of kLongKey bytes or more, by their first byte's address.
-    std::vector<std::string_view> longKeys_;
+    // Sizes of the keys of kLongKey bytes or more, by their first byte's
+    // address.
+    std::unordered_map<const char*, std::size_t> longKeys_;
     static memory::Block AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash) const;
     // Add() once the key's search ended at `at`.
     void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot);
-    std::size_t Find(std::string_view key) const;
     // Where the search for a hash starts: its low half scaled to the table,
     // which need not be a power of two.
     std::size_t Home(std::uint32_t hash) const {
@@ -73,12 +107,6 @@ class LineIndex {
     }
     void Rehash(std::size_t capacity);
 
-    // Where a key's search ended (its entry, or the empty place a new entry
-    // of it would take) and the key's hash.
-    struct Place {
-        std::size_t at;
-        std::uint64_t hash;
-    };
     Place Locate(std::string_view key) const;
 
     // The last search, by the exact bytes of its key: a job looks a name up
@@ -88,9 +116,15 @@ class LineIndex {
     mutable bool haveLast_ = false;
 
     memory::Block table_;
-    Entry* entries_ = nullptr;        // the table's entries
-    std::size_t capacity_ = 0;        // entries, at most 2^32
-    std::vector<std::int32_t> next_;  // per slot: the next slot of the same key
+    Entry* entries_ = nullptr;  // the table's entries
+    std::size_t capacity_ = 0;  // entries, at most 2^32
+    // Per slot: the next slot of the same key and, for the first slot of a
+    // chain, its last one, which the entry has no room for.
+    struct Link {
+        std::int32_t next;
+        std::int32_t tail;
+    };
+    std::vector<Link> links_;
     std::size_t used_ = 0;
 };
 

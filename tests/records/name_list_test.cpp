@@ -58,6 +58,11 @@ const LookupCase kLookupCases[] = {
      "B\x83\x41"
      "C",
      "z"},
+    // A lead byte takes the byte after it, an "=" too; half-width katakana
+    // (0xB1) are single bytes.
+    {"LeadByteTakesTheEquals", {"\x81=a=b"}, "\x81=a", "b"},
+    {"LeadByteAfterAWordTakesTheEquals", {"ABCDEFGHI\x81=a=b"}, "abcdefghi\x81=a", "b"},
+    {"HalfWidthKatakanaBeforeTheEquals", {"ABCDEFGH\xB1=b"}, "abcdefgh\xB1", "b"},
 };
 
 TEST(NameList, LookupValue) {
@@ -94,14 +99,25 @@ const StoreCase kStoreCases[] = {
     {"NameWithEqualsDeletesNothing", {"a=b=c"}, "a=b", "", {"a=b=c"}},
     {"KatakanaPairAppends", {"\x83\x41=x"}, kKatakanaSmallYa, "y", {"\x83\x41=x", "\x83\x61=y"}},
     {"ShiftJisValue", {"BLOB=x"}, "Blob", kBurobu, {"Blob=\x83u\x83\x8D\x83u"}},
+    {"NameEndingInALeadByteMakesALineWithoutName", {"a=1"}, "\x81", "v", {"a=1", "\x81=v"}},
 };
 
+// Either way of storing: the name hashed by the store, or the hash that the
+// prefetch gave for it.
 TEST(NameList, StoreValue) {
-    for (const StoreCase& c : kStoreCases) {
-        SCOPED_TRACE(c.name);
-        TLineList list = ListOf(c.before);
-        list.StoreValue(c.storeName, c.storeValue);
-        EXPECT_LINES(c.after, LinesOf(list));
+    for (const bool prefetched : {false, true}) {
+        for (const StoreCase& c : kStoreCases) {
+            SCOPED_TRACE(std::string(c.name) + (prefetched ? ", prefetched" : ""));
+            TLineList list = ListOf(c.before);
+            if (prefetched) {
+                list.StoreValue(c.storeName, c.storeValue, list.PrefetchName(c.storeName));
+            } else {
+                list.StoreValue(c.storeName, c.storeValue);
+            }
+            EXPECT_LINES(c.after, LinesOf(list));
+            // The index the store kept up to date finds what a fresh one finds.
+            EXPECT_BYTES(ListOf(c.after).LookupValue(c.storeName), list.LookupValue(c.storeName));
+        }
     }
 }
 
@@ -146,6 +162,33 @@ TEST(NameList, FindLine) {
     for (const FindCase& c : kFindCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.index, ListOf(c.lines).FindLine(c.ask));
+    }
+}
+
+// The index keeps the size of a key from 64 KiB on apart: names and lines
+// on both sides of that size, some differing only in their last byte or in
+// case.
+TEST(NameList, KeysAroundSixtyFourKiB) {
+    for (const std::size_t size :
+         {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{70000}}) {
+        SCOPED_TRACE("name of " + std::to_string(size) + " bytes");
+        const std::string name(size, 'k');
+        const std::string shorter = name.substr(0, size - 1);
+        const std::string other = shorter + "j";
+        TLineList list = ListOf({other + "=2", name + "=1", shorter + "=3", "K" + shorter + "=4"});
+        EXPECT_BYTES("1", list.LookupValue(name));
+        EXPECT_BYTES("2", list.LookupValue(other));
+        EXPECT_BYTES("3", list.LookupValue(shorter));
+        EXPECT_EQ(1, list.FindLine(name + "=1"));
+        EXPECT_EQ(-1, list.FindLine(name + "=2"));
+        list.StoreValue(name, "");
+        EXPECT_BYTES("4", list.LookupValue(name));
+        list.StoreValue(name, "5");
+        list.StoreValue(other + "k", "6");
+        EXPECT_LINES(
+            (std::vector<std::string>{other + "=2", shorter + "=3", name + "=5", other + "k=6"}),
+            LinesOf(list));
+        EXPECT_BYTES("6", list.LookupValue(other + "K"));
     }
 }
 

@@ -1,10 +1,12 @@
 // How a record text splits into fields and the fields join back into a text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/record_scan.h"
 #include "tests/support/bytes.h"
@@ -78,6 +80,10 @@ const RecordCase kRecordCases[] = {
      {"\x83u \x83u", "\x81\x40"},
      "\"\x83u \x83u\",\x81\x40"},
     {"LeadByteLast", "a,\x83", {"a", "\x83"}, "a,\x83"},
+    // A lead byte takes the byte after it, even a comma, a blank or a quote.
+    {"LeadByteTakesTheComma", "1,\x81,a,2", {"1", "\x81,a", "2"}, "1,\x81,a,2"},
+    {"LeadByteTakesTheBlank", "\x81 a,b", {"\x81 a", "b"}, "\x81 a,b"},
+    {"LeadByteTakesTheQuote", "\x81\"a,b", {"\x81\"a", "b"}, "\x81\"a,b"},
 };
 
 class RecordSplit : public ::testing::TestWithParam<RecordCase> {};
@@ -101,6 +107,25 @@ TEST_P(RecordSplit, SplittingTheJoinGivesTheFieldsBack) {
     TLineList again;
     again.SplitRecord(ListOf(c.fields).JoinRecord());
     EXPECT_LINES(c.fields, LinesOf(again));
+}
+
+// The reader of a record's first fields, asked for each number of them.
+TEST_P(RecordSplit, LeadingFieldsGiveTheFirstFields) {
+    const RecordCase& c = GetParam();
+    LeadingFields leading;
+    leading.Read("stale,stale,stale,stale,stale,stale", 6);
+    for (std::size_t wanted = 0; wanted <= c.fields.size() + 1; ++wanted) {
+        SCOPED_TRACE("fields wanted: " + std::to_string(wanted));
+        leading.Read(c.text, wanted);
+        const std::vector<std::string> expected(
+            c.fields.begin(),
+            c.fields.begin() + static_cast<std::ptrdiff_t>(std::min(wanted, c.fields.size())));
+        std::vector<std::string> got;
+        for (std::size_t f = 0; f < leading.Count(); ++f) {
+            got.emplace_back(leading.Field(static_cast<std::int32_t>(f)));
+        }
+        EXPECT_LINES(expected, got);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordSplit, ::testing::ValuesIn(kRecordCases),
