@@ -25,11 +25,9 @@ bool Crowded(std::size_t used, std::size_t capacity) { return used * 3 > capacit
 LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
     table_ = AllocateTable(capacity_);
     entries_ = reinterpret_cast<Entry*>(table_.data());
-    links_.reserve(expected);
 }
 
 void LineIndex::Reserve(std::size_t expected) {
-    links_.reserve(expected);
     if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
@@ -80,11 +78,14 @@ void LineIndex::Add(std::string_view key, std::int32_t slot) {
     Insert(key, hash, found, slot);
 }
 
+LineIndex::Link& LineIndex::LinkAt(std::int32_t slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at >= links_.size()) links_.resize(at + 1, Link{-1, -1});
+    return links_[at];
+}
+
 void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
                        std::int32_t slot) {
-    if (static_cast<std::size_t>(slot) >= links_.size()) {
-        links_.resize(static_cast<std::size_t>(slot) + 1, Link{-1, -1});
-    }
     if (!Used(entries_[at])) {
         // A new entry takes an empty place that a remembered search may
         // have ended at.
@@ -107,12 +108,15 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
     Entry& entry = entries_[at];
     if (entry.head < 0) {
         entry.head = slot;
-    } else {
-        Link& first = links_[static_cast<std::size_t>(entry.head)];
-        links_[static_cast<std::size_t>(first.tail)].next = slot;
+        if (static_cast<std::size_t>(slot) < links_.size())
+            links_[static_cast<std::size_t>(slot)] = {-1, -1};
+        return;
     }
-    links_[static_cast<std::size_t>(entry.head)].tail = slot;
-    links_[static_cast<std::size_t>(slot)].next = -1;
+    const std::int32_t head = entry.head;
+    const std::int32_t tail = LinkOf(head).tail;
+    LinkAt(slot) = Link{-1, -1};
+    LinkAt(tail < 0 ? head : tail).next = slot;
+    LinkAt(head).tail = slot;
 }
 
 void LineIndex::Prefetch(KeyHash hash) const {
@@ -149,7 +153,9 @@ void LineIndex::DropFirst(std::string_view key) { DropFirstAt(Locate(key)); }
 void LineIndex::DropFirstAt(Place place) {
     Entry& entry = entries_[place.at];
     if (!Used(entry) || entry.head < 0) return;
-    const Link& first = links_[static_cast<std::size_t>(entry.head)];
+    const Link first = LinkOf(entry.head);
+    // A chain of two or more has its links; its new first slot takes the
+    // last one over.
     if (first.next >= 0) links_[static_cast<std::size_t>(first.next)].tail = first.tail;
     entry.head = first.next;
 }

@@ -119,11 +119,20 @@ class LineIndex {
     Entry* entries_ = nullptr;  // the table's entries
     std::size_t capacity_ = 0;  // entries, at most 2^32
     // Per slot: the next slot of the same key and, for the first slot of a
-    // chain, its last one, which the entry has no room for.
+    // chain, its last one, which the entry has no room for; -1 for none (a
+    // chain's first slot that is also its last). Links are kept only up to
+    // the last slot that joined a chain of two or more: a list of distinct
+    // keys, the usual case, then writes no links and touches no pages for
+    // them.
     struct Link {
         std::int32_t next;
         std::int32_t tail;
     };
+    Link LinkOf(std::int32_t slot) const {
+        const auto at = static_cast<std::size_t>(slot);
+        return at < links_.size() ? links_[at] : Link{-1, -1};
+    }
+    Link& LinkAt(std::int32_t slot);
     std::vector<Link> links_;
     std::size_t used_ = 0;
 };

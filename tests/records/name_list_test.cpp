@@ -140,6 +140,59 @@ TEST(NameList, ANameWithEqualsIsNeverFound) {
     EXPECT_BYTES("b=v", list.LookupValue("a"));
 }
 
+// Chains of duplicates grown and shrunk in turn in an index built before
+// the first step: then every name is looked up and must give what a list
+// built afresh from the same lines gives. "+line" appends a line, "-name"
+// deletes the first line of the name. Nothing reads the list by position
+// before the lookups, which would build its indexes again.
+struct ChainCase {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<std::string> after;
+};
+
+const ChainCase kChainCases[] = {
+    {"GrowsFromOne", {"+a=1", "+A=2", "+a=3", "+a=4"}, {"a=1", "A=2", "a=3", "a=4"}},
+    {"DropsToOneThenGrows",
+     {"+a=1", "+a=2", "-a", "+a=3", "+A=4", "-a", "+a=5"},
+     {"a=3", "A=4", "a=5"}},
+    {"DropsToNoneThenGrows",
+     {"+a=1", "-a", "+a=2", "+a=3", "-a", "-a", "+a=4", "+a=5"},
+     {"a=4", "a=5"}},
+    {"TwoChainsInterleaved",
+     {"+a=1", "+b=1", "+a=2", "+b=2", "-a", "+a=3", "-b", "-b", "+b=3"},
+     {"a=2", "a=3", "b=3"}},
+    {"LateDuplicateOfAnEarlyLine",
+     {"+a=1", "+b=1", "+c=1", "+d=1", "+e=1", "+A=2", "-a", "+a=3"},
+     {"b=1", "c=1", "d=1", "e=1", "A=2", "a=3"}},
+    {"SameWholeLines", {"+a=1", "+A=1", "+a=1", "-a", "+a=1"}, {"A=1", "a=1", "a=1"}},
+};
+
+TEST(NameList, ChainsOfDuplicates) {
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+    for (const ChainCase& c : kChainCases) {
+        SCOPED_TRACE(c.name);
+        TLineList list;
+        list.LookupValue("a");
+        list.FindLine("a=1");
+        for (const std::string& step : c.steps) {
+            SCOPED_TRACE(step);
+            if (step[0] == '+') {
+                list.AppendLine(step.substr(1));
+            } else {
+                list.StoreValue(step.substr(1), "");
+            }
+        }
+        const TLineList fresh = ListOf(c.after);
+        for (const std::string& name : names) {
+            EXPECT_BYTES(fresh.LookupValue(name), list.LookupValue(name));
+        }
+        EXPECT_LINES(c.after, LinesOf(list));
+        for (const std::string& line : c.after)
+            EXPECT_EQ(fresh.FindLine(line), list.FindLine(line));
+    }
+}
+
 struct FindCase {
     const char* name;
     std::vector<std::string> lines;
