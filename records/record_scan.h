@@ -5,7 +5,9 @@
 // stat record all go through here.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,25 +44,23 @@ inline std::uint8_t RecordByteClass(char c) {
 // putting at most one byte after each field, `out` needs room for
 // text.size() + 1 + kScanSlack bytes, since short runs are copied 16 bytes at
 // a time, past their end. Returns the end of what was written (nullptr when
-// onField ended the scan). The runs between bytes that `specialMask` marks
-// are copied whole; the marked ones are judged here, one by one, so every
-// mask function gives the same fields.
+// onField ended the scan). Runs of plain fields (no quote, no byte from
+// 0x80) are read from a block's masks alone; elsewhere the runs between the
+// bytes the masks mark are copied whole and the marked ones are judged here,
+// one by one, so every mask function gives the same fields.
 inline constexpr std::size_t kScanSlack = 16;
 
 template <class OnField>
 char* ScanRecord(std::string_view text, char* out, OnField&& onField,
-                 scan::MaskFunction specialMask = scan::FastestSpecialMask()) {
+                 scan::RecordMaskFunction masksOf = scan::FastestRecordMasks()) {
     const char* const in = text.data();
     const std::size_t size = text.size();
-    scan::SpecialFinder specials(text, specialMask);
+    scan::SpecialFinder specials(text, masksOf);
     auto skipBlanks = [&](std::size_t pos) {
         while (pos < size && RecordByteClass(in[pos]) == kBlankByte) ++pos;
         return pos;
     };
-    // Copies the unmarked run from `pos` on; gives the marked byte's place.
-    auto copyRun = [&](std::size_t pos) {
-        const std::size_t stop = specials.Next(pos);
-        const std::size_t run = stop - pos;
+    auto copyBytes = [&](std::size_t pos, std::size_t run) {
         if (run <= kScanSlack && pos + kScanSlack <= size) {
             // A fixed copy costs no branch on the run's length.
             std::memcpy(out, in + pos, kScanSlack);
@@ -68,10 +68,84 @@ char* ScanRecord(std::string_view text, char* out, OnField&& onField,
             std::memcpy(out, in + pos, run);
         }
         out += run;
+    };
+    // Copies the unmarked run from `pos` on; gives the marked byte's place.
+    auto copyRun = [&](std::size_t pos) {
+        const std::size_t stop = specials.Next(pos);
+        copyBytes(pos, stop - pos);
         return stop;
+    };
+    // From `pos`, a field's start, the plain fields of the 64 bytes there,
+    // found by bit operations: a field is a run of bytes that are neither
+    // blanks nor commas, and the blanks and the one comma between two such
+    // runs are what the scan skips. Stops at the first field start that the
+    // masks cannot settle (a field holding a quote or a byte from 0x80, a
+    // field or its separators running past the block, an empty field) and
+    // gives it; `pos` when there was none. `ended` tells that onField ended
+    // the scan.
+    auto plainFields = [&](std::size_t pos, bool& ended) {
+        scan::RecordMasks masks;
+        const std::size_t limit = std::min(size - pos, scan::kBlockSize);
+        if (limit == scan::kBlockSize) {
+            masks = masksOf(in + pos);
+        } else if (size >= scan::kBlockSize) {
+            // The text's last 64 bytes, seen from `pos`.
+            masks = masksOf(in + size - scan::kBlockSize);
+            const std::size_t shift = scan::kBlockSize - limit;
+            masks.blanks >>= shift;
+            masks.commas >>= shift;
+            masks.others >>= shift;
+        } else {
+            char padded[scan::kBlockSize] = {};
+            std::memcpy(padded, in + pos, limit);
+            masks = masksOf(padded);
+        }
+        // Past the text nothing is settled.
+        if (limit < scan::kBlockSize) masks.others |= ~std::uint64_t{0} << limit;
+        if (masks.commas & 1) return pos;  // an empty field
+        const std::uint64_t fieldBytes = ~(masks.blanks | masks.commas);
+        // The first byte that is no blank after each comma, by the carry
+        // through the blanks that follow it: a comma there makes an empty
+        // field, which ends what is read here.
+        const std::uint64_t afterCommas = masks.commas << 1;
+        const std::uint64_t nextAfterComma =
+            ((masks.blanks + (afterCommas & masks.blanks)) | afterCommas) & ~masks.blanks;
+        const auto firstEmpty =
+            static_cast<std::size_t>(std::countr_zero(nextAfterComma & masks.commas));
+        const auto firstOther = static_cast<std::size_t>(std::countr_zero(masks.others));
+        std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
+        std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
+        // No field starts past the text: what ends it (a last comma adds an
+        // empty field) is left to the byte-wise scan.
+        if (limit < scan::kBlockSize) starts &= (std::uint64_t{1} << limit) - 1;
+        starts &= starts - 1;  // the field at `pos`
+        std::size_t at = 0;
+        while (starts != 0) {
+            const auto end = static_cast<std::size_t>(std::countr_zero(ends));
+            const auto next = static_cast<std::size_t>(std::countr_zero(starts));
+            if (firstOther < end || firstEmpty < next) break;
+            char* const field = out;
+            copyBytes(pos + at, end - at);
+            out = onField(field, out);
+            if (out == nullptr) {
+                ended = true;
+                break;
+            }
+            at = next;
+            starts &= starts - 1;
+            ends &= ends - 1;
+        }
+        return pos + at;
     };
     std::size_t pos = skipBlanks(0);
     while (pos < size) {
+        bool ended = false;
+        const std::size_t read = plainFields(pos, ended);
+        if (ended) return nullptr;
+        if (read != pos) {
+            pos = read;
+            continue;
+        }
         char* const field = out;
         if (in[pos] == kQuote) {
             // Up to the next quote that no quote follows; a pair stands for

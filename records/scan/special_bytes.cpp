@@ -5,15 +5,16 @@
 
 namespace mobconv::scan {
 
-std::uint64_t SpecialMaskScalar(const char* block) {
-    std::uint64_t mask = 0;
+RecordMasks RecordMasksScalar(const char* block) {
+    RecordMasks masks;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
-        const char c = block[i];
-        const bool special = (RecordByteClass(c) & (kBlankByte | kCommaByte | kQuoteByte)) != 0 ||
-                             static_cast<unsigned char>(c) >= 0x80;
-        mask |= static_cast<std::uint64_t>(special) << i;
+        const std::uint8_t cls = RecordByteClass(block[i]);
+        const bool other = (cls & kQuoteByte) != 0 || static_cast<unsigned char>(block[i]) >= 0x80;
+        masks.blanks |= static_cast<std::uint64_t>(cls == kBlankByte) << i;
+        masks.commas |= static_cast<std::uint64_t>(cls == kCommaByte) << i;
+        masks.others |= static_cast<std::uint64_t>(other) << i;
     }
-    return mask;
+    return masks;
 }
 
 std::uint64_t BreakMaskScalar(const char* block) {

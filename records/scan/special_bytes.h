@@ -1,8 +1,9 @@
-// Which bytes of a block may be special to the record scanner, 64 at a time,
-// so that the scanner copies the runs between them whole instead of looking
-// at every byte; and, for the line split, which bytes end a line. A mask is a superset: blanks
-// (0x01-0x20), the comma, the quote and every byte from 0x80 (the lead bytes among them); the
-// scanner decides what each marked byte really is.
+// Which bytes of a block matter to the record scanner, 64 at a time, so
+// that it reads runs of plain fields from the masks and copies the runs
+// between special bytes whole instead of looking at every byte; and, for the
+// line split, which bytes end a line. The blanks (0x01-0x20) and the commas
+// are marked exactly; the others are a superset (the quote and every byte
+// from 0x80, the lead bytes among them), which the scanner judges itself.
 #pragma once
 
 #include <bit>
@@ -16,11 +17,25 @@ namespace mobconv::scan {
 
 inline constexpr std::size_t kBlockSize = 64;
 
-// Bit i is set when byte i of the 64 bytes at `block` may be special.
+// Bit i is set when byte i of the 64 bytes at `block` is marked.
 using MaskFunction = std::uint64_t (*)(const char* block);
 
+// The record scanner's marks of one block, by kind: the blanks and the
+// commas exactly, and the rest of the bytes that may be special (the quotes
+// and every byte from 0x80), so that a run of plain fields can be read from
+// the masks alone.
+struct RecordMasks {
+    std::uint64_t blanks = 0;
+    std::uint64_t commas = 0;
+    std::uint64_t others = 0;
+
+    std::uint64_t Special() const { return blanks | commas | others; }
+    bool operator==(const RecordMasks&) const = default;
+};
+using RecordMaskFunction = RecordMasks (*)(const char* block);
+
 // One byte at a time, on every processor.
-std::uint64_t SpecialMaskScalar(const char* block);
+RecordMasks RecordMasksScalar(const char* block);
 
 // The same for the line split: bit i is set when byte i is a CR, an LF or a
 // NUL, exactly.
@@ -28,15 +43,20 @@ std::uint64_t BreakMaskScalar(const char* block);
 
 // The fastest way this processor has, chosen once: vector compares where
 // there are any, else the scalar way.
-MaskFunction FastestSpecialMask();
+RecordMaskFunction FastestRecordMasks();
+
+struct NamedRecordMasks {
+    std::string_view name;
+    RecordMaskFunction masks;
+};
+// Every way this processor can run, the scalar one first: for the tests
+// that compare them.
+std::span<const NamedRecordMasks> AvailableRecordMasks();
 
 struct NamedMask {
     std::string_view name;
     MaskFunction mask;
 };
-// Every way this processor can run, the scalar one first: for the tests
-// that compare them.
-std::span<const NamedMask> AvailableSpecialMasks();
 
 // The same two for the line split's mask.
 MaskFunction FastestBreakMask();
@@ -46,7 +66,7 @@ std::span<const NamedMask> AvailableBreakMasks();
 // bytes passed, whatever the number of marked bytes in them.
 class SpecialFinder {
   public:
-    SpecialFinder(std::string_view text, MaskFunction mask) : text_(text), mask_(mask) {}
+    SpecialFinder(std::string_view text, RecordMaskFunction masks) : text_(text), masks_(masks) {}
 
     // Position of the first marked byte at or after `pos`, or the text's size.
     // Positions asked for never go down.
@@ -66,17 +86,17 @@ class SpecialFinder {
         loaded_ = true;
         const std::size_t left = text_.size() - pos;
         if (left >= kBlockSize) {
-            marks_ = mask_(text_.data() + pos);
+            marks_ = masks_(text_.data() + pos).Special();
             return;
         }
         // The last bytes, padded with NUL bytes, which are never marked.
         char padded[kBlockSize] = {};
         std::memcpy(padded, text_.data() + pos, left);
-        marks_ = mask_(padded);
+        marks_ = masks_(padded).Special();
     }
 
     std::string_view text_;
-    MaskFunction mask_;
+    RecordMaskFunction masks_;
     std::size_t blockStart_ = 0;
     std::uint64_t marks_ = 0;
     bool loaded_ = false;

@@ -3,10 +3,10 @@
 
 namespace mobconv::scan {
 
-MaskFunction FastestSpecialMask() { return SpecialMaskScalar; }
+RecordMaskFunction FastestRecordMasks() { return RecordMasksScalar; }
 
-std::span<const NamedMask> AvailableSpecialMasks() {
-    static constexpr NamedMask kMasks[] = {{"scalar", SpecialMaskScalar}};
+std::span<const NamedRecordMasks> AvailableRecordMasks() {
+    static constexpr NamedRecordMasks kMasks[] = {{"scalar", RecordMasksScalar}};
     return kMasks;
 }
 

@@ -9,43 +9,49 @@
 namespace mobconv::scan {
 namespace {
 
+// The high bit of each byte, in order.
+std::uint64_t Bits(__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)) & 0xFFFFU; }
+
+__attribute__((target("avx2"))) std::uint64_t Bits(__m256i v) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
 // Each 16 bytes: a blank is c - 1 <= 0x1F unsigned (0x00 wraps to 0xFF); a
 // byte from 0x80 has its high bit, which movemask reads directly.
-std::uint64_t SpecialMaskSse2(const char* block) {
+RecordMasks RecordMasksSse2(const char* block) {
     const __m128i one = _mm_set1_epi8(1);
     const __m128i lastBlank = _mm_set1_epi8(0x1F);
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
-    std::uint64_t mask = 0;
+    RecordMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
         const __m128i below = _mm_sub_epi8(v, one);
         const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(below, lastBlank), below);
-        const __m128i marks =
-            _mm_or_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, comma)), _mm_cmpeq_epi8(v, quote));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(marks, v)));
-        mask |= static_cast<std::uint64_t>(bits & 0xFFFF) << (part * 16);
+        const std::size_t shift = part * 16;
+        masks.blanks |= Bits(blank) << shift;
+        masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
+        masks.others |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, quote), v)) << shift;
     }
-    return mask;
+    return masks;
 }
 
-__attribute__((target("avx2"))) std::uint64_t SpecialMaskAvx2(const char* block) {
+__attribute__((target("avx2"))) RecordMasks RecordMasksAvx2(const char* block) {
     const __m256i one = _mm256_set1_epi8(1);
     const __m256i lastBlank = _mm256_set1_epi8(0x1F);
     const __m256i comma = _mm256_set1_epi8(',');
     const __m256i quote = _mm256_set1_epi8('"');
-    std::uint64_t mask = 0;
+    RecordMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
         const __m256i below = _mm256_sub_epi8(v, one);
         const __m256i blank = _mm256_cmpeq_epi8(_mm256_min_epu8(below, lastBlank), below);
-        const __m256i marks = _mm256_or_si256(_mm256_or_si256(blank, _mm256_cmpeq_epi8(v, comma)),
-                                              _mm256_cmpeq_epi8(v, quote));
-        const auto bits =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(marks, v)));
-        mask |= static_cast<std::uint64_t>(bits) << (part * 32);
+        const std::size_t shift = part * 32;
+        masks.blanks |= Bits(blank) << shift;
+        masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
+        masks.others |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), v)) << shift;
     }
-    return mask;
+    return masks;
 }
 
 std::uint64_t BreakMaskSse2(const char* block) {
@@ -83,15 +89,15 @@ bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 }  // namespace
 
-MaskFunction FastestSpecialMask() {
-    static const MaskFunction chosen = HasAvx2() ? SpecialMaskAvx2 : SpecialMaskSse2;
+RecordMaskFunction FastestRecordMasks() {
+    static const RecordMaskFunction chosen = HasAvx2() ? RecordMasksAvx2 : RecordMasksSse2;
     return chosen;
 }
 
-std::span<const NamedMask> AvailableSpecialMasks() {
-    static const std::vector<NamedMask> masks = [] {
-        std::vector<NamedMask> all{{"scalar", SpecialMaskScalar}, {"sse2", SpecialMaskSse2}};
-        if (HasAvx2()) all.push_back({"avx2", SpecialMaskAvx2});
+std::span<const NamedRecordMasks> AvailableRecordMasks() {
+    static const std::vector<NamedRecordMasks> masks = [] {
+        std::vector<NamedRecordMasks> all{{"scalar", RecordMasksScalar}, {"sse2", RecordMasksSse2}};
+        if (HasAvx2()) all.push_back({"avx2", RecordMasksAvx2});
         return all;
     }();
     return masks;

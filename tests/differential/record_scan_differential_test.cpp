@@ -33,9 +33,9 @@ std::vector<std::string> ReferenceFields(std::string_view text) {
 
 void ExpectEveryMaskGivesTheReferenceFields(std::string_view text) {
     const std::vector<std::string> expected = ReferenceFields(text);
-    for (const scan::NamedMask& way : scan::AvailableSpecialMasks()) {
+    for (const scan::NamedRecordMasks& way : scan::AvailableRecordMasks()) {
         SCOPED_TRACE(way.name);
-        EXPECT_EQ(ScannedFields(text, way.mask), expected);
+        EXPECT_EQ(ScannedFields(text, way.masks), expected);
     }
 }
 
@@ -46,7 +46,7 @@ struct EdgeCase {
 
 // Each shape is tried with its first byte at bytes 61 to 66 of the record,
 // and so across the edge between the first and the second block.
-constexpr std::array<EdgeCase, 14> kEdgeCases{{
+constexpr std::array<EdgeCase, 22> kEdgeCases{{
     {"BlankRun", "a   \t b"},
     {"Quote", "\"x y\",z"},
     {"LeadByte", "\x83\x41,\x83"},
@@ -61,6 +61,17 @@ constexpr std::array<EdgeCase, 14> kEdgeCases{{
     {"QuoteInsidePlainField", "a\"b c"},
     {"FullWidthSpace", "\x81\x40\x81\x40,x"},
     {"HighByteThatLeadsNothing", "\xA0\xFD\xFF,\x80"},
+    {"DoubleComma", "a,,b"},
+    {"CommaBlankComma", "a, ,b"},
+    {"BlanksAroundComma", "a \t, \tb"},
+    {"BlankOnlySeparator", "a b"},
+    {"LeadingComma", ",a"},
+    {"CommaThenQuote", "a,\"b c\""},
+    {"CommaThenLeadByte",
+     "a, \x83\x41"
+     "b"},
+    {"FieldLongerThanABlock",
+     "0123456789012345678901234567890123456789012345678901234567890123456789,x"},
 }};
 
 TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
@@ -80,36 +91,36 @@ TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
     }
 }
 
-struct MaskFamily {
-    const char* name;
-    scan::MaskFunction scalar;
-    std::span<const scan::NamedMask> (*available)();
-};
-
-const MaskFamily kMaskFamilies[] = {
-    {"special bytes", scan::SpecialMaskScalar, scan::AvailableSpecialMasks},
-    {"line breaks", scan::BreakMaskScalar, scan::AvailableBreakMasks},
-};
-
-TEST(RecordScanDifferential, EveryMaskMarksTheSameBytes) {
-    for (const MaskFamily& family : kMaskFamilies) {
-        SCOPED_TRACE(family.name);
-        std::mt19937 rng(64);
-        std::array<char, scan::kBlockSize> block{};
-        for (int round = 0; round < 20000; ++round) {
-            for (char& c : block) c = static_cast<char>(rng() % 256);
-            // Every byte value at every place, once in a while in order.
-            if (round < 256) {
-                for (std::size_t i = 0; i < block.size(); ++i) {
-                    block[i] = static_cast<char>((static_cast<std::size_t>(round) + i) % 256);
-                }
-            }
-            const std::uint64_t expected = family.scalar(block.data());
-            for (const scan::NamedMask& way : family.available()) {
-                ASSERT_EQ(way.mask(block.data()), expected) << way.name << ", round " << round;
+// Every way gives the scalar way's masks of random blocks and, once in a
+// while, of every byte value at every place.
+template <class Masks, class Ways, class Apply>
+void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Ways ways, Apply apply) {
+    std::mt19937 rng(64);
+    std::array<char, scan::kBlockSize> block{};
+    for (int round = 0; round < 20000; ++round) {
+        for (char& c : block) c = static_cast<char>(rng() % 256);
+        if (round < 256) {
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                block[i] = static_cast<char>((static_cast<std::size_t>(round) + i) % 256);
             }
         }
+        const Masks expected = scalar(block.data());
+        for (const auto& way : ways) {
+            ASSERT_TRUE(apply(way, block.data()) == expected) << way.name << ", round " << round;
+        }
     }
+}
+
+TEST(RecordScanDifferential, EveryWayMarksTheSameRecordBytes) {
+    ExpectEveryWayMarksTheSameBytes(
+        scan::RecordMasksScalar, scan::AvailableRecordMasks(),
+        [](const scan::NamedRecordMasks& way, const char* block) { return way.masks(block); });
+}
+
+TEST(RecordScanDifferential, EveryWayMarksTheSameLineBreaks) {
+    ExpectEveryWayMarksTheSameBytes(
+        scan::BreakMaskScalar, scan::AvailableBreakMasks(),
+        [](const scan::NamedMask& way, const char* block) { return way.mask(block); });
 }
 
 TEST(RecordScanDifferential, RandomRecordsGiveTheReferenceFields) {

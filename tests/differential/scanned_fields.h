@@ -1,4 +1,4 @@
-// The fields that the record scanner gives through one block mask, for the
+// The fields that the record scanner gives through one way of block masks, for the
 // tests and the fuzz target that compare the masks.
 #pragma once
 
@@ -11,7 +11,8 @@
 
 namespace mobconv::test {
 
-inline std::vector<std::string> ScannedFields(std::string_view text, scan::MaskFunction mask) {
+inline std::vector<std::string> ScannedFields(std::string_view text,
+                                              scan::RecordMaskFunction masks) {
     std::vector<std::string> fields;
     std::string out(text.size() + 1 + kScanSlack, '\0');
     ScanRecord(
@@ -20,7 +21,7 @@ inline std::vector<std::string> ScannedFields(std::string_view text, scan::MaskF
             fields.emplace_back(begin, end);
             return end;
         },
-        mask);
+        masks);
     return fields;
 }
 

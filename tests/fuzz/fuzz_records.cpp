@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLineList rejoined;
     rejoined.SplitRecord(record.JoinRecord());
     const std::vector<std::string> scalar =
-        mobconv::test::ScannedFields(bytes, mobconv::scan::SpecialMaskScalar);
+        mobconv::test::ScannedFields(bytes, mobconv::scan::RecordMasksScalar);
     FUZZ_CHECK(LinesOf(record) == scalar);
-    for (const mobconv::scan::NamedMask& way : mobconv::scan::AvailableSpecialMasks()) {
-        FUZZ_CHECK(mobconv::test::ScannedFields(bytes, way.mask) == scalar);
+    for (const mobconv::scan::NamedRecordMasks& way : mobconv::scan::AvailableRecordMasks()) {
+        FUZZ_CHECK(mobconv::test::ScannedFields(bytes, way.masks) == scalar);
     }
 
     FuzzedDataProvider provider(data, size);
