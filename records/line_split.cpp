@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 namespace mobconv {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "records/code_page.h"
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 namespace mobconv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/record_scan.h"
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 namespace mobconv::test {
 

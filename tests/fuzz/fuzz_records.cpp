@@ -13,7 +13,7 @@
 
 #include "records/code_page.h"
 #include "records/line_list.h"
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 #include "tests/differential/scanned_fields.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -1,4 +1,4 @@
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 #include "records/line_split.h"
 #include "records/record_scan.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 namespace mobconv::scan {
 namespace {

@@ -1,5 +1,5 @@
 // Processors without a vector unit of ours: the scalar way only.
-#include "records/scan/special_bytes.h"
+#include "records/scan/byte_masks.h"
 
 namespace mobconv::scan {
 
