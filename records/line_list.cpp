@@ -54,12 +54,23 @@ void TLineList::Reset() {
     arena_.Clear();
 }
 
+std::string_view TLineList::NameKey(const void* owner, std::int32_t slot) {
+    std::string_view name;
+    NameOf(static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text(),
+           name);
+    return name;
+}
+
+std::string_view TLineList::WholeLineKey(const void* owner, std::int32_t slot) {
+    return static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text();
+}
+
 void TLineList::ReserveLines(std::size_t count) {
     if (count <= slots_.size()) return;
     reserved_ = count;
     slots_.reserve(count);
-    if (names_) names_->Reserve(count);
-    if (wholeLines_) wholeLines_->Reserve(count);
+    if (names_) names_->Reserve(count, NameKeys());
+    if (wholeLines_) wholeLines_->Reserve(count, WholeLineKeys());
 }
 
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
@@ -71,12 +82,12 @@ void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
         // The search made for the stored name holds, unless the line's name
         // is only a part of it (a name with an "=" in it).
         if (placed && name.size() == placed->size) {
-            names_->AddAt(name, placed->place, slot);
+            names_->AddAt(name, placed->place, slot, NameKeys());
         } else {
-            names_->Add(name, slot);
+            names_->Add(name, slot, NameKeys());
         }
     }
-    if (wholeLines_) wholeLines_->Add(stored, slot);
+    if (wholeLines_) wholeLines_->Add(stored, slot, WholeLineKeys());
 }
 
 void TLineList::CloseHoles() const {
@@ -94,9 +105,12 @@ const LineIndex& TLineList::NameIndex() const {
     if (!names_) {
         CloseHoles();
         auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& name) {
-            return NameOf(slots_[i].Text(), name);
-        });
+        index->AddAll(
+            slots_.size(),
+            [this](std::size_t i, std::string_view& name) {
+                return NameOf(slots_[i].Text(), name);
+            },
+            NameKeys());
         names_ = std::move(index);
     }
     return *names_;
@@ -106,10 +120,13 @@ const LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
         auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& line) {
-            line = slots_[i].Text();
-            return true;
-        });
+        index->AddAll(
+            slots_.size(),
+            [this](std::size_t i, std::string_view& line) {
+                line = slots_[i].Text();
+                return true;
+            },
+            WholeLineKeys());
         wholeLines_ = std::move(index);
     }
     return *wholeLines_;
@@ -160,7 +177,7 @@ std::int32_t TLineList::AppendLine(std::string_view text) {
 std::int32_t TLineList::FindLine(std::string_view text) const {
     // Slot numbers are line indexes only while no deleted line leaves a hole.
     CloseHoles();
-    return WholeLineIndex().First(text);
+    return WholeLineIndex().First(text, WholeLineKeys());
 }
 
 std::string TLineList::JoinLines() const {
@@ -209,7 +226,7 @@ std::string TLineList::JoinRecord() const {
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
-    return NameIndex().First(name);
+    return NameIndex().First(name, NameKeys());
 }
 
 KeyHash TLineList::PrefetchName(std::string_view name) const {
@@ -218,23 +235,35 @@ KeyHash TLineList::PrefetchName(std::string_view name) const {
     return hash;
 }
 
-void TLineList::PrefetchNameLine(std::string_view name) const {
-    const std::int32_t slot = NameIndex().PrefetchKey(name);
+void TLineList::PrefetchNameLine(KeyHash nameHash) const {
+    const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
     if (slot >= 0) __builtin_prefetch(&slots_[static_cast<std::size_t>(slot)]);
 }
 
+void TLineList::PrefetchNameText(KeyHash nameHash) const {
+    const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
+    if (slot >= 0) __builtin_prefetch(slots_[static_cast<std::size_t>(slot)].Text().data());
+}
+
 std::string TLineList::LookupValue(std::string_view name) const {
-    const std::int32_t slot = FindNameSlot(name);
+    return ValueAt(name, FindNameSlot(name));
+}
+
+std::string TLineList::LookupValue(std::string_view name, KeyHash nameHash) const {
+    return ValueAt(name, NameIndex().FirstAt(NameIndex().Search(name, nameHash, NameKeys())));
+}
+
+std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {
     if (slot < 0) return {};
     return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
-    StoreValueAt(name, value, NameIndex().Search(name));
+    StoreValueAt(name, value, NameIndex().Search(name, NameKeys()));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value, KeyHash nameHash) {
-    StoreValueAt(name, value, NameIndex().Search(name, nameHash));
+    StoreValueAt(name, value, NameIndex().Search(name, nameHash, NameKeys()));
 }
 
 void TLineList::StoreValueAt(std::string_view name, std::string_view value,
@@ -244,7 +273,7 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
         names_->DropFirstAt(place);
-        if (wholeLines_) wholeLines_->DropFirst(line.Text());
+        if (wholeLines_) wholeLines_->DropFirst(line.Text(), WholeLineKeys());
         line.deleted = 1;
         ++holes_;
         return;

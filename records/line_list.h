@@ -55,6 +55,8 @@ class TLineList {
 
     // Value of the first line of that name, or the empty text.
     std::string LookupValue(std::string_view name) const;
+    // The same with the name's hash that PrefetchName gave for it.
+    std::string LookupValue(std::string_view name, KeyHash nameHash) const;
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
@@ -67,8 +69,10 @@ class TLineList {
     // next: starts loading their place in the name index. Gives the name's
     // hash, for a store of the same name.
     KeyHash PrefetchName(std::string_view name) const;
-    // The second step, a little later: starts loading the line of the name.
-    void PrefetchNameLine(std::string_view name) const;
+    // The next steps, each a little later than the one before: start
+    // loading the slot of the name's line, then the line's bytes.
+    void PrefetchNameLine(KeyHash nameHash) const;
+    void PrefetchNameText(KeyHash nameHash) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
@@ -99,6 +103,12 @@ class TLineList {
     std::int32_t FindNameSlot(std::string_view name) const;
     const LineIndex& NameIndex() const;
     const LineIndex& WholeLineIndex() const;
+    // How the indexes read the key of a slot's line: its name, or all of it.
+    static std::string_view NameKey(const void* owner, std::int32_t slot);
+    static std::string_view WholeLineKey(const void* owner, std::int32_t slot);
+    KeyReader NameKeys() const { return {this, &NameKey}; }
+    KeyReader WholeLineKeys() const { return {this, &WholeLineKey}; }
+    std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
     LineArena arena_;
     mutable SlotArray<Slot> slots_;
