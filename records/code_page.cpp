@@ -131,6 +131,17 @@ std::uint64_t FoldedHash(std::string_view text) {
     return hash;
 }
 
+bool SeparatorFollows(std::string_view name) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kSeparators = kOnes * static_cast<unsigned char>(kNameSeparator);
+    std::uint64_t separators = 0;
+    const std::uint64_t all = ForEachWord(name, [&](std::size_t, std::uint64_t word) {
+        const std::uint64_t diff = word ^ kSeparators;  // zero bytes where "=" stands
+        separators |= (diff - kOnes) & ~diff & kHighBits;
+    });
+    return ((all & kHighBits) | separators) == 0;
+}
+
 std::size_t FindNameSeparator(std::string_view line) {
     // Without a lead byte before it, the first "=" byte is the separator.
     const std::size_t first = line.find(kNameSeparator);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -78,7 +79,9 @@ void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
     const auto slot = static_cast<std::int32_t>(slots_.size());
     slots_.push_back(Slot(stored));
     std::string_view name;
-    if (names_ && NameOf(stored, name)) {
+    if (names_ && placed && placed->separatorFollows) {
+        names_->AddAt(stored.substr(0, placed->size), placed->place, slot, NameKeys());
+    } else if (names_ && NameOf(stored, name)) {
         // The search made for the stored name holds, unless the line's name
         // is only a part of it (a name with an "=" in it).
         if (placed && name.size() == placed->size) {
@@ -278,12 +281,14 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
         ++holes_;
         return;
     }
-    arena_.Append(name);
-    arena_.Append(kNameSeparator);
-    arena_.Append(value);
+    char* const line = arena_.Room(name.size() + 1 + value.size());
+    if (!name.empty()) std::memcpy(line, name.data(), name.size());
+    line[name.size()] = kNameSeparator;
+    if (!value.empty()) std::memcpy(line + name.size() + 1, value.data(), value.size());
+    arena_.Extend(name.size() + 1 + value.size());
     const std::string_view stored = arena_.Finish();
     if (slot < 0) {
-        const NamePlace placed{name.size(), place};
+        const NamePlace placed{name.size(), place, SeparatorFollows(name)};
         AddSlot(stored, &placed);
         return;
     }

@@ -94,6 +94,7 @@ class TLineList {
     struct NamePlace {
         std::size_t size;
         LineIndex::Place place;
+        bool separatorFollows;  // the stored line's name is the name searched
     };
     void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
     void StoreValueAt(std::string_view name, std::string_view value, LineIndex::Place place);

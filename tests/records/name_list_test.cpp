@@ -138,6 +138,9 @@ TEST(NameList, ANameWithEqualsIsNeverFound) {
     }
     EXPECT_LINES((std::vector<std::string>{"a=b=v", "a=b=v", "a=b=v"}), LinesOf(list));
     EXPECT_BYTES("b=v", list.LookupValue("a"));
+    // Past the first eight bytes too: the line goes under its own name.
+    list.StoreValue("abcdefgh=i", "w");
+    EXPECT_BYTES("i=w", list.LookupValue("ABCDEFGH"));
 }
 
 // Chains of duplicates grown and shrunk in turn in an index built before
