@@ -99,9 +99,8 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
         [&](std::size_t slot) {
             const StatRecord& stat = stats[slot];
             const std::string_view name = stat.Field(1);
-            const std::string value = names.LookupValue(name, nameHashes[slot]);
             // Every record uses up its name's entry, whatever the lookup found.
-            names.StoreValue(name, "");
+            const std::string value = names.TakeValue(name, nameHashes[slot]);
             const std::string_view english = stat.Field(2);
             // The line is ReplaceAll(flat, english, the quoted name), written
             // straight into the output.

@@ -62,6 +62,23 @@ std::string_view TLineList::NameKey(const void* owner, std::int32_t slot) {
     return name;
 }
 
+bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_view name) {
+    const std::string_view line =
+        static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text();
+    if (SeparatorFollows(name)) {
+        // A line whose first bytes match such a name has them without an "="
+        // or a lead byte: its name ends where an "=" follows them.
+        return line.size() > name.size() && line[name.size()] == kNameSeparator &&
+               NamesMatch(line.substr(0, name.size()), name);
+    }
+    std::string_view own;
+    return NameOf(line, own) && NamesMatch(own, name);
+}
+
+bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line) {
+    return NamesMatch(WholeLineKey(owner, slot), line);
+}
+
 std::string_view TLineList::WholeLineKey(const void* owner, std::int32_t slot) {
     return static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text();
 }
@@ -254,6 +271,13 @@ std::string TLineList::LookupValue(std::string_view name) const {
 
 std::string TLineList::LookupValue(std::string_view name, KeyHash nameHash) const {
     return ValueAt(name, NameIndex().FirstAt(NameIndex().Search(name, nameHash, NameKeys())));
+}
+
+std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
+    const LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
+    std::string value = ValueAt(name, names_->FirstAt(place));
+    StoreValueAt(name, "", place);
+    return value;
 }
 
 std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {

@@ -57,6 +57,9 @@ class TLineList {
     std::string LookupValue(std::string_view name) const;
     // The same with the name's hash that PrefetchName gave for it.
     std::string LookupValue(std::string_view name, KeyHash nameHash) const;
+    // LookupValue, then StoreValue of the empty value (the first line of that
+    // name deleted), with one search of the name index.
+    std::string TakeValue(std::string_view name, KeyHash nameHash);
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
@@ -106,9 +109,11 @@ class TLineList {
     const LineIndex& WholeLineIndex() const;
     // How the indexes read the key of a slot's line: its name, or all of it.
     static std::string_view NameKey(const void* owner, std::int32_t slot);
+    static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
     static std::string_view WholeLineKey(const void* owner, std::int32_t slot);
-    KeyReader NameKeys() const { return {this, &NameKey}; }
-    KeyReader WholeLineKeys() const { return {this, &WholeLineKey}; }
+    static bool WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line);
+    KeyReader NameKeys() const { return {this, &NameKey, &NameMatches}; }
+    KeyReader WholeLineKeys() const { return {this, &WholeLineKey, &WholeLineMatches}; }
     std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
     LineArena arena_;

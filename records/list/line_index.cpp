@@ -41,7 +41,7 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyReader
         if (entry.head == kFree) return gap != capacity_ ? gap : i;
         if (entry.head == kGap) {
             if (gap == capacity_) gap = i;
-        } else if (entry.tag == tag && NamesMatch(keys(HeadOf(entry)), key)) {
+        } else if (entry.tag == tag && keys.Matches(HeadOf(entry), key)) {
             return i;
         }
     }

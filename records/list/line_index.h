@@ -24,12 +24,18 @@ struct KeyHash {
     std::uint64_t value = 0;
 };
 
-// Reads the key of a slot's line for the index. Passed with each call and
-// not kept, since the list that owns the lines may move.
+// How the index sees the key of a slot's line: reads it, or tells whether it
+// matches a key by the name comparison (which may need less than reading
+// it). Passed with each call and not kept, since the list that owns the
+// lines may move.
 struct KeyReader {
     const void* owner;
     std::string_view (*read)(const void* owner, std::int32_t slot);
+    bool (*matches)(const void* owner, std::int32_t slot, std::string_view key);
     std::string_view operator()(std::int32_t slot) const { return read(owner, slot); }
+    bool Matches(std::int32_t slot, std::string_view key) const {
+        return matches(owner, slot, key);
+    }
 };
 
 class LineIndex {

@@ -130,6 +130,16 @@ TEST(NameList, DeletingTheFirstDuplicateUncoversTheSecond) {
     EXPECT_LINES((std::vector<std::string>{"b=x"}), LinesOf(list));
 }
 
+TEST(NameList, TakeValueGivesTheFirstValueAndDeletesItsLine) {
+    TLineList list = ListOf({"a=1", "b=x", "A=2"});
+    const std::pair<std::string_view, std::vector<std::string>> steps[] = {
+        {"1", {"b=x", "A=2"}}, {"2", {"b=x"}}, {"", {"b=x"}}};
+    for (const auto& [value, after] : steps) {
+        EXPECT_BYTES(value, list.TakeValue("a", list.PrefetchName("a")));
+        EXPECT_LINES(after, LinesOf(list));
+    }
+}
+
 TEST(NameList, ANameWithEqualsIsNeverFound) {
     TLineList list;
     for (int i = 0; i < 3; ++i) {
