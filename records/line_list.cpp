@@ -34,7 +34,7 @@ bool NameOf(std::string_view line, std::string_view& name) {
 
 TLineList::TLineList(const TLineList& other) {
     for (const Slot& slot : other.slots_) {
-        if (!slot.deleted) AddSlot(arena_.Store(slot.Text()));
+        if (!slot.Deleted()) AddSlot(arena_.Store(other.TextOf(slot)));
     }
 }
 
@@ -46,8 +46,15 @@ TLineList& TLineList::operator=(const TLineList& other) {
     return *this;
 }
 
+TLineList::Slot TLineList::MakeSlot(std::string_view text) {
+    if (Slot::Fits(text)) return Slot::Short(text);
+    longLines_.push_back(text);
+    return Slot::Long(longLines_.size() - 1);
+}
+
 void TLineList::Reset() {
     slots_.clear();
+    longLines_.clear();
     holes_ = 0;
     names_.reset();
     wholeLines_.reset();
@@ -57,14 +64,12 @@ void TLineList::Reset() {
 
 std::string_view TLineList::NameKey(const void* owner, std::int32_t slot) {
     std::string_view name;
-    NameOf(static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text(),
-           name);
+    NameOf(static_cast<const TLineList*>(owner)->TextAt(slot), name);
     return name;
 }
 
 bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_view name) {
-    const std::string_view line =
-        static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text();
+    const std::string_view line = static_cast<const TLineList*>(owner)->TextAt(slot);
     if (SeparatorFollows(name)) {
         // A line whose first bytes match such a name has them without an "="
         // or a lead byte: its name ends where an "=" follows them.
@@ -80,7 +85,7 @@ bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::stri
 }
 
 std::string_view TLineList::WholeLineKey(const void* owner, std::int32_t slot) {
-    return static_cast<const TLineList*>(owner)->slots_[static_cast<std::size_t>(slot)].Text();
+    return static_cast<const TLineList*>(owner)->TextAt(slot);
 }
 
 void TLineList::ReserveLines(std::size_t count) {
@@ -94,7 +99,7 @@ void TLineList::ReserveLines(std::size_t count) {
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
     CheckRoomForOneMore(slots_.size());
     const auto slot = static_cast<std::int32_t>(slots_.size());
-    slots_.push_back(Slot(stored));
+    slots_.push_back(MakeSlot(stored));
     std::string_view name;
     if (names_ && placed && placed->separatorFollows) {
         names_->AddAt(stored.substr(0, placed->size), placed->place, slot, NameKeys());
@@ -112,9 +117,9 @@ void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
 
 void TLineList::CloseHoles() const {
     if (holes_ == 0) return;
-    slots_.erase(
-        std::remove_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.deleted; }),
-        slots_.end());
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                                [](const Slot& slot) { return slot.Deleted(); }),
+                 slots_.end());
     // Slot numbers changed: the indexes are built again when next needed.
     holes_ = 0;
     names_.reset();
@@ -128,7 +133,7 @@ const LineIndex& TLineList::NameIndex() const {
         index->AddAll(
             slots_.size(),
             [this](std::size_t i, std::string_view& name) {
-                return NameOf(slots_[i].Text(), name);
+                return NameOf(TextOf(slots_[i]), name);
             },
             NameKeys());
         names_ = std::move(index);
@@ -143,7 +148,7 @@ const LineIndex& TLineList::WholeLineIndex() const {
         index->AddAll(
             slots_.size(),
             [this](std::size_t i, std::string_view& line) {
-                line = slots_[i].Text();
+                line = TextOf(slots_[i]);
                 return true;
             },
             WholeLineKeys());
@@ -171,8 +176,8 @@ void TLineList::SaveLines(const std::string& path) const {
     // Written line by line through the replacer's buffer: no joined copy.
     fs::FileReplacer file(path);
     for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        file.Write(slot.Text());
+        if (slot.Deleted()) continue;
+        file.Write(TextOf(slot));
         file.Write("\r\n");
     }
     file.Commit();
@@ -185,7 +190,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
     CloseHoles();
-    return std::string(slots_[static_cast<std::size_t>(index)].Text());
+    return std::string(TextAt(index));
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {
@@ -202,12 +207,12 @@ std::int32_t TLineList::FindLine(std::string_view text) const {
 
 std::string TLineList::JoinLines() const {
     std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.Text().size() + 2;
+    for (const Slot& slot : slots_) size += slot.Deleted() ? 0 : TextOf(slot).size() + 2;
     std::string text;
     text.reserve(size);
     for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        text += slot.Text();
+        if (slot.Deleted()) continue;
+        text += TextOf(slot);
         text += "\r\n";
     }
     return text;
@@ -242,7 +247,7 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.Text(); });
+    return JoinRecordFields(slots_, [this](const Slot& slot) { return TextOf(slot); });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
@@ -262,7 +267,7 @@ void TLineList::PrefetchNameLine(KeyHash nameHash) const {
 
 void TLineList::PrefetchNameText(KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
-    if (slot >= 0) __builtin_prefetch(slots_[static_cast<std::size_t>(slot)].Text().data());
+    if (slot >= 0) __builtin_prefetch(TextAt(slot).data());
 }
 
 std::string TLineList::LookupValue(std::string_view name) const {
@@ -282,7 +287,7 @@ std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
 
 std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {
     if (slot < 0) return {};
-    return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
+    return std::string(TextAt(slot).substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
@@ -300,8 +305,8 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
         names_->DropFirstAt(place);
-        if (wholeLines_) wholeLines_->DropFirst(line.Text(), WholeLineKeys());
-        line.deleted = 1;
+        if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
+        line.Delete();
         ++holes_;
         return;
     }
@@ -318,7 +323,7 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
     }
     // In place: same name under the comparison, so the name index holds; the
     // whole-line index does not, and is built again when next needed.
-    slots_[static_cast<std::size_t>(slot)] = Slot(stored);
+    slots_[static_cast<std::size_t>(slot)] = MakeSlot(stored);
     wholeLines_.reset();
 }
 

@@ -140,6 +140,30 @@ TEST(NameList, TakeValueGivesTheFirstValueAndDeletesItsLine) {
     }
 }
 
+// Lines of 32767 bytes and more are kept apart from the short ones; every
+// operation must see them as any other line, before and after the lines
+// around them change.
+TEST(NameList, LongLinesBehaveAsShortOnes) {
+    for (const std::size_t size : {32766u, 32767u, 32768u, 70000u}) {
+        SCOPED_TRACE(size);
+        const std::string longValue(size, 'v');
+        const std::string longLine = "LONG=" + longValue;
+        TLineList list;
+        list.SplitLines("a=1\r\n" + longLine + "\r\nb=2\r\n");
+        EXPECT_BYTES(longValue, list.LookupValue("long"));
+        EXPECT_EQ(1, list.FindLine(longLine));
+        list.StoreValue("a", "");
+        EXPECT_BYTES(longLine, list.LineAt(0));
+        list.StoreValue("Long", longValue + "w");
+        EXPECT_BYTES("Long=" + longValue + "w", list.LineAt(0));
+        list.StoreValue(std::string(size, 'n'), "x");
+        EXPECT_BYTES("x", list.LookupValue(std::string(size, 'N')));
+        const TLineList copy = list;
+        EXPECT_BYTES("Long=" + longValue + "w\r\nb=2\r\n" + std::string(size, 'n') + "=x\r\n",
+                     copy.JoinLines());
+    }
+}
+
 TEST(NameList, ANameWithEqualsIsNeverFound) {
     TLineList list;
     for (int i = 0; i < 3; ++i) {
