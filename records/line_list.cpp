@@ -62,12 +62,6 @@ void TLineList::Reset() {
     arena_.Clear();
 }
 
-std::string_view TLineList::NameKey(const void* owner, std::int32_t slot) {
-    std::string_view name;
-    NameOf(static_cast<const TLineList*>(owner)->TextAt(slot), name);
-    return name;
-}
-
 bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_view name) {
     const std::string_view line = static_cast<const TLineList*>(owner)->TextAt(slot);
     if (SeparatorFollows(name)) {
@@ -81,19 +75,15 @@ bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_vi
 }
 
 bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line) {
-    return NamesMatch(WholeLineKey(owner, slot), line);
-}
-
-std::string_view TLineList::WholeLineKey(const void* owner, std::int32_t slot) {
-    return static_cast<const TLineList*>(owner)->TextAt(slot);
+    return NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
 }
 
 void TLineList::ReserveLines(std::size_t count) {
     if (count <= slots_.size()) return;
     reserved_ = count;
     slots_.reserve(count);
-    if (names_) names_->Reserve(count, NameKeys());
-    if (wholeLines_) wholeLines_->Reserve(count, WholeLineKeys());
+    if (names_) names_->Reserve(count);
+    if (wholeLines_) wholeLines_->Reserve(count);
 }
 
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {

@@ -141,13 +141,11 @@ class TLineList {
     std::int32_t FindNameSlot(std::string_view name) const;
     const LineIndex& NameIndex() const;
     const LineIndex& WholeLineIndex() const;
-    // How the indexes read the key of a slot's line: its name, or all of it.
-    static std::string_view NameKey(const void* owner, std::int32_t slot);
+    // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
-    static std::string_view WholeLineKey(const void* owner, std::int32_t slot);
     static bool WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line);
-    KeyReader NameKeys() const { return {this, &NameKey, &NameMatches}; }
-    KeyReader WholeLineKeys() const { return {this, &WholeLineKey, &WholeLineMatches}; }
+    KeyReader NameKeys() const { return {this, &NameMatches}; }
+    KeyReader WholeLineKeys() const { return {this, &WholeLineMatches}; }
     std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
     LineArena arena_;

@@ -29,14 +29,14 @@ LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
     entries_ = reinterpret_cast<Entry*>(table_.data());
 }
 
-void LineIndex::Reserve(std::size_t expected, KeyReader keys) {
-    if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected), keys);
+void LineIndex::Reserve(std::size_t expected) {
+    if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyReader keys) const {
     const std::uint32_t tag = TagOf(hash);
     std::size_t gap = capacity_;  // the first gap passed, which a new entry takes
-    for (std::size_t i = Home(static_cast<std::uint32_t>(hash));; i = Next(i)) {
+    for (std::size_t i = Home(TagOf(hash));; i = Next(i)) {
         const Entry& entry = entries_[i];
         if (entry.head == kFree) return gap != capacity_ ? gap : i;
         if (entry.head == kGap) {
@@ -56,7 +56,7 @@ LineIndex::Place LineIndex::Locate(std::string_view key, KeyReader keys) const {
     return last_;
 }
 
-void LineIndex::Rehash(std::size_t capacity, KeyReader keys) {
+void LineIndex::Rehash(std::size_t capacity) {
     if (capacity > kLargestTable) throw std::length_error("line index too large");
     haveLast_ = false;
     memory::Block oldTable = std::move(table_);
@@ -69,8 +69,7 @@ void LineIndex::Rehash(std::size_t capacity, KeyReader keys) {
     for (std::size_t e = 0; e < oldCapacity; ++e) {
         const Entry& entry = old[e];
         if (!Live(entry)) continue;
-        // The entry keeps only a tag of the hash: the key is hashed again.
-        std::size_t i = Home(static_cast<std::uint32_t>(FoldedHash(keys(HeadOf(entry)))));
+        std::size_t i = Home(entry.tag);
         while (entries_[i].head != kFree) i = Next(i);
         entries_[i] = entry;
     }
@@ -100,7 +99,7 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
                 const std::size_t grown = Crowded(live_ * 2, capacity_)
                                               ? std::min(capacity_ * 2, kLargestTable)
                                               : capacity_;
-                Rehash(grown, keys);
+                Rehash(grown);
                 at = Probe(key, hash, keys);
             }
             if (entries_[at].head == kFree) ++taken_;
@@ -119,7 +118,7 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
 }
 
 void LineIndex::Prefetch(KeyHash hash) const {
-    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(hash.value))]);
+    __builtin_prefetch(&entries_[Home(TagOf(hash.value))]);
 }
 
 std::int32_t LineIndex::LikelyFirst(KeyHash hash) const {
@@ -128,7 +127,7 @@ std::int32_t LineIndex::LikelyFirst(KeyHash hash) const {
     // off their first place.
     constexpr int kPlaces = 4;
     const std::uint32_t tag = TagOf(hash.value);
-    std::size_t at = Home(static_cast<std::uint32_t>(hash.value));
+    std::size_t at = Home(TagOf(hash.value));
     for (int step = 0; step < kPlaces; ++step, at = Next(at)) {
         const Entry& entry = entries_[at];
         if (entry.head == kFree) return -1;

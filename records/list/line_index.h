@@ -1,9 +1,10 @@
 // A hash index from a key (a line's name, or a whole line) to the slots of
 // the lines that have it, in line order, keys compared by the name comparison.
 //
-// The index keeps no key of its own: an entry's key is read from the line of
-// its first slot, through the KeyReader that each call brings, so that an
-// entry is 8 bytes and a list of a million lines costs a 12 MB table.
+// The index keeps no key of its own: an entry is its first slot and a tag of
+// the key's hash, 8 bytes, so that a list of a million lines costs a 12 MB
+// table; keys are compared with the line of the first slot through the
+// KeyReader that each call brings.
 #pragma once
 
 #include <array>
@@ -24,15 +25,12 @@ struct KeyHash {
     std::uint64_t value = 0;
 };
 
-// How the index sees the key of a slot's line: reads it, or tells whether it
-// matches a key by the name comparison (which may need less than reading
-// it). Passed with each call and not kept, since the list that owns the
-// lines may move.
+// Tells the index whether the line of a slot has a key, by the name
+// comparison: passed with each call and not kept, since the list that owns
+// the lines may move.
 struct KeyReader {
     const void* owner;
-    std::string_view (*read)(const void* owner, std::int32_t slot);
     bool (*matches)(const void* owner, std::int32_t slot, std::string_view key);
-    std::string_view operator()(std::int32_t slot) const { return read(owner, slot); }
     bool Matches(std::int32_t slot, std::string_view key) const {
         return matches(owner, slot, key);
     }
@@ -46,7 +44,7 @@ class LineIndex {
 
     // Makes room for `expected` keys and slots in all, so that a list whose
     // size is known early grows its table once and not by doubling.
-    void Reserve(std::size_t expected, KeyReader keys);
+    void Reserve(std::size_t expected);
 
     static KeyHash HashOf(std::string_view key) { return {FoldedHash(key)}; }
 
@@ -103,7 +101,11 @@ class LineIndex {
     static std::int32_t HeadOf(const Entry& entry) {
         return static_cast<std::int32_t>(entry.head - 1);
     }
-    // Bits of the hash that Home() does not use.
+    // The high half of the hash, which the entry keeps: it tells the key's
+    // place, so a larger table needs no key read again, and spares almost
+    // every comparison of keys that differ (keys placed near each other have
+    // tags near each other, but equal ones only by chance of 1 in 2^32
+    // over the table's size).
     static std::uint32_t TagOf(std::uint64_t hash) {
         return static_cast<std::uint32_t>(hash >> 32);
     }
@@ -113,13 +115,13 @@ class LineIndex {
     // Add() once the key's search ended at `at`.
     void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot,
                 KeyReader keys);
-    // Where the search for a hash starts: its low half scaled to the table,
-    // which need not be a power of two.
-    std::size_t Home(std::uint32_t hash) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * capacity_) >> 32);
+    // Where the search for a key starts: its tag scaled to the table, which
+    // need not be a power of two.
+    std::size_t Home(std::uint32_t tag) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * capacity_) >> 32);
     }
     std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
-    void Rehash(std::size_t capacity, KeyReader keys);
+    void Rehash(std::size_t capacity);
 
     Place Locate(std::string_view key, KeyReader keys) const;
 
@@ -173,7 +175,7 @@ void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf, KeyReader keys) {
         pending.wanted = slot < count && keyOf(slot, pending.key);
         if (pending.wanted) {
             pending.hash = FoldedHash(pending.key);
-            __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(pending.hash))]);
+            __builtin_prefetch(&entries_[Home(TagOf(pending.hash))]);
         }
     }
 }
