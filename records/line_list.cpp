@@ -116,18 +116,14 @@ void TLineList::CloseHoles() const {
     wholeLines_.reset();
 }
 
-const LineIndex& TLineList::NameIndex() const {
-    if (!names_) {
-        CloseHoles();
-        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        index->AddAll(
-            slots_.size(),
-            [this](std::size_t i, std::string_view& name) {
-                return NameOf(TextOf(slots_[i]), name);
-            },
-            NameKeys());
-        names_ = std::move(index);
-    }
+const LineIndex& TLineList::BuildNameIndex() const {
+    CloseHoles();
+    auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+    index->AddAll(
+        slots_.size(),
+        [this](std::size_t i, std::string_view& name) { return NameOf(TextOf(slots_[i]), name); },
+        NameKeys());
+    names_ = std::move(index);
     return *names_;
 }
 

@@ -139,7 +139,9 @@ class TLineList {
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.
     std::int32_t FindNameSlot(std::string_view name) const;
-    const LineIndex& NameIndex() const;
+    // Built on the first call, then at hand without a call.
+    const LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
+    const LineIndex& BuildNameIndex() const;
     const LineIndex& WholeLineIndex() const;
     // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
