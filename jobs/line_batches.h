@@ -15,18 +15,23 @@ namespace mobconv {
 
 inline constexpr std::size_t kLineBatch = 16;
 
-// How many lines ahead of its use a line's second step (`reach`) is taken.
-inline constexpr std::size_t kReachAhead = 4;
+// How many lines ahead of its use each later step of a line is taken: its
+// slot (`reachLine`) first, then, once that has arrived, its bytes
+// (`reachText`).
+inline constexpr std::size_t kLineAhead = 6;
+inline constexpr std::size_t kTextAhead = 3;
 
 // `look(slot, line)` sees each line of a batch first and must keep what it
 // needs of it, since the view lasts only until the next line is read; then
-// `use(slot)` handles the batch's lines in order, and `reach(slot)` is called
-// for each line kReachAhead lines before its use, for the loads that depend
-// on what the first ones brought (TLineList::PrefetchNameLine). A read
-// failure met while a batch is filled is raised after the lines before it
-// were handled, as reading line by line would raise it.
-template <class Look, class Reach, class Use>
-void ForEachLineInBatches(LineReader& reader, Look&& look, Reach&& reach, Use&& use) {
+// `use(slot)` handles the batch's lines in order, and `reachLine(slot)` and
+// `reachText(slot)` are called for each line kLineAhead and kTextAhead lines
+// before its use, for the loads that depend on what the steps before brought
+// (TLineList::PrefetchNameLine, PrefetchNameText). A read failure met while
+// a batch is filled is raised after the lines before it were handled, as
+// reading line by line would raise it.
+template <class Look, class ReachLine, class ReachText, class Use>
+void ForEachLineInBatches(LineReader& reader, Look&& look, ReachLine&& reachLine,
+                          ReachText&& reachText, Use&& use) {
     for (;;) {
         std::size_t filled = 0;
         std::exception_ptr failure;
@@ -40,9 +45,13 @@ void ForEachLineInBatches(LineReader& reader, Look&& look, Reach&& reach, Use&& 
             }
             look(filled, line);
         }
-        for (std::size_t slot = 0; slot < kReachAhead && slot < filled; ++slot) reach(slot);
+        for (std::size_t slot = 0; slot < kLineAhead && slot < filled; ++slot) {
+            reachLine(slot);
+            if (slot >= kLineAhead - kTextAhead) reachText(slot - (kLineAhead - kTextAhead));
+        }
         for (std::size_t slot = 0; slot < filled; ++slot) {
-            if (slot + kReachAhead < filled) reach(slot + kReachAhead);
+            if (slot + kLineAhead < filled) reachLine(slot + kLineAhead);
+            if (slot + kTextAhead < filled) reachText(slot + kTextAhead);
             use(slot);
         }
         if (failure) std::rethrow_exception(failure);
@@ -52,8 +61,8 @@ void ForEachLineInBatches(LineReader& reader, Look&& look, Reach&& reach, Use&& 
 
 template <class Look, class Use>
 void ForEachLineInBatches(LineReader& reader, Look&& look, Use&& use) {
-    ForEachLineInBatches(
-        reader, look, [](std::size_t) {}, use);
+    const auto none = [](std::size_t) {};
+    ForEachLineInBatches(reader, look, none, none, use);
 }
 
 }  // namespace mobconv

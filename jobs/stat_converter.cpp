@@ -82,21 +82,25 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
 
     ConvertCounts done;
     std::array<StatRecord, kLineBatch> stats;
+    std::array<KeyHash, kLineBatch> nameHashes{};
     ForEachLineInBatches(
         input,
         [&](std::size_t slot, std::string_view line) {
             stats[slot].Read(line);
-            if (stats[slot].Count() > 1) names.PrefetchName(stats[slot].Field(1));
+            if (stats[slot].Count() > 1)
+                nameHashes[slot] = names.PrefetchName(stats[slot].Field(1));
         },
         [&](std::size_t slot) {
-            if (stats[slot].Count() > 1) names.PrefetchNameLine(stats[slot].Field(1));
+            if (stats[slot].Count() > 1) names.PrefetchNameLine(nameHashes[slot]);
+        },
+        [&](std::size_t slot) {
+            if (stats[slot].Count() > 1) names.PrefetchNameText(nameHashes[slot]);
         },
         [&](std::size_t slot) {
             const StatRecord& stat = stats[slot];
             const std::string_view name = stat.Field(1);
-            const std::string value = names.LookupValue(name);
             // Every record uses up its name's entry, whatever the lookup found.
-            names.StoreValue(name, "");
+            const std::string value = names.TakeValue(name, nameHashes[slot]);
             const std::string_view english = stat.Field(2);
             // The line is ReplaceAll(flat, english, the quoted name), written
             // straight into the output.

@@ -67,6 +67,7 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     const std::int32_t count = database.LineCount();
     std::array<std::string, kLineBatch> lines;
     std::array<LeadingFields, kLineBatch> leadings;
+    std::array<KeyHash, kLineBatch> hashes{};
     constexpr auto kBatch = static_cast<std::int32_t>(kLineBatch);
     for (int column = 0; column <= lastColumn; ++column) {
         const auto wanted = static_cast<std::size_t>(column) + 1;
@@ -79,21 +80,25 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                 lines[slot] = database.LineAt(index);
                 leadings[slot].Read(lines[slot], wanted);
                 if (leadings[slot].Count() == wanted) {
-                    checkList.PrefetchName(leadings[slot].Field(column));
+                    hashes[slot] = checkList.PrefetchName(leadings[slot].Field(column));
                 }
             }
-            // By now the first places have arrived: start loading the lines.
+            // By now the first places have arrived: start loading the slots,
+            // then the lines.
             for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
-                if (leadings[slot].Count() == wanted) {
-                    checkList.PrefetchNameLine(leadings[slot].Field(column));
-                }
+                if (leadings[slot].Count() == wanted) checkList.PrefetchNameLine(hashes[slot]);
+            }
+            for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
+                if (leadings[slot].Count() == wanted) checkList.PrefetchNameText(hashes[slot]);
             }
             for (std::int32_t index = first; index < end; ++index) {
                 const std::string& line = lines[static_cast<std::size_t>(index - first)];
                 const LeadingFields& leading = leadings[static_cast<std::size_t>(index - first)];
                 if (leading.Count() == 0) continue;
                 const std::string_view field = leading.Field(column);
-                if (!checkList.LookupValue(field).empty()) continue;
+                if (!checkList.LookupValue(field, hashes[static_cast<std::size_t>(index - first)])
+                         .empty())
+                    continue;
                 if (field.empty()) continue;
                 if (field == texts::kDeadTree) continue;
                 std::string finding;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/scan/byte_words.h"
+
 namespace mobconv {
 
 std::size_t LastCharStart(std::string_view text) {
@@ -15,22 +17,9 @@ namespace {
 
 // Eight bytes of a text at a time, for the texts of ASCII bytes only (most
 // names): there is no lead byte among them, so every letter folds.
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-template <std::size_t kSize>
-std::uint64_t Load(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, kSize);
-    return word;
-}
-
-// The last `size` bytes (fewer than eight) as a word, padded with zero
-// bytes; loads of fixed sizes that may overlap, and no call.
-std::uint64_t LoadRest(const char* bytes, std::size_t size) {
-    if (size >= 4) return Load<4>(bytes) | Load<4>(bytes + size - 4) << (8 * (size - 4));
-    if (size >= 2) return Load<2>(bytes) | Load<2>(bytes + size - 2) << (8 * (size - 2));
-    return size == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
-}
+using words::kHighBits;
+using words::Load;
+using words::LoadRest;
 
 // a-z to A-Z in a word of ASCII bytes: adding 0x1F sets the high bit of the
 // bytes from 'a' on, adding 0x05 that of the bytes from '{' on, and no byte
@@ -129,6 +118,14 @@ std::uint64_t FoldedHash(std::string_view text) {
     hash *= 0xd6e8feb86659fd93ULL;
     hash ^= hash >> 32;
     return hash;
+}
+
+bool SeparatorFollows(std::string_view name) {
+    std::uint64_t separators = 0;
+    const std::uint64_t all = ForEachWord(name, [&](std::size_t, std::uint64_t word) {
+        separators |= words::BytesEqual(word, static_cast<unsigned char>(kNameSeparator));
+    });
+    return ((all & kHighBits) | separators) == 0;
 }
 
 std::size_t FindNameSeparator(std::string_view line) {

@@ -45,4 +45,10 @@ inline constexpr char kNameSeparator = '=';
 // npos.
 std::size_t FindNameSeparator(std::string_view line);
 
+// True when the name separator of a line made of `name`, "=" and a value is
+// the "=" right after the name: so it is when the name holds no "=" and no
+// byte from 0x80 (no lead byte takes the "=" with it). Cheaper than a
+// search of the line.
+bool SeparatorFollows(std::string_view name);
+
 }  // namespace mobconv

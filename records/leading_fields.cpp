@@ -38,11 +38,8 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     count_ = read;
 }
 
-std::string_view LeadingFields::Field(std::int32_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= count_) {
-        throw EStringListError(ListIndexMessage(index));
-    }
-    return fields_[static_cast<std::size_t>(index)];
+void LeadingFields::MissingField(std::int32_t index) {
+    throw EStringListError(ListIndexMessage(index));
 }
 
 }  // namespace mobconv

@@ -19,9 +19,14 @@ class LeadingFields {
     std::size_t Count() const { return count_; }
     // Field `index`, or the list-index failure that reading it from a record
     // list would raise.
-    std::string_view Field(std::int32_t index) const;
+    std::string_view Field(std::int32_t index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= count_) MissingField(index);
+        return fields_[static_cast<std::size_t>(index)];
+    }
 
   private:
+    [[noreturn]] static void MissingField(std::int32_t index);
+
     std::string buffer_;
     std::vector<std::string_view> fields_;
     std::vector<std::size_t> ends_;

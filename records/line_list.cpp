@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ bool NameOf(std::string_view line, std::string_view& name) {
 
 TLineList::TLineList(const TLineList& other) {
     for (const Slot& slot : other.slots_) {
-        if (!slot.deleted) AddSlot(arena_.Store(slot.Text()));
+        if (!slot.Deleted()) AddSlot(arena_.Store(other.TextOf(slot)));
     }
 }
 
@@ -45,13 +46,36 @@ TLineList& TLineList::operator=(const TLineList& other) {
     return *this;
 }
 
+TLineList::Slot TLineList::MakeSlot(std::string_view text) {
+    if (Slot::Fits(text)) return Slot::Short(text);
+    longLines_.push_back(text);
+    return Slot::Long(longLines_.size() - 1);
+}
+
 void TLineList::Reset() {
     slots_.clear();
+    longLines_.clear();
     holes_ = 0;
     names_.reset();
     wholeLines_.reset();
     reserved_ = 0;
     arena_.Clear();
+}
+
+bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_view name) {
+    const std::string_view line = static_cast<const TLineList*>(owner)->TextAt(slot);
+    if (SeparatorFollows(name)) {
+        // A line whose first bytes match such a name has them without an "="
+        // or a lead byte: its name ends where an "=" follows them.
+        return line.size() > name.size() && line[name.size()] == kNameSeparator &&
+               NamesMatch(line.substr(0, name.size()), name);
+    }
+    std::string_view own;
+    return NameOf(line, own) && NamesMatch(own, name);
+}
+
+bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line) {
+    return NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
 }
 
 void TLineList::ReserveLines(std::size_t count) {
@@ -65,40 +89,41 @@ void TLineList::ReserveLines(std::size_t count) {
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
     CheckRoomForOneMore(slots_.size());
     const auto slot = static_cast<std::int32_t>(slots_.size());
-    slots_.push_back(Slot(stored));
+    slots_.push_back(MakeSlot(stored));
     std::string_view name;
-    if (names_ && NameOf(stored, name)) {
+    if (names_ && placed && placed->separatorFollows) {
+        names_->AddAt(stored.substr(0, placed->size), placed->place, slot, NameKeys());
+    } else if (names_ && NameOf(stored, name)) {
         // The search made for the stored name holds, unless the line's name
         // is only a part of it (a name with an "=" in it).
         if (placed && name.size() == placed->size) {
-            names_->AddAt(name, placed->place, slot);
+            names_->AddAt(name, placed->place, slot, NameKeys());
         } else {
-            names_->Add(name, slot);
+            names_->Add(name, slot, NameKeys());
         }
     }
-    if (wholeLines_) wholeLines_->Add(stored, slot);
+    if (wholeLines_) wholeLines_->Add(stored, slot, WholeLineKeys());
 }
 
 void TLineList::CloseHoles() const {
     if (holes_ == 0) return;
-    slots_.erase(
-        std::remove_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.deleted; }),
-        slots_.end());
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                                [](const Slot& slot) { return slot.Deleted(); }),
+                 slots_.end());
     // Slot numbers changed: the indexes are built again when next needed.
     holes_ = 0;
     names_.reset();
     wholeLines_.reset();
 }
 
-const LineIndex& TLineList::NameIndex() const {
-    if (!names_) {
-        CloseHoles();
-        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& name) {
-            return NameOf(slots_[i].Text(), name);
-        });
-        names_ = std::move(index);
-    }
+const LineIndex& TLineList::BuildNameIndex() const {
+    CloseHoles();
+    auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+    index->AddAll(
+        slots_.size(),
+        [this](std::size_t i, std::string_view& name) { return NameOf(TextOf(slots_[i]), name); },
+        NameKeys());
+    names_ = std::move(index);
     return *names_;
 }
 
@@ -106,10 +131,13 @@ const LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
         auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
-        index->AddAll(slots_.size(), [this](std::size_t i, std::string_view& line) {
-            line = slots_[i].Text();
-            return true;
-        });
+        index->AddAll(
+            slots_.size(),
+            [this](std::size_t i, std::string_view& line) {
+                line = TextOf(slots_[i]);
+                return true;
+            },
+            WholeLineKeys());
         wholeLines_ = std::move(index);
     }
     return *wholeLines_;
@@ -134,8 +162,8 @@ void TLineList::SaveLines(const std::string& path) const {
     // Written line by line through the replacer's buffer: no joined copy.
     fs::FileReplacer file(path);
     for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        file.Write(slot.Text());
+        if (slot.Deleted()) continue;
+        file.Write(TextOf(slot));
         file.Write("\r\n");
     }
     file.Commit();
@@ -148,7 +176,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
     CloseHoles();
-    return std::string(slots_[static_cast<std::size_t>(index)].Text());
+    return std::string(TextAt(index));
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {
@@ -160,17 +188,17 @@ std::int32_t TLineList::AppendLine(std::string_view text) {
 std::int32_t TLineList::FindLine(std::string_view text) const {
     // Slot numbers are line indexes only while no deleted line leaves a hole.
     CloseHoles();
-    return WholeLineIndex().First(text);
+    return WholeLineIndex().First(text, WholeLineKeys());
 }
 
 std::string TLineList::JoinLines() const {
     std::size_t size = 0;
-    for (const Slot& slot : slots_) size += slot.deleted ? 0 : slot.Text().size() + 2;
+    for (const Slot& slot : slots_) size += slot.Deleted() ? 0 : TextOf(slot).size() + 2;
     std::string text;
     text.reserve(size);
     for (const Slot& slot : slots_) {
-        if (slot.deleted) continue;
-        text += slot.Text();
+        if (slot.Deleted()) continue;
+        text += TextOf(slot);
         text += "\r\n";
     }
     return text;
@@ -205,11 +233,11 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_, [](const Slot& slot) { return slot.Text(); });
+    return JoinRecordFields(slots_, [this](const Slot& slot) { return TextOf(slot); });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
-    return NameIndex().First(name);
+    return NameIndex().First(name, NameKeys());
 }
 
 KeyHash TLineList::PrefetchName(std::string_view name) const {
@@ -218,23 +246,42 @@ KeyHash TLineList::PrefetchName(std::string_view name) const {
     return hash;
 }
 
-void TLineList::PrefetchNameLine(std::string_view name) const {
-    const std::int32_t slot = NameIndex().PrefetchKey(name);
+void TLineList::PrefetchNameLine(KeyHash nameHash) const {
+    const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
     if (slot >= 0) __builtin_prefetch(&slots_[static_cast<std::size_t>(slot)]);
 }
 
+void TLineList::PrefetchNameText(KeyHash nameHash) const {
+    const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
+    if (slot >= 0) __builtin_prefetch(TextAt(slot).data());
+}
+
 std::string TLineList::LookupValue(std::string_view name) const {
-    const std::int32_t slot = FindNameSlot(name);
+    return ValueAt(name, FindNameSlot(name));
+}
+
+std::string TLineList::LookupValue(std::string_view name, KeyHash nameHash) const {
+    return ValueAt(name, NameIndex().FirstAt(NameIndex().Search(name, nameHash, NameKeys())));
+}
+
+std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
+    const LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
+    std::string value = ValueAt(name, names_->FirstAt(place));
+    StoreValueAt(name, "", place);
+    return value;
+}
+
+std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {
     if (slot < 0) return {};
-    return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
+    return std::string(TextAt(slot).substr(name.size() + 1));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
-    StoreValueAt(name, value, NameIndex().Search(name));
+    StoreValueAt(name, value, NameIndex().Search(name, NameKeys()));
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value, KeyHash nameHash) {
-    StoreValueAt(name, value, NameIndex().Search(name, nameHash));
+    StoreValueAt(name, value, NameIndex().Search(name, nameHash, NameKeys()));
 }
 
 void TLineList::StoreValueAt(std::string_view name, std::string_view value,
@@ -244,23 +291,25 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
         if (slot < 0) return;
         Slot& line = slots_[static_cast<std::size_t>(slot)];
         names_->DropFirstAt(place);
-        if (wholeLines_) wholeLines_->DropFirst(line.Text());
-        line.deleted = 1;
+        if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
+        line.Delete();
         ++holes_;
         return;
     }
-    arena_.Append(name);
-    arena_.Append(kNameSeparator);
-    arena_.Append(value);
+    char* const line = arena_.Room(name.size() + 1 + value.size());
+    if (!name.empty()) std::memcpy(line, name.data(), name.size());
+    line[name.size()] = kNameSeparator;
+    if (!value.empty()) std::memcpy(line + name.size() + 1, value.data(), value.size());
+    arena_.Extend(name.size() + 1 + value.size());
     const std::string_view stored = arena_.Finish();
     if (slot < 0) {
-        const NamePlace placed{name.size(), place};
+        const NamePlace placed{name.size(), place, SeparatorFollows(name)};
         AddSlot(stored, &placed);
         return;
     }
     // In place: same name under the comparison, so the name index holds; the
     // whole-line index does not, and is built again when next needed.
-    slots_[static_cast<std::size_t>(slot)] = Slot(stored);
+    slots_[static_cast<std::size_t>(slot)] = MakeSlot(stored);
     wholeLines_.reset();
 }
 

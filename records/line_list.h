@@ -55,6 +55,11 @@ class TLineList {
 
     // Value of the first line of that name, or the empty text.
     std::string LookupValue(std::string_view name) const;
+    // The same with the name's hash that PrefetchName gave for it.
+    std::string LookupValue(std::string_view name, KeyHash nameHash) const;
+    // LookupValue, then StoreValue of the empty value (the first line of that
+    // name deleted), with one search of the name index.
+    std::string TakeValue(std::string_view name, KeyHash nameHash);
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
@@ -67,29 +72,66 @@ class TLineList {
     // next: starts loading their place in the name index. Gives the name's
     // hash, for a store of the same name.
     KeyHash PrefetchName(std::string_view name) const;
-    // The second step, a little later: starts loading the line of the name.
-    void PrefetchNameLine(std::string_view name) const;
+    // The next steps, each a little later than the one before: start
+    // loading the slot of the name's line, then the line's bytes.
+    void PrefetchNameLine(KeyHash nameHash) const;
+    void PrefetchNameText(KeyHash nameHash) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
     // the next access by position closes the holes.
-    // 16 bytes: a million lines cost 16 MB, not 24. No text is 2^63 bytes.
-    struct Slot {
-        explicit Slot(std::string_view text)
-            : data(text.data()), size(text.size() & kSizeBits), deleted(0) {}
-        std::string_view Text() const { return {data, static_cast<std::size_t>(size)}; }
+    // 8 bytes, so that a million lines cost 8 MB: the line's address in the
+    // low 48 bits (every user-space address fits there on the systems we
+    // build for), its size in the next 15, the deleted mark in the top bit.
+    // A line of kLongLine bytes or more, or at an address that does not fit,
+    // is kept whole in longLines_, and its slot holds its place there.
+    class Slot {
+      public:
+        static constexpr unsigned kAddressBits = 48;
+        static constexpr std::uint64_t kLongLine = (std::uint64_t{1} << 15) - 1;
+        static bool Fits(std::string_view text) {
+            return text.size() < kLongLine &&
+                   (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.data())) >>
+                    kAddressBits) == 0;
+        }
+        static Slot Short(std::string_view text) {
+            return Slot(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.data())) |
+                        static_cast<std::uint64_t>(text.size()) << kAddressBits);
+        }
+        static Slot Long(std::size_t place) {
+            return Slot(static_cast<std::uint64_t>(place) | kLongLine << kAddressBits);
+        }
+        bool IsLong() const { return Size() == kLongLine; }
+        std::size_t LongPlace() const { return static_cast<std::size_t>(bits_ & kAddressMask); }
+        std::string_view ShortText() const {
+            return {
+                reinterpret_cast<const char*>(static_cast<std::uintptr_t>(bits_ & kAddressMask)),
+                static_cast<std::size_t>(Size())};
+        }
+        bool Deleted() const { return (bits_ & kDeleted) != 0; }
+        void Delete() { bits_ |= kDeleted; }
 
-        static constexpr std::uint64_t kSizeBits = ~std::uint64_t{0} >> 1;
-        const char* data;
-        std::uint64_t size : 63;
-        std::uint64_t deleted : 1;
+      private:
+        explicit Slot(std::uint64_t bits) : bits_(bits) {}
+        std::uint64_t Size() const { return (bits_ >> kAddressBits) & kLongLine; }
+        static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+        static constexpr std::uint64_t kDeleted = std::uint64_t{1} << 63;
+        std::uint64_t bits_;
     };
+    Slot MakeSlot(std::string_view text);
+    std::string_view TextOf(const Slot& slot) const {
+        return slot.IsLong() ? longLines_[slot.LongPlace()] : slot.ShortText();
+    }
+    std::string_view TextAt(std::int32_t slot) const {
+        return TextOf(slots_[static_cast<std::size_t>(slot)]);
+    }
 
     void Reset();
     // Where the search for a name of that size ended in the name index.
     struct NamePlace {
         std::size_t size;
         LineIndex::Place place;
+        bool separatorFollows;  // the stored line's name is the name searched
     };
     void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
     void StoreValueAt(std::string_view name, std::string_view value, LineIndex::Place place);
@@ -97,11 +139,20 @@ class TLineList {
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.
     std::int32_t FindNameSlot(std::string_view name) const;
-    const LineIndex& NameIndex() const;
+    // Built on the first call, then at hand without a call.
+    const LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
+    const LineIndex& BuildNameIndex() const;
     const LineIndex& WholeLineIndex() const;
+    // How the indexes match a key with a slot's line: its name, or all of it.
+    static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
+    static bool WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line);
+    KeyReader NameKeys() const { return {this, &NameMatches}; }
+    KeyReader WholeLineKeys() const { return {this, &WholeLineMatches}; }
+    std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
     LineArena arena_;
     mutable SlotArray<Slot> slots_;
+    std::vector<std::string_view> longLines_;
     mutable std::size_t holes_ = 0;
     // Built on first use; empty pointers mean "not built".
     mutable std::unique_ptr<LineIndex> names_;

@@ -1,5 +1,7 @@
 #include "records/record_scan.h"
 
+#include "records/scan/byte_words.h"
+
 namespace mobconv {
 
 bool NeedsQuotes(std::string_view field) {
@@ -24,49 +26,62 @@ void AppendJoinedField(std::string& out, std::string_view field) {
     out += kQuote;
 }
 
-bool IsPlainRecord(std::string_view line) {
-    const auto plain = [](char c) { return (RecordByteClass(c) & (kBlankByte | kQuoteByte)) == 0; };
-    // Eight bytes at a time: a word that may hold a byte below 0x21 or a
-    // quote (the test has no misses, only false alarms) is looked at byte by
-    // byte.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto below = [](std::uint64_t x, std::uint64_t n) {
-        return (x - kOnes * n) & ~x & kHighs;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, line.data() + i, 8);
-        if ((below(word, 0x21) | below(word ^ (kOnes * kQuote), 1)) == 0) continue;
-        for (std::size_t b = i; b < i + 8; ++b) {
-            if (!plain(line[b])) return false;
-        }
-    }
-    for (; i < line.size(); ++i) {
-        if (!plain(line[i])) return false;
+namespace {
+
+// The bytes of a word that no plain record holds: blanks and quotes.
+std::uint64_t NotPlainBytes(std::uint64_t word) {
+    return words::BytesBelow(word, 0x21) | words::BytesEqual(word, kQuote);
+}
+
+// Calls `each(at, word, inText)` for the words of the text, the last one
+// padded and `inText` the high bits of its bytes that belong to the text,
+// until `each` gives false; gives whether it never did.
+template <class Each>
+bool EachWord(std::string_view text, Each&& each) {
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        const std::size_t size = std::min<std::size_t>(8, text.size() - at);
+        const std::uint64_t word =
+            size == 8 ? words::Load<8>(text.data() + at) : words::LoadRest(text.data() + at, size);
+        if (!each(at, word, words::FirstBytes(size))) return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool IsPlainRecord(std::string_view line) {
+    return EachWord(line, [](std::size_t, std::uint64_t word, std::uint64_t inText) {
+        return (NotPlainBytes(word) & inText) == 0;
+    });
+}
+
 std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends) {
     if (text.empty() || count == 0) return 0;
+    // One pass: each comma ends a field, once no blank or quote stood before
+    // it; a lead byte takes the byte after it, a comma too, and only the byte
+    // right before a comma can (a blank or a quote fails the test anyway).
     std::size_t found = 0;
-    for (std::size_t from = 0; found < count;) {
-        const std::size_t comma = text.find(kDelimiter, from);
-        if (comma == std::string_view::npos) {
-            // The last field ends with the text; after a final comma it is
-            // empty.
-            ends[found++] = text.size();
-            break;
-        }
-        // A lead byte takes the byte after it, a comma too. Only the byte
-        // right before a comma can; a blank or a quote fails the test below.
-        if (comma > 0 && RecordByteClass(text[comma - 1]) == kLeadByte) return kNotPlainFields;
-        ends[found++] = comma;
-        from = comma + 1;
-    }
-    return IsPlainRecord(text.substr(0, ends[found - 1])) ? found : kNotPlainFields;
+    bool plain = true;
+    const bool complete =
+        EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
+            const std::uint64_t bad = NotPlainBytes(word) & inText;
+            for (std::uint64_t commas = words::BytesEqual(word, kDelimiter) & inText; commas != 0;
+                 commas &= commas - 1) {
+                const auto bit = static_cast<unsigned>(std::countr_zero(commas));
+                const std::size_t comma = at + bit / 8;
+                plain = (bad & ((std::uint64_t{1} << bit) - 1)) == 0 &&
+                        (comma == 0 || RecordByteClass(text[comma - 1]) != kLeadByte);
+                if (!plain) return false;
+                ends[found++] = comma;
+                if (found == count) return false;
+            }
+            plain = bad == 0;
+            return plain;
+        });
+    if (!plain) return kNotPlainFields;
+    // The last field ends with the text; after a final comma it is empty.
+    if (complete) ends[found++] = text.size();
+    return found;
 }
 
 char* RemoveQuotes(char* begin, char* end) {

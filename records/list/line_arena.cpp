@@ -60,13 +60,6 @@ void LineArena::Append(char c) {
     *end_++ = c;
 }
 
-char* LineArena::Room(std::size_t bytes) {
-    Reserve(bytes);
-    return end_;
-}
-
-void LineArena::Extend(std::size_t written) { end_ += written; }
-
 std::string_view LineArena::Finish() {
     const std::string_view text(begin_, static_cast<std::size_t>(end_ - begin_));
     begin_ = end_;

@@ -29,8 +29,11 @@ class LineArena {
     std::string_view Finish();
     // Room for `bytes` more bytes after the text being built, to be written
     // through the pointer; Extend() then counts what was written.
-    char* Room(std::size_t bytes);
-    void Extend(std::size_t written);
+    char* Room(std::size_t bytes) {
+        if (static_cast<std::size_t>(limit_ - end_) < bytes) Reserve(bytes);
+        return end_;
+    }
+    void Extend(std::size_t written) { end_ += written; }
     // Takes over a whole text (a file's bytes) without copying it.
     std::string_view Adopt(memory::Block bytes, std::size_t size);
     // Drops every byte; keeps one block for reuse, so a record list that is

@@ -18,7 +18,9 @@ namespace {
 // probes short; more would save memory and cost probes.
 std::size_t CapacityFor(std::size_t keys) { return std::max<std::size_t>(16, keys / 2 * 3 + 3); }
 
-bool Crowded(std::size_t used, std::size_t capacity) { return used * 3 > capacity * 2; }
+bool Crowded(std::size_t taken, std::size_t capacity) { return taken * 3 > capacity * 2; }
+
+constexpr std::size_t kLargestTable = std::size_t{1} << 32;
 
 }  // namespace
 
@@ -31,31 +33,31 @@ void LineIndex::Reserve(std::size_t expected) {
     if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
-std::string_view LineIndex::KeyOf(const Entry& entry) const {
-    if (entry.keySize != kLongKey) return {entry.key, entry.keySize};
-    return {entry.key, longKeys_.at(entry.key)};
-}
-
-std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash) const {
-    const std::uint16_t tag = TagOf(hash);
-    for (std::size_t i = Home(static_cast<std::uint32_t>(hash));;
-         i = i + 1 == capacity_ ? 0 : i + 1) {
+std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyReader keys) const {
+    const std::uint32_t tag = TagOf(hash);
+    std::size_t gap = capacity_;  // the first gap passed, which a new entry takes
+    for (std::size_t i = Home(TagOf(hash));; i = Next(i)) {
         const Entry& entry = entries_[i];
-        if (!Used(entry) || (entry.tag == tag && NamesMatch(KeyOf(entry), key))) return i;
+        if (entry.head == kFree) return gap != capacity_ ? gap : i;
+        if (entry.head == kGap) {
+            if (gap == capacity_) gap = i;
+        } else if (entry.tag == tag && keys.Matches(HeadOf(entry), key)) {
+            return i;
+        }
     }
 }
 
-LineIndex::Place LineIndex::Locate(std::string_view key) const {
+LineIndex::Place LineIndex::Locate(std::string_view key, KeyReader keys) const {
     if (haveLast_ && key == lastKey_) return last_;
     const std::uint64_t hash = FoldedHash(key);
-    last_ = Place{Probe(key, hash), hash};
+    last_ = Place{Probe(key, hash, keys), hash};
     lastKey_.assign(key);
     haveLast_ = true;
     return last_;
 }
 
 void LineIndex::Rehash(std::size_t capacity) {
-    if (capacity > (std::size_t{1} << 32)) throw std::length_error("line index too large");
+    if (capacity > kLargestTable) throw std::length_error("line index too large");
     haveLast_ = false;
     memory::Block oldTable = std::move(table_);
     const Entry* const old = entries_;
@@ -63,19 +65,20 @@ void LineIndex::Rehash(std::size_t capacity) {
     table_ = AllocateTable(capacity);
     entries_ = reinterpret_cast<Entry*>(table_.data());
     capacity_ = capacity;
+    // Gaps are left behind.
     for (std::size_t e = 0; e < oldCapacity; ++e) {
         const Entry& entry = old[e];
-        if (!Used(entry)) continue;
-        // The entry keeps only a tag of the hash: the key is hashed again.
-        std::size_t i = Home(static_cast<std::uint32_t>(FoldedHash(KeyOf(entry))));
-        while (Used(entries_[i])) i = i + 1 == capacity_ ? 0 : i + 1;
+        if (!Live(entry)) continue;
+        std::size_t i = Home(entry.tag);
+        while (entries_[i].head != kFree) i = Next(i);
         entries_[i] = entry;
     }
+    taken_ = live_;
 }
 
-void LineIndex::Add(std::string_view key, std::int32_t slot) {
-    const auto [found, hash] = Locate(key);
-    Insert(key, hash, found, slot);
+void LineIndex::Add(std::string_view key, std::int32_t slot, KeyReader keys) {
+    const auto [found, hash] = Locate(key, keys);
+    Insert(key, hash, found, slot, keys);
 }
 
 LineIndex::Link& LineIndex::LinkAt(std::int32_t slot) {
@@ -84,35 +87,30 @@ LineIndex::Link& LineIndex::LinkAt(std::int32_t slot) {
     return links_[at];
 }
 
-void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
-                       std::int32_t slot) {
-    if (!Used(entries_[at])) {
-        // A new entry takes an empty place that a remembered search may
-        // have ended at.
+void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot,
+                       KeyReader keys) {
+    if (!Live(entries_[at])) {
+        // A new entry takes a place that a remembered search may have ended
+        // at.
         haveLast_ = false;
-        if (Crowded(used_ + 1, capacity_)) {
-            Rehash(std::min(capacity_ * 2, std::size_t{1} << 32));
-            at = Probe(key, hash);
+        if (entries_[at].head == kFree) {
+            if (Crowded(taken_ + 1, capacity_)) {
+                // Many gaps need only a table of the same size without them.
+                const std::size_t grown = Crowded(live_ * 2, capacity_)
+                                              ? std::min(capacity_ * 2, kLargestTable)
+                                              : capacity_;
+                Rehash(grown);
+                at = Probe(key, hash, keys);
+            }
+            if (entries_[at].head == kFree) ++taken_;
         }
-        // A key needs a non-null pointer to mark its entry used, the empty
-        // key too.
-        const char* const data = key.data() != nullptr ? key.data() : "";
-        auto size = static_cast<std::uint16_t>(key.size());
-        if (key.size() >= kLongKey) {
-            size = kLongKey;
-            longKeys_[data] = key.size();
-        }
-        entries_[at] = Entry{data, size, TagOf(hash), -1};
-        ++used_;
-    }
-    Entry& entry = entries_[at];
-    if (entry.head < 0) {
-        entry.head = slot;
+        entries_[at] = Entry{static_cast<std::uint32_t>(slot) + 1, TagOf(hash)};
+        ++live_;
         if (static_cast<std::size_t>(slot) < links_.size())
             links_[static_cast<std::size_t>(slot)] = {-1, -1};
         return;
     }
-    const std::int32_t head = entry.head;
+    const std::int32_t head = HeadOf(entries_[at]);
     const std::int32_t tail = LinkOf(head).tail;
     LinkAt(slot) = Link{-1, -1};
     LinkAt(tail < 0 ? head : tail).next = slot;
@@ -120,44 +118,49 @@ void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at,
 }
 
 void LineIndex::Prefetch(KeyHash hash) const {
-    __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(hash.value))]);
+    __builtin_prefetch(&entries_[Home(TagOf(hash.value))]);
 }
 
-std::int32_t LineIndex::PrefetchKey(std::string_view key) const {
-    const std::uint64_t hash = FoldedHash(key);
+std::int32_t LineIndex::LikelyFirst(KeyHash hash) const {
     // The first few places of the search, which lie in the lines that the
     // first step loaded (or the one after): a fuller table moves many keys
     // off their first place.
     constexpr int kPlaces = 4;
-    std::size_t at = Home(static_cast<std::uint32_t>(hash));
-    for (int step = 0; step < kPlaces; ++step, at = at + 1 == capacity_ ? 0 : at + 1) {
+    const std::uint32_t tag = TagOf(hash.value);
+    std::size_t at = Home(TagOf(hash.value));
+    for (int step = 0; step < kPlaces; ++step, at = Next(at)) {
         const Entry& entry = entries_[at];
-        if (!Used(entry)) return -1;
-        if (entry.tag == TagOf(hash)) {
-            __builtin_prefetch(entry.key);
-            return entry.head;
-        }
+        if (entry.head == kFree) return -1;
+        if (Live(entry) && entry.tag == tag) return HeadOf(entry);
     }
     return -1;
 }
 
-std::int32_t LineIndex::First(std::string_view key) const { return FirstAt(Locate(key)); }
+std::int32_t LineIndex::First(std::string_view key, KeyReader keys) const {
+    return FirstAt(Locate(key, keys));
+}
 
 std::int32_t LineIndex::FirstAt(Place place) const {
     const Entry& entry = entries_[place.at];
-    return Used(entry) ? entry.head : -1;
+    return Live(entry) ? HeadOf(entry) : -1;
 }
 
-void LineIndex::DropFirst(std::string_view key) { DropFirstAt(Locate(key)); }
+void LineIndex::DropFirst(std::string_view key, KeyReader keys) { DropFirstAt(Locate(key, keys)); }
 
 void LineIndex::DropFirstAt(Place place) {
     Entry& entry = entries_[place.at];
-    if (!Used(entry) || entry.head < 0) return;
-    const Link first = LinkOf(entry.head);
+    if (!Live(entry)) return;
+    const Link first = LinkOf(HeadOf(entry));
+    if (first.next < 0) {
+        // The key's last slot: its entry becomes a gap.
+        entry.head = kGap;
+        --live_;
+        return;
+    }
     // A chain of two or more has its links; its new first slot takes the
     // last one over.
-    if (first.next >= 0) links_[static_cast<std::size_t>(first.next)].tail = first.tail;
-    entry.head = first.next;
+    links_[static_cast<std::size_t>(first.next)].tail = first.tail;
+    entry.head = static_cast<std::uint32_t>(first.next) + 1;
 }
 
 }  // namespace mobconv

@@ -1,12 +1,16 @@
 // A hash index from a key (a line's name, or a whole line) to the slots of
 // the lines that have it, in line order, keys compared by the name comparison.
+//
+// The index keeps no key of its own: an entry is its first slot and a tag of
+// the key's hash, 8 bytes, so that a list of a million lines costs a 12 MB
+// table; keys are compared with the line of the first slot through the
+// KeyReader that each call brings.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "records/code_page.h"
@@ -15,10 +19,21 @@
 namespace mobconv {
 
 // A key's hash as the index computes it, kept by a caller that needs the
-// same key's place twice (a prefetch, then a store), so that the key is
-// hashed once.
+// same key's place more than once (prefetches, then a lookup or a store), so
+// that the key is hashed once.
 struct KeyHash {
     std::uint64_t value = 0;
+};
+
+// Tells the index whether the line of a slot has a key, by the name
+// comparison: passed with each call and not kept, since the list that owns
+// the lines may move.
+struct KeyReader {
+    const void* owner;
+    bool (*matches)(const void* owner, std::int32_t slot, std::string_view key);
+    bool Matches(std::int32_t slot, std::string_view key) const {
+        return matches(owner, slot, key);
+    }
 };
 
 class LineIndex {
@@ -33,25 +48,25 @@ class LineIndex {
 
     static KeyHash HashOf(std::string_view key) { return {FoldedHash(key)}; }
 
-    // Adds a slot at the end of its key's chain; slots come in rising order.
-    void Add(std::string_view key, std::int32_t slot);
-    // Where the search for a key ends: its entry, or the empty place that a
+    // Adds a slot at the end of its key's chain; slots come in rising order,
+    // and the slot's line must already give its key.
+    void Add(std::string_view key, std::int32_t slot, KeyReader keys);
+    // Where the search for a key ends: its entry, or the free place that a
     // new entry of it takes. Valid until the next change of the index.
     struct Place {
         std::size_t at;
         std::uint64_t hash;
     };
-    Place Search(std::string_view key, KeyHash hash) const {
-        return {Probe(key, hash.value), hash.value};
+    Place Search(std::string_view key, KeyHash hash, KeyReader keys) const {
+        return {Probe(key, hash.value, keys), hash.value};
     }
     // The same, with the hash computed here and the last search remembered.
-    Place Search(std::string_view key) const { return Locate(key); }
+    Place Search(std::string_view key, KeyReader keys) const { return Locate(key, keys); }
     // First slot of the key whose search ended there, or -1.
     std::int32_t FirstAt(Place place) const;
-    // Add() and DropFirst() once the key's search ended there; `key` must
-    // outlast the index, as for Add().
-    void AddAt(std::string_view key, Place place, std::int32_t slot) {
-        Insert(key, place.hash, place.at, slot);
+    // Add() and DropFirst() once the key's search ended there.
+    void AddAt(std::string_view key, Place place, std::int32_t slot, KeyReader keys) {
+        Insert(key, place.hash, place.at, slot, keys);
     }
     void DropFirstAt(Place place);
     // Adds slots 0 to count - 1 of a whole list, those for which
@@ -59,55 +74,56 @@ class LineIndex {
     // slots on loaded ahead: a list of a million lines would else wait for
     // memory at every one.
     template <class SlotKey>
-    void AddAll(std::size_t count, SlotKey&& keyOf);
+    void AddAll(std::size_t count, SlotKey&& keyOf, KeyReader keys);
     // First slot of the key, or -1.
-    std::int32_t First(std::string_view key) const;
+    std::int32_t First(std::string_view key, KeyReader keys) const;
     // Drops the first slot of the key's chain.
-    void DropFirst(std::string_view key);
+    void DropFirst(std::string_view key, KeyReader keys);
     // Only a hint: starts loading the place where the key's search begins,
     // so that a search a few keys later does not wait for memory.
     void Prefetch(KeyHash hash) const;
-    // The second step, once that place is loaded: when the entry there is
-    // the key's, starts loading its key bytes and gives its first slot;
-    // else -1.
-    std::int32_t PrefetchKey(std::string_view key) const;
+    // The next step, once that place is loaded: the first slot of the entry
+    // there that may be the key's (its tag matches), so that the caller can
+    // start loading the slot's line; -1 when none of the first places is.
+    std::int32_t LikelyFirst(KeyHash hash) const;
 
   private:
-    // All zero bytes are an unused entry, so fresh zeroed memory is an
-    // empty table.
-    // 16 bytes, so that the table costs fewer fresh pages and cache lines:
-    // keys of 64 KiB or more are rare and kept whole all the same, a 16-bit
-    // tag of the hash spares almost every comparison of keys that differ, and
-    // the last slot of a chain is kept with its first (see Link).
+    // All zero bytes are an unused entry, so fresh zeroed memory is an empty
+    // table. An entry whose chain ran empty becomes a gap that searches pass
+    // over and a new entry may take.
     struct Entry {
-        const char* key;
-        std::uint16_t keySize;  // the key's size, or kLongKey
-        std::uint16_t tag;      // TagOf the key's hash
-        std::int32_t head;
+        std::uint32_t head;  // first slot + 1, or kFree, or kGap
+        std::uint32_t tag;   // TagOf the key's hash
     };
-    static constexpr std::uint16_t kLongKey = 0xFFFF;
-    static bool Used(const Entry& entry) { return entry.key != nullptr; }
-    // Bits of the hash that Home() does not use.
-    static std::uint16_t TagOf(std::uint64_t hash) {
-        return static_cast<std::uint16_t>(hash >> 48);
+    static constexpr std::uint32_t kFree = 0;
+    static constexpr std::uint32_t kGap = ~std::uint32_t{0};
+    static bool Live(const Entry& entry) { return entry.head != kFree && entry.head != kGap; }
+    static std::int32_t HeadOf(const Entry& entry) {
+        return static_cast<std::int32_t>(entry.head - 1);
     }
-    std::string_view KeyOf(const Entry& entry) const;
-    // Sizes of the keys of kLongKey bytes or more, by their first byte's
-    // address.
-    std::unordered_map<const char*, std::size_t> longKeys_;
+    // The high half of the hash, which the entry keeps: it tells the key's
+    // place, so a larger table needs no key read again, and spares almost
+    // every comparison of keys that differ (keys placed near each other have
+    // tags near each other, but equal ones only by chance of 1 in 2^32
+    // over the table's size).
+    static std::uint32_t TagOf(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> 32);
+    }
     static memory::Block AllocateTable(std::size_t count);
 
-    std::size_t Probe(std::string_view key, std::uint64_t hash) const;
+    std::size_t Probe(std::string_view key, std::uint64_t hash, KeyReader keys) const;
     // Add() once the key's search ended at `at`.
-    void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot);
-    // Where the search for a hash starts: its low half scaled to the table,
-    // which need not be a power of two.
-    std::size_t Home(std::uint32_t hash) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * capacity_) >> 32);
+    void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot,
+                KeyReader keys);
+    // Where the search for a key starts: its tag scaled to the table, which
+    // need not be a power of two.
+    std::size_t Home(std::uint32_t tag) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * capacity_) >> 32);
     }
+    std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
     void Rehash(std::size_t capacity);
 
-    Place Locate(std::string_view key) const;
+    Place Locate(std::string_view key, KeyReader keys) const;
 
     // The last search, by the exact bytes of its key: a job looks a name up
     // and then deletes or adds it, and the second search is then free.
@@ -118,6 +134,8 @@ class LineIndex {
     memory::Block table_;
     Entry* entries_ = nullptr;  // the table's entries
     std::size_t capacity_ = 0;  // entries, at most 2^32
+    std::size_t taken_ = 0;     // entries live or gaps
+    std::size_t live_ = 0;      // entries live
     // Per slot: the next slot of the same key and, for the first slot of a
     // chain, its last one, which the entry has no room for; -1 for none (a
     // chain's first slot that is also its last). Links are kept only up to
@@ -134,11 +152,10 @@ class LineIndex {
     }
     Link& LinkAt(std::int32_t slot);
     std::vector<Link> links_;
-    std::size_t used_ = 0;
 };
 
 template <class SlotKey>
-void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf) {
+void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf, KeyReader keys) {
     // A ring of the keys whose places are being loaded.
     constexpr std::size_t kAhead = 16;
     struct Pending {
@@ -152,13 +169,13 @@ void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf) {
         Pending& pending = ring[slot % kAhead];
         if (slot >= kAhead && pending.wanted) {
             const std::size_t added = slot - kAhead;
-            Insert(pending.key, pending.hash, Probe(pending.key, pending.hash),
-                   static_cast<std::int32_t>(added));
+            Insert(pending.key, pending.hash, Probe(pending.key, pending.hash, keys),
+                   static_cast<std::int32_t>(added), keys);
         }
         pending.wanted = slot < count && keyOf(slot, pending.key);
         if (pending.wanted) {
             pending.hash = FoldedHash(pending.key);
-            __builtin_prefetch(&entries_[Home(static_cast<std::uint32_t>(pending.hash))]);
+            __builtin_prefetch(&entries_[Home(TagOf(pending.hash))]);
         }
     }
 }

@@ -50,5 +50,33 @@ TEST(NameComparison, MatchesAndHashesAlike) {
     }
 }
 
+// Whether a line of the name, "=" and a value has its separator right after
+// the name, against the search of the whole line.
+TEST(NameSeparator, FollowsTheNameUnlessTheNameHidesOne) {
+    const struct {
+        const char* name;
+        std::string_view text;
+        bool follows;
+    } cases[] = {
+        {"Empty", "", true},
+        {"Ascii", "MOB_000123", true},
+        {"EqualsInTheFirstWord", "a=b", false},
+        {"EqualsInTheSecondWord", "abcdefgh=i", false},
+        {"EqualsAsTheLastOfSixteen", "abcdefghijklmno=", false},
+        {"DoubleByteName", "\x83\x41\x83\x8D", false},
+        {"EndsInALeadByte", "ab\x81", false},
+        {"HighByteInTheSecondWord", "abcdefgh\xA0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.follows, SeparatorFollows(c.text));
+        // Where it says so, the search agrees; elsewhere the search decides.
+        if (c.follows) {
+            const std::string line = std::string(c.text) + "=v";
+            EXPECT_EQ(c.text.size(), FindNameSeparator(line));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mobconv

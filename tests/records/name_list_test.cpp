@@ -130,6 +130,40 @@ TEST(NameList, DeletingTheFirstDuplicateUncoversTheSecond) {
     EXPECT_LINES((std::vector<std::string>{"b=x"}), LinesOf(list));
 }
 
+TEST(NameList, TakeValueGivesTheFirstValueAndDeletesItsLine) {
+    TLineList list = ListOf({"a=1", "b=x", "A=2"});
+    const std::pair<std::string_view, std::vector<std::string>> steps[] = {
+        {"1", {"b=x", "A=2"}}, {"2", {"b=x"}}, {"", {"b=x"}}};
+    for (const auto& [value, after] : steps) {
+        EXPECT_BYTES(value, list.TakeValue("a", list.PrefetchName("a")));
+        EXPECT_LINES(after, LinesOf(list));
+    }
+}
+
+// Lines of 32767 bytes and more are kept apart from the short ones; every
+// operation must see them as any other line, before and after the lines
+// around them change.
+TEST(NameList, LongLinesBehaveAsShortOnes) {
+    for (const std::size_t size : {32766u, 32767u, 32768u, 70000u}) {
+        SCOPED_TRACE(size);
+        const std::string longValue(size, 'v');
+        const std::string longLine = "LONG=" + longValue;
+        TLineList list;
+        list.SplitLines("a=1\r\n" + longLine + "\r\nb=2\r\n");
+        EXPECT_BYTES(longValue, list.LookupValue("long"));
+        EXPECT_EQ(1, list.FindLine(longLine));
+        list.StoreValue("a", "");
+        EXPECT_BYTES(longLine, list.LineAt(0));
+        list.StoreValue("Long", longValue + "w");
+        EXPECT_BYTES("Long=" + longValue + "w", list.LineAt(0));
+        list.StoreValue(std::string(size, 'n'), "x");
+        EXPECT_BYTES("x", list.LookupValue(std::string(size, 'N')));
+        const TLineList copy = list;
+        EXPECT_BYTES("Long=" + longValue + "w\r\nb=2\r\n" + std::string(size, 'n') + "=x\r\n",
+                     copy.JoinLines());
+    }
+}
+
 TEST(NameList, ANameWithEqualsIsNeverFound) {
     TLineList list;
     for (int i = 0; i < 3; ++i) {
@@ -138,6 +172,9 @@ TEST(NameList, ANameWithEqualsIsNeverFound) {
     }
     EXPECT_LINES((std::vector<std::string>{"a=b=v", "a=b=v", "a=b=v"}), LinesOf(list));
     EXPECT_BYTES("b=v", list.LookupValue("a"));
+    // Past the first eight bytes too: the line goes under its own name.
+    list.StoreValue("abcdefgh=i", "w");
+    EXPECT_BYTES("i=w", list.LookupValue("ABCDEFGH"));
 }
 
 // Chains of duplicates grown and shrunk in turn in an index built before
