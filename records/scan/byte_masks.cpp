@@ -17,6 +17,18 @@ RecordMasks RecordMasksScalar(const char* block) {
     return masks;
 }
 
+ClassMasks ClassMasksScalar(const char* block) {
+    ClassMasks masks;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        const std::uint8_t cls = RecordByteClass(block[i]);
+        masks.blanks |= static_cast<std::uint64_t>(cls == kBlankByte) << i;
+        masks.commas |= static_cast<std::uint64_t>(cls == kCommaByte) << i;
+        masks.quotes |= static_cast<std::uint64_t>(cls == kQuoteByte) << i;
+        masks.leads |= static_cast<std::uint64_t>(cls == kLeadByte) << i;
+    }
+    return masks;
+}
+
 std::uint64_t BreakMaskScalar(const char* block) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < kBlockSize; ++i) {

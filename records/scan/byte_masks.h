@@ -37,6 +37,20 @@ using RecordMaskFunction = RecordMasks (*)(const char* block);
 // One byte at a time, on every processor.
 RecordMasks RecordMasksScalar(const char* block);
 
+// Every byte class of the record rules, each exact: for the regular-line
+// reading, which settles a whole line from these masks alone.
+struct ClassMasks {
+    std::uint64_t blanks = 0;
+    std::uint64_t commas = 0;
+    std::uint64_t quotes = 0;
+    std::uint64_t leads = 0;
+
+    bool operator==(const ClassMasks&) const = default;
+};
+using ClassMaskFunction = ClassMasks (*)(const char* block);
+
+ClassMasks ClassMasksScalar(const char* block);
+
 // The same for the line split: bit i is set when byte i is a CR, an LF or a
 // NUL, exactly.
 std::uint64_t BreakMaskScalar(const char* block);
@@ -52,6 +66,13 @@ struct NamedRecordMasks {
 // Every way this processor can run, the scalar one first: for the tests
 // that compare them.
 std::span<const NamedRecordMasks> AvailableRecordMasks();
+
+struct NamedClassMasks {
+    std::string_view name;
+    ClassMaskFunction masks;
+};
+ClassMaskFunction FastestClassMasks();
+std::span<const NamedClassMasks> AvailableClassMasks();
 
 struct NamedMask {
     std::string_view name;

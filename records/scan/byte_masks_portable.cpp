@@ -10,6 +10,13 @@ std::span<const NamedRecordMasks> AvailableRecordMasks() {
     return kMasks;
 }
 
+ClassMaskFunction FastestClassMasks() { return ClassMasksScalar; }
+
+std::span<const NamedClassMasks> AvailableClassMasks() {
+    static constexpr NamedClassMasks kMasks[] = {{"scalar", ClassMasksScalar}};
+    return kMasks;
+}
+
 MaskFunction FastestBreakMask() { return BreakMaskScalar; }
 
 std::span<const NamedMask> AvailableBreakMasks() {

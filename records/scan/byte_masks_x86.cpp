@@ -16,20 +16,36 @@ __attribute__((target("avx2"))) std::uint64_t Bits(__m256i v) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
 }
 
-// Each 16 bytes: a blank is c - 1 <= 0x1F unsigned (0x00 wraps to 0xFF); a
-// byte from 0x80 has its high bit, which movemask reads directly.
+// Bytes from `low` to `low + span`, unsigned: c - low <= span, with the
+// bytes below `low` wrapping past it. Blanks are 0x01-0x20 (0x00 wraps to
+// 0xFF); lead bytes 0x81-0x9F and 0xE0-0xFC, as IsLeadByte says.
+__m128i InRange(__m128i v, char low, char span) {
+    const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+}
+
+__attribute__((target("avx2"))) __m256i InRange(__m256i v, char low, char span) {
+    const __m256i offset = _mm256_sub_epi8(v, _mm256_set1_epi8(low));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(span)), offset);
+}
+
+constexpr char kBlankLow = 0x01;
+constexpr char kBlankSpan = 0x1F;
+constexpr auto kLeadLow = static_cast<char>(0x81);
+constexpr char kLeadSpan = 0x9F - 0x81;
+constexpr auto kHighLeadLow = static_cast<char>(0xE0);
+constexpr char kHighLeadSpan = static_cast<char>(0xFC - 0xE0);
+
+// Each 16 bytes; a byte from 0x80 has its high bit, which movemask reads
+// directly.
 RecordMasks RecordMasksSse2(const char* block) {
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i lastBlank = _mm_set1_epi8(0x1F);
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
     RecordMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
-        const __m128i below = _mm_sub_epi8(v, one);
-        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(below, lastBlank), below);
         const std::size_t shift = part * 16;
-        masks.blanks |= Bits(blank) << shift;
+        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
         masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
         masks.others |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, quote), v)) << shift;
     }
@@ -37,19 +53,49 @@ RecordMasks RecordMasksSse2(const char* block) {
 }
 
 __attribute__((target("avx2"))) RecordMasks RecordMasksAvx2(const char* block) {
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i lastBlank = _mm256_set1_epi8(0x1F);
     const __m256i comma = _mm256_set1_epi8(',');
     const __m256i quote = _mm256_set1_epi8('"');
     RecordMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
-        const __m256i below = _mm256_sub_epi8(v, one);
-        const __m256i blank = _mm256_cmpeq_epi8(_mm256_min_epu8(below, lastBlank), below);
         const std::size_t shift = part * 32;
-        masks.blanks |= Bits(blank) << shift;
+        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
         masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
         masks.others |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), v)) << shift;
+    }
+    return masks;
+}
+
+ClassMasks ClassMasksSse2(const char* block) {
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    ClassMasks masks;
+    for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
+        const std::size_t shift = part * 16;
+        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
+        masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
+        masks.quotes |= Bits(_mm_cmpeq_epi8(v, quote)) << shift;
+        const __m128i leads =
+            _mm_or_si128(InRange(v, kLeadLow, kLeadSpan), InRange(v, kHighLeadLow, kHighLeadSpan));
+        masks.leads |= Bits(leads) << shift;
+    }
+    return masks;
+}
+
+__attribute__((target("avx2"))) ClassMasks ClassMasksAvx2(const char* block) {
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i quote = _mm256_set1_epi8('"');
+    ClassMasks masks;
+    for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
+        const std::size_t shift = part * 32;
+        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
+        masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
+        masks.quotes |= Bits(_mm256_cmpeq_epi8(v, quote)) << shift;
+        const __m256i leads = _mm256_or_si256(InRange(v, kLeadLow, kLeadSpan),
+                                              InRange(v, kHighLeadLow, kHighLeadSpan));
+        masks.leads |= Bits(leads) << shift;
     }
     return masks;
 }
@@ -98,6 +144,20 @@ std::span<const NamedRecordMasks> AvailableRecordMasks() {
     static const std::vector<NamedRecordMasks> masks = [] {
         std::vector<NamedRecordMasks> all{{"scalar", RecordMasksScalar}, {"sse2", RecordMasksSse2}};
         if (HasAvx2()) all.push_back({"avx2", RecordMasksAvx2});
+        return all;
+    }();
+    return masks;
+}
+
+ClassMaskFunction FastestClassMasks() {
+    static const ClassMaskFunction chosen = HasAvx2() ? ClassMasksAvx2 : ClassMasksSse2;
+    return chosen;
+}
+
+std::span<const NamedClassMasks> AvailableClassMasks() {
+    static const std::vector<NamedClassMasks> masks = [] {
+        std::vector<NamedClassMasks> all{{"scalar", ClassMasksScalar}, {"sse2", ClassMasksSse2}};
+        if (HasAvx2()) all.push_back({"avx2", ClassMasksAvx2});
         return all;
     }();
     return masks;
