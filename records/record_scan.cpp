@@ -105,28 +105,9 @@ std::uint64_t SecondBytes(std::uint64_t leads, std::uint64_t& carry) {
     return seconds | (evenEnds & kOddBits) | ((oddSum & ~leads) & kEvenBits);
 }
 
-// Writes the bytes of `block` marked in `keep` at `out`, in order; gives the
-// end. The block has kFlatSlack readable bytes after its end; each run is
-// copied kFlatSlack bytes at a time.
-char* KeepBytes(const char* block, std::uint64_t keep, char* out) {
-    while (keep != 0) {
-        const auto start = static_cast<std::size_t>(std::countr_zero(keep));
-        // Adding the run's first bit clears the run and sets the bit after it.
-        const std::uint64_t rest = keep + (keep & (0 - keep));
-        const std::size_t end =
-            rest == 0 ? scan::kBlockSize : static_cast<std::size_t>(std::countr_zero(rest));
-        for (std::size_t at = start; at < end; at += kFlatSlack) {
-            std::memcpy(out + (at - start), block + at, kFlatSlack);
-        }
-        out += end - start;
-        keep &= rest;
-    }
-    return out;
-}
-
 }  // namespace
 
-char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassMaskFunction masksOf) {
+char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassScan way) {
     const char* const in = line.data();
     const std::size_t size = line.size();
     char* const begin = out;
@@ -147,12 +128,12 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassMaskFunc
             // The last bytes, padded with NUL bytes (of no class), so that
             // the fixed-size copies read inside.
             length = std::min(size - at, scan::kBlockSize);
+            std::memset(tail, 0, sizeof tail);
             std::memcpy(tail, block, size - at);
-            std::memset(tail + (size - at), 0, sizeof tail - (size - at));
             block = tail;
             if (length < scan::kBlockSize) valid = (std::uint64_t{1} << length) - 1;
         }
-        const scan::ClassMasks masks = masksOf(block);
+        const scan::ClassMasks masks = way.masks(block);
         const std::uint64_t specials = masks.blanks | masks.commas | masks.quotes;
         if ((masks.leads | secondCarry) != 0 &&
             (SecondBytes(masks.leads, secondCarry) & specials) != 0) {
@@ -181,7 +162,7 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassMaskFunc
             std::memcpy(out, block, scan::kBlockSize);
             out += scan::kBlockSize;
         } else {
-            out = KeepBytes(block, keep, out);
+            out = way.keep(block, keep, out);
         }
     }
     if (inQuotes != 0 || out == begin) return nullptr;

@@ -247,9 +247,9 @@ std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t
 // not regular (a record of no field and one of one empty field look alike
 // there). `out` needs room for line.size() + kFlatSlack bytes, as runs are
 // copied in fixed sizes, past their end.
-inline constexpr std::size_t kFlatSlack = 16;
+inline constexpr std::size_t kFlatSlack = scan::kKeepSlack;
 char* FlattenRegularRecord(std::string_view line, char* out,
-                           scan::ClassMaskFunction masksOf = scan::FastestClassMasks());
+                           scan::ClassScan way = scan::FastestClassScan());
 
 // Drops every quote byte of [begin, end) in place, keeping the others in
 // order; gives the new end.

@@ -51,6 +51,21 @@ using ClassMaskFunction = ClassMasks (*)(const char* block);
 
 ClassMasks ClassMasksScalar(const char* block);
 
+// Writes the bytes of the 64 at `block` that `keep` marks at `out`, in
+// order, and gives the end. It may read kKeepSlack bytes past the block and
+// write as many past the end.
+inline constexpr std::size_t kKeepSlack = 16;
+using KeepFunction = char* (*)(const char* block, std::uint64_t keep, char* out);
+
+// Run by run, a run copied kKeepSlack bytes at a time.
+char* KeepBytesScalar(const char* block, std::uint64_t keep, char* out);
+
+// The class masks and the byte selection of one way.
+struct ClassScan {
+    ClassMaskFunction masks;
+    KeepFunction keep;
+};
+
 // The same for the line split: bit i is set when byte i is a CR, an LF or a
 // NUL, exactly.
 std::uint64_t BreakMaskScalar(const char* block);
@@ -67,12 +82,12 @@ struct NamedRecordMasks {
 // that compare them.
 std::span<const NamedRecordMasks> AvailableRecordMasks();
 
-struct NamedClassMasks {
+struct NamedClassScan {
     std::string_view name;
-    ClassMaskFunction masks;
+    ClassScan scan;
 };
-ClassMaskFunction FastestClassMasks();
-std::span<const NamedClassMasks> AvailableClassMasks();
+ClassScan FastestClassScan();
+std::span<const NamedClassScan> AvailableClassScans();
 
 struct NamedMask {
     std::string_view name;

@@ -10,11 +10,11 @@ std::span<const NamedRecordMasks> AvailableRecordMasks() {
     return kMasks;
 }
 
-ClassMaskFunction FastestClassMasks() { return ClassMasksScalar; }
+ClassScan FastestClassScan() { return {ClassMasksScalar, KeepBytesScalar}; }
 
-std::span<const NamedClassMasks> AvailableClassMasks() {
-    static constexpr NamedClassMasks kMasks[] = {{"scalar", ClassMasksScalar}};
-    return kMasks;
+std::span<const NamedClassScan> AvailableClassScans() {
+    static constexpr NamedClassScan kScans[] = {{"scalar", {ClassMasksScalar, KeepBytesScalar}}};
+    return kScans;
 }
 
 MaskFunction FastestBreakMask() { return BreakMaskScalar; }

@@ -2,6 +2,8 @@
 // has it, asked at run time, so one build serves them all.
 #include <immintrin.h>
 
+#include <array>
+#include <bit>
 #include <vector>
 
 #include "records/scan/byte_masks.h"
@@ -100,6 +102,34 @@ __attribute__((target("avx2"))) ClassMasks ClassMasksAvx2(const char* block) {
     return masks;
 }
 
+// For each 8-bit mask, the shuffle that moves the marked bytes of 8 to the
+// front, in order.
+constexpr auto kKeepShuffles = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (std::size_t mask = 0; mask < table.size(); ++mask) {
+        std::size_t to = 0;
+        for (std::uint8_t from = 0; from < 8; ++from) {
+            if ((mask >> from) & 1) table[mask][to++] = from;
+        }
+        for (; to < 8; ++to) table[mask][to] = 0x80;
+    }
+    return table;
+}();
+
+// Eight bytes at a time, by one shuffle each (AVX2 implies SSSE3's).
+__attribute__((target("avx2,popcnt"))) char* KeepBytesAvx2(const char* block, std::uint64_t keep,
+                                                           char* out) {
+    for (std::size_t part = 0; part < kBlockSize / 8; ++part) {
+        const auto mask = static_cast<std::uint8_t>(keep >> (part * 8));
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block + part * 8));
+        const __m128i order =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeepShuffles[mask].data()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
+        out += std::popcount(mask);
+    }
+    return out;
+}
+
 std::uint64_t BreakMaskSse2(const char* block) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
@@ -149,18 +179,20 @@ std::span<const NamedRecordMasks> AvailableRecordMasks() {
     return masks;
 }
 
-ClassMaskFunction FastestClassMasks() {
-    static const ClassMaskFunction chosen = HasAvx2() ? ClassMasksAvx2 : ClassMasksSse2;
+ClassScan FastestClassScan() {
+    static const ClassScan chosen = HasAvx2() ? ClassScan{ClassMasksAvx2, KeepBytesAvx2}
+                                              : ClassScan{ClassMasksSse2, KeepBytesScalar};
     return chosen;
 }
 
-std::span<const NamedClassMasks> AvailableClassMasks() {
-    static const std::vector<NamedClassMasks> masks = [] {
-        std::vector<NamedClassMasks> all{{"scalar", ClassMasksScalar}, {"sse2", ClassMasksSse2}};
-        if (HasAvx2()) all.push_back({"avx2", ClassMasksAvx2});
+std::span<const NamedClassScan> AvailableClassScans() {
+    static const std::vector<NamedClassScan> scans = [] {
+        std::vector<NamedClassScan> all{{"scalar", {ClassMasksScalar, KeepBytesScalar}},
+                                        {"sse2", {ClassMasksSse2, KeepBytesScalar}}};
+        if (HasAvx2()) all.push_back({"avx2", {ClassMasksAvx2, KeepBytesAvx2}});
         return all;
     }();
-    return masks;
+    return scans;
 }
 
 MaskFunction FastestBreakMask() {
