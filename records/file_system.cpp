@@ -103,30 +103,33 @@ FileReplacer::FileReplacer(const std::string& path) : path_(path) {
     } catch (const platform::SystemError& error) {
         ThrowCreate(path_, error);
     }
-    buffer_.reserve(kWriteBuffer);
+    buffer_.resize(kWriteBuffer);
 }
 
 FileReplacer::~FileReplacer() = default;
 
-void FileReplacer::Write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
+void FileReplacer::WriteBeyondBuffer(std::string_view bytes) {
+    Flush();
     if (bytes.size() >= kWriteBuffer) {
-        buffer_.assign(bytes);
-        Flush();
-        buffer_.reserve(kWriteBuffer);
+        WriteThrough(bytes);
         return;
     }
-    buffer_.append(bytes);
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
-void FileReplacer::Flush() {
+void FileReplacer::WriteThrough(std::string_view bytes) {
     try {
-        file_->Write(buffer_);
+        file_->Write(bytes);
     } catch (const platform::SystemError&) {
         file_->Discard();
         ThrowWrite();
     }
-    buffer_.clear();
+}
+
+void FileReplacer::Flush() {
+    WriteThrough(std::string_view(buffer_.data(), used_));
+    used_ = 0;
 }
 
 void FileReplacer::Commit() {

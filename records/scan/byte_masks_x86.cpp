@@ -20,7 +20,8 @@ __attribute__((target("avx2"))) std::uint64_t Bits(__m256i v) {
 
 // Bytes from `low` to `low + span`, unsigned: c - low <= span, with the
 // bytes below `low` wrapping past it. Blanks are 0x01-0x20 (0x00 wraps to
-// 0xFF); lead bytes 0x81-0x9F and 0xE0-0xFC, as IsLeadByte says.
+// 0xFF). Lead bytes are 0x81-0x9F and 0xE0-0xFC, as IsLeadByte says: with
+// bit 5 flipped they become the one range 0xA1-0xDC.
 __m128i InRange(__m128i v, char low, char span) {
     const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
     return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
@@ -33,10 +34,9 @@ __attribute__((target("avx2"))) __m256i InRange(__m256i v, char low, char span) 
 
 constexpr char kBlankLow = 0x01;
 constexpr char kBlankSpan = 0x1F;
-constexpr auto kLeadLow = static_cast<char>(0x81);
-constexpr char kLeadSpan = 0x9F - 0x81;
-constexpr auto kHighLeadLow = static_cast<char>(0xE0);
-constexpr char kHighLeadSpan = static_cast<char>(0xFC - 0xE0);
+constexpr char kLeadFlip = 0x20;
+constexpr auto kLeadLow = static_cast<char>(0x81 ^ kLeadFlip);
+constexpr char kLeadSpan = (0xFC ^ kLeadFlip) - (0x81 ^ kLeadFlip);
 
 // Each 16 bytes; a byte from 0x80 has its high bit, which movemask reads
 // directly.
@@ -78,9 +78,8 @@ ClassMasks ClassMasksSse2(const char* block) {
         masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
         masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
         masks.quotes |= Bits(_mm_cmpeq_epi8(v, quote)) << shift;
-        const __m128i leads =
-            _mm_or_si128(InRange(v, kLeadLow, kLeadSpan), InRange(v, kHighLeadLow, kHighLeadSpan));
-        masks.leads |= Bits(leads) << shift;
+        const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(kLeadFlip));
+        masks.leads |= Bits(InRange(flipped, kLeadLow, kLeadSpan)) << shift;
     }
     return masks;
 }
@@ -95,9 +94,8 @@ __attribute__((target("avx2"))) ClassMasks ClassMasksAvx2(const char* block) {
         masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
         masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
         masks.quotes |= Bits(_mm256_cmpeq_epi8(v, quote)) << shift;
-        const __m256i leads = _mm256_or_si256(InRange(v, kLeadLow, kLeadSpan),
-                                              InRange(v, kHighLeadLow, kHighLeadSpan));
-        masks.leads |= Bits(leads) << shift;
+        const __m256i flipped = _mm256_xor_si256(v, _mm256_set1_epi8(kLeadFlip));
+        masks.leads |= Bits(InRange(flipped, kLeadLow, kLeadSpan)) << shift;
     }
     return masks;
 }
