@@ -62,8 +62,7 @@ std::string FlatOf(const std::vector<std::string>& fields) {
 
 // The regular reading through one way; nullopt when it leaves the line to
 // the scan (a flat line it gives is never empty).
-std::optional<std::string> RegularFlat(std::string_view line,
-                                       mobconv::scan::ClassMaskFunction masks) {
+std::optional<std::string> RegularFlat(std::string_view line, mobconv::scan::ClassScan way) {
     std::string out(line.size() + mobconv::kFlatSlack, '\0');
     char* const end = mobconv::FlattenRegularRecord(line, out.data(), way);
     if (end == nullptr) return std::nullopt;
