@@ -38,66 +38,61 @@ constexpr char kLeadFlip = 0x20;
 constexpr auto kLeadLow = static_cast<char>(0x81 ^ kLeadFlip);
 constexpr char kLeadSpan = (0xFC ^ kLeadFlip) - (0x81 ^ kLeadFlip);
 
-// Each 16 bytes; a byte from 0x80 has its high bit, which movemask reads
-// directly.
-RecordMasks RecordMasksSse2(const char* block) {
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    RecordMasks masks;
+// Every class of a block and its bytes from 0x80, whose high bit movemask
+// reads directly: the record masks and the class masks are both taken from
+// these, and what a caller does not use is left out when it is inlined.
+struct Classes {
+    ClassMasks exact;
+    std::uint64_t highs = 0;
+};
+
+[[gnu::always_inline]] inline Classes ClassesSse2(const char* block) {
+    Classes classes;
+    ClassMasks& masks = classes.exact;
     for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
         const std::size_t shift = part * 16;
         masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
-        masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
-        masks.others |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, quote), v)) << shift;
-    }
-    return masks;
-}
-
-__attribute__((target("avx2"))) RecordMasks RecordMasksAvx2(const char* block) {
-    const __m256i comma = _mm256_set1_epi8(',');
-    const __m256i quote = _mm256_set1_epi8('"');
-    RecordMasks masks;
-    for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
-        const std::size_t shift = part * 32;
-        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
-        masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
-        masks.others |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), v)) << shift;
-    }
-    return masks;
-}
-
-ClassMasks ClassMasksSse2(const char* block) {
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    ClassMasks masks;
-    for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
-        const std::size_t shift = part * 16;
-        masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
-        masks.commas |= Bits(_mm_cmpeq_epi8(v, comma)) << shift;
-        masks.quotes |= Bits(_mm_cmpeq_epi8(v, quote)) << shift;
+        masks.commas |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))) << shift;
+        masks.quotes |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))) << shift;
         const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(kLeadFlip));
         masks.leads |= Bits(InRange(flipped, kLeadLow, kLeadSpan)) << shift;
+        classes.highs |= Bits(v) << shift;
     }
-    return masks;
+    return classes;
 }
 
-__attribute__((target("avx2"))) ClassMasks ClassMasksAvx2(const char* block) {
-    const __m256i comma = _mm256_set1_epi8(',');
-    const __m256i quote = _mm256_set1_epi8('"');
-    ClassMasks masks;
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline Classes ClassesAvx2(
+    const char* block) {
+    Classes classes;
+    ClassMasks& masks = classes.exact;
     for (std::size_t part = 0; part < kBlockSize / 32; ++part) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + part * 32));
         const std::size_t shift = part * 32;
         masks.blanks |= Bits(InRange(v, kBlankLow, kBlankSpan)) << shift;
-        masks.commas |= Bits(_mm256_cmpeq_epi8(v, comma)) << shift;
-        masks.quotes |= Bits(_mm256_cmpeq_epi8(v, quote)) << shift;
+        masks.commas |= Bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(','))) << shift;
+        masks.quotes |= Bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'))) << shift;
         const __m256i flipped = _mm256_xor_si256(v, _mm256_set1_epi8(kLeadFlip));
         masks.leads |= Bits(InRange(flipped, kLeadLow, kLeadSpan)) << shift;
+        classes.highs |= Bits(v) << shift;
     }
-    return masks;
+    return classes;
+}
+
+RecordMasks RecordMasksOf(const Classes& classes) {
+    return {classes.exact.blanks, classes.exact.commas, classes.exact.quotes | classes.highs};
+}
+
+RecordMasks RecordMasksSse2(const char* block) { return RecordMasksOf(ClassesSse2(block)); }
+
+__attribute__((target("avx2"))) RecordMasks RecordMasksAvx2(const char* block) {
+    return RecordMasksOf(ClassesAvx2(block));
+}
+
+ClassMasks ClassMasksSse2(const char* block) { return ClassesSse2(block).exact; }
+
+__attribute__((target("avx2"))) ClassMasks ClassMasksAvx2(const char* block) {
+    return ClassesAvx2(block).exact;
 }
 
 // For each 8-bit mask, the shuffle that moves the marked bytes of 8 to the
