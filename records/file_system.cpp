@@ -14,7 +14,6 @@
 namespace mobconv::fs {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 20;
 
 std::atomic<CommitHook> commitHook{nullptr};
@@ -103,18 +102,19 @@ FileReplacer::FileReplacer(const std::string& path) : path_(path) {
     } catch (const platform::SystemError& error) {
         ThrowCreate(path_, error);
     }
-    buffer_.resize(kWriteBuffer);
+    // Left unfilled: only the bytes written into it are read.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 FileReplacer::~FileReplacer() = default;
 
 void FileReplacer::WriteBeyondBuffer(std::string_view bytes) {
     Flush();
-    if (bytes.size() >= kWriteBuffer) {
+    if (bytes.size() >= kBufferSize) {
         WriteThrough(bytes);
         return;
     }
-    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
     used_ = bytes.size();
 }
 
@@ -128,7 +128,7 @@ void FileReplacer::WriteThrough(std::string_view bytes) {
 }
 
 void FileReplacer::Flush() {
-    WriteThrough(std::string_view(buffer_.data(), used_));
+    WriteThrough(std::string_view(buffer_.get(), used_));
     used_ = 0;
 }
 

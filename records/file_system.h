@@ -75,8 +75,8 @@ class FileReplacer {
     // Inline for the bytes that fit the buffer: a job writes a line in
     // many small pieces.
     void Write(std::string_view bytes) {
-        if (bytes.size() <= buffer_.size() - used_) {
-            if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+        if (bytes.size() <= kBufferSize - used_) {
+            if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return;
         }
@@ -91,7 +91,8 @@ class FileReplacer {
 
     std::string path_;  // as given, for messages
     std::unique_ptr<platform::ReplacingFile> file_;
-    std::string buffer_;  // of a fixed size, the first used_ bytes written
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    std::unique_ptr<char[]> buffer_;  // the first used_ bytes to be written
     std::size_t used_ = 0;
 };
 

@@ -134,9 +134,9 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassScan way
             if (length < scan::kBlockSize) valid = (std::uint64_t{1} << length) - 1;
         }
         const scan::ClassMasks masks = way.masks(block);
-        const std::uint64_t specials = masks.blanks | masks.commas | masks.quotes;
+        const std::uint64_t marked = masks.blanks | masks.commas | masks.quotes;
         if ((masks.leads | secondCarry) != 0 &&
-            (SecondBytes(masks.leads, secondCarry) & specials) != 0) {
+            (SecondBytes(masks.leads, secondCarry) & marked) != 0) {
             return nullptr;
         }
         // Bit i: byte i opens quotes or lies inside them.

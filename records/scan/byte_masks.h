@@ -4,6 +4,8 @@
 // line split, which bytes end a line. The blanks (0x01-0x20) and the commas
 // are marked exactly; the others are a superset (the quote and every byte
 // from 0x80, the lead bytes among them), which the scanner judges itself.
+// The class masks mark every class exactly, for the regular-line reading,
+// with the selection of a block's bytes that it copies.
 #pragma once
 
 #include <bit>
@@ -49,6 +51,7 @@ struct ClassMasks {
 };
 using ClassMaskFunction = ClassMasks (*)(const char* block);
 
+// One byte at a time, on every processor.
 ClassMasks ClassMasksScalar(const char* block);
 
 // Writes the bytes of the 64 at `block` that `keep` marks at `out`, in
@@ -60,7 +63,8 @@ using KeepFunction = char* (*)(const char* block, std::uint64_t keep, char* out)
 // Run by run, a run copied kKeepSlack bytes at a time.
 char* KeepBytesScalar(const char* block, std::uint64_t keep, char* out);
 
-// The class masks and the byte selection of one way.
+// The class masks and the byte selection of one way (shuffles where there
+// is AVX2, copies run by run elsewhere).
 struct ClassScan {
     ClassMaskFunction masks;
     KeepFunction keep;
@@ -82,6 +86,7 @@ struct NamedRecordMasks {
 // that compare them.
 std::span<const NamedRecordMasks> AvailableRecordMasks();
 
+// The same two for the regular-line reading's ways.
 struct NamedClassScan {
     std::string_view name;
     ClassScan scan;

@@ -3,8 +3,8 @@
 // record list, and the flat line and the first three fields must agree,
 // failures included; and the regular reading through every class-mask way
 // this processor has must take the lines it should, above all where a
-// special byte sits at the edge of a 64-byte block, and give the record
-// list's flat line for them.
+// blank, a comma, a quote or a lead byte sits at the edge of a 64-byte
+// block, and give the record list's flat line for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,9 +193,9 @@ TEST(StatRecordDifferential, RegularReadingAtTheEndsOfALine) {
     }
 }
 
-// Random lines of the database's shape, with a byte from the special ones
-// thrown in now and then, over several blocks: every way takes the same
-// lines and gives the record list's flat line for them.
+// Random lines of the database's shape, with a blank, a comma, a quote or a
+// lead byte thrown in now and then, over several blocks: every way takes
+// the same lines and gives the record list's flat line for them.
 TEST(StatRecordDifferential, RegularReadingOfRandomLines) {
     constexpr std::array<std::string_view, 9> kFields{"1001",
                                                       "MOB_000001",
