@@ -22,15 +22,6 @@ void DeferredSave::WriteLine(std::string_view line) {
     EndLine();
 }
 
-void DeferredSave::Write(std::string_view bytes) {
-    if (!file_) return;
-    try {
-        file_->Write(bytes);
-    } catch (const Exception&) {
-        Keep(std::current_exception());
-    }
-}
-
 void DeferredSave::Commit() {
     if (failure_) std::rethrow_exception(failure_);
     file_->Commit();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/errors.h"
 #include "records/file_system.h"
 
 namespace mobconv {
@@ -21,7 +22,14 @@ class DeferredSave {
     // Writes the line and CR LF.
     void WriteLine(std::string_view line);
     // The same for a line written in pieces: its bytes, then its end.
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes) {
+        if (!file_) return;
+        try {
+            file_->Write(bytes);
+        } catch (const Exception&) {
+            Keep(std::current_exception());
+        }
+    }
     void EndLine() { Write("\r\n"); }
     void Commit();
 

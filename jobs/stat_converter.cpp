@@ -83,6 +83,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     ConvertCounts done;
     std::array<StatRecord, kLineBatch> stats;
     std::array<KeyHash, kLineBatch> nameHashes{};
+    std::string quoted;  // the replacement, kept so that its buffer is reused
     ForEachLineInBatches(
         input,
         [&](std::size_t slot, std::string_view line) {
@@ -104,14 +105,12 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
             const std::string_view english = stat.Field(2);
             // The line is ReplaceAll(flat, english, the quoted name), written
             // straight into the output.
-            const std::string_view shown = value.empty() ? english : std::string_view(value);
+            quoted.assign(1, '"');
+            quoted += value.empty() ? english : std::string_view(value);
+            quoted += '"';
             ReplaceEach(
                 stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
-                [&] {
-                    converted.Write("\"");
-                    converted.Write(shown);
-                    converted.Write("\"");
-                });
+                [&] { converted.Write(quoted); });
             converted.EndLine();
             if (!value.empty()) {
                 ++done.converted;

@@ -14,7 +14,6 @@
 namespace mobconv::fs {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 20;
 
 std::atomic<CommitHook> commitHook{nullptr};
@@ -103,30 +102,34 @@ FileReplacer::FileReplacer(const std::string& path) : path_(path) {
     } catch (const platform::SystemError& error) {
         ThrowCreate(path_, error);
     }
-    buffer_.reserve(kWriteBuffer);
+    // Left unfilled: only the bytes written into it are read.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 FileReplacer::~FileReplacer() = default;
 
-void FileReplacer::Write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
-    if (bytes.size() >= kWriteBuffer) {
-        buffer_.assign(bytes);
-        Flush();
-        buffer_.reserve(kWriteBuffer);
+void FileReplacer::WriteBeyondBuffer(std::string_view bytes) {
+    Flush();
+    if (bytes.size() >= kBufferSize) {
+        WriteThrough(bytes);
         return;
     }
-    buffer_.append(bytes);
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
-void FileReplacer::Flush() {
+void FileReplacer::WriteThrough(std::string_view bytes) {
     try {
-        file_->Write(buffer_);
+        file_->Write(bytes);
     } catch (const platform::SystemError&) {
         file_->Discard();
         ThrowWrite();
     }
-    buffer_.clear();
+}
+
+void FileReplacer::Flush() {
+    WriteThrough(std::string_view(buffer_.get(), used_));
+    used_ = 0;
 }
 
 void FileReplacer::Commit() {

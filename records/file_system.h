@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,15 +72,28 @@ class FileReplacer {
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
 
-    void Write(std::string_view bytes);
+    // Inline for the bytes that fit the buffer: a job writes a line in
+    // many small pieces.
+    void Write(std::string_view bytes) {
+        if (bytes.size() <= kBufferSize - used_) {
+            if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        WriteBeyondBuffer(bytes);
+    }
     void Commit();
 
   private:
+    void WriteBeyondBuffer(std::string_view bytes);
+    void WriteThrough(std::string_view bytes);
     void Flush();
 
     std::string path_;  // as given, for messages
     std::unique_ptr<platform::ReplacingFile> file_;
-    std::string buffer_;
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    std::unique_ptr<char[]> buffer_;  // the first used_ bytes to be written
+    std::size_t used_ = 0;
 };
 
 // Replaces `path` with `bytes` through a FileReplacer.

@@ -231,6 +231,27 @@ bool IsPlainRecord(std::string_view line);
 inline constexpr std::size_t kNotPlainFields = static_cast<std::size_t>(-1);
 std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t* ends);
 
+// Writes the flat line of a regular line (the fields joined by commas with
+// every quote byte dropped) at `out` and gives its end, read a block at a
+// time from the line's class masks; or gives nullptr (with anything written
+// at `out` meanwhile) when the line is not regular and must go through
+// ScanRecord. A line is regular when no lead byte takes a blank, a comma or
+// a quote as its second byte; every quote opens a field (at the line's
+// start or after a blank or a comma outside quotes) or closes it (before a
+// blank or a comma outside quotes, or at the end); no comma lies inside
+// quotes and the line does not end inside them; every blank outside quotes
+// follows a blank or a comma outside quotes (or starts the line); and the
+// line does not end with a blank outside quotes. Then every separator
+// between two fields is a comma with blanks after it, each further comma
+// there adds one empty field, and the flat line is the line without its
+// quotes and without its blanks outside quotes. A line whose flat line
+// would be empty counts as not regular (a record of no field and one of one
+// empty field look alike there). `out` needs room for line.size() +
+// kFlatSlack bytes, as runs are copied in fixed sizes, past their end.
+inline constexpr std::size_t kFlatSlack = scan::kKeepSlack;
+char* FlattenRegularRecord(std::string_view line, char* out,
+                           scan::ClassScan way = scan::FastestClassScan());
+
 // Drops every quote byte of [begin, end) in place, keeping the others in
 // order; gives the new end.
 char* RemoveQuotes(char* begin, char* end);

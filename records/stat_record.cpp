@@ -28,20 +28,24 @@ struct FieldJoiner {
 }  // namespace
 
 void StatRecord::Read(std::string_view line) {
-    // Room for every field and a comma after the last one; the buffer only
-    // grows, so that no line pays for filling it.
-    const std::size_t room = line.size() + 1 + kScanSlack;
+    // Room for every field and a comma after the last one, or for the
+    // regular reading's copies; the buffer only grows, so that no line pays
+    // for filling it.
+    const std::size_t room = line.size() + std::max(1 + kScanSlack, kFlatSlack);
     if (flatText_.size() < room) flatText_.resize(room);
     char* const base = flatText_.data();
-    if (IsPlainRecord(line)) {
-        // A plain line is its own flat line.
-        plainFields_.Read(line, 3);
-        count_ = plainFields_.Count();
-        for (std::size_t f = 0; f < count_; ++f) {
-            fields_[f] = plainFields_.Field(static_cast<std::int32_t>(f));
+    if (char* const end = FlattenRegularRecord(line, base)) {
+        // No field of a regular line holds a comma: the first fields are the
+        // flat line's first pieces between commas.
+        flat_ = std::string_view(base, static_cast<std::size_t>(end - base));
+        std::size_t start = 0;
+        count_ = 0;
+        while (count_ < fields_.size()) {
+            const std::size_t comma = flat_.find(kDelimiter, start);
+            fields_[count_++] = flat_.substr(start, comma - start);
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
         }
-        if (!line.empty()) std::memcpy(base, line.data(), line.size());
-        flat_ = std::string_view(base, line.size());
         return;
     }
     // Counted in a local: a member would be reloaded after every byte

@@ -1,13 +1,12 @@
 // One line of the stat database as the converter reads it: a record rule,
-// beside the leading-fields reader that its plain lines go through.
+// read from the line's class masks when the line is regular, else by the
+// record scan.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "records/leading_fields.h"
 
 namespace mobconv {
 
@@ -26,7 +25,6 @@ class StatRecord {
     std::string_view Field(std::int32_t index) const;
 
   private:
-    LeadingFields plainFields_;
     std::string flatText_;
     std::array<std::string, 3> copies_;
     std::array<std::string_view, 3> fields_;

@@ -17,6 +17,34 @@ RecordMasks RecordMasksScalar(const char* block) {
     return masks;
 }
 
+ClassMasks ClassMasksScalar(const char* block) {
+    ClassMasks masks;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        const std::uint8_t cls = RecordByteClass(block[i]);
+        masks.blanks |= static_cast<std::uint64_t>(cls == kBlankByte) << i;
+        masks.commas |= static_cast<std::uint64_t>(cls == kCommaByte) << i;
+        masks.quotes |= static_cast<std::uint64_t>(cls == kQuoteByte) << i;
+        masks.leads |= static_cast<std::uint64_t>(cls == kLeadByte) << i;
+    }
+    return masks;
+}
+
+char* KeepBytesScalar(const char* block, std::uint64_t keep, char* out) {
+    while (keep != 0) {
+        const auto start = static_cast<std::size_t>(std::countr_zero(keep));
+        // Adding the run's first bit clears the run and sets the bit after it.
+        const std::uint64_t rest = keep + (keep & (0 - keep));
+        const std::size_t end =
+            rest == 0 ? kBlockSize : static_cast<std::size_t>(std::countr_zero(rest));
+        for (std::size_t at = start; at < end; at += kKeepSlack) {
+            std::memcpy(out + (at - start), block + at, kKeepSlack);
+        }
+        out += end - start;
+        keep &= rest;
+    }
+    return out;
+}
+
 std::uint64_t BreakMaskScalar(const char* block) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < kBlockSize; ++i) {

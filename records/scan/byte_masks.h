@@ -4,6 +4,8 @@
 // line split, which bytes end a line. The blanks (0x01-0x20) and the commas
 // are marked exactly; the others are a superset (the quote and every byte
 // from 0x80, the lead bytes among them), which the scanner judges itself.
+// The class masks mark every class exactly, for the regular-line reading,
+// with the selection of a block's bytes that it copies.
 #pragma once
 
 #include <bit>
@@ -37,6 +39,37 @@ using RecordMaskFunction = RecordMasks (*)(const char* block);
 // One byte at a time, on every processor.
 RecordMasks RecordMasksScalar(const char* block);
 
+// Every byte class of the record rules, each exact: for the regular-line
+// reading, which settles a whole line from these masks alone.
+struct ClassMasks {
+    std::uint64_t blanks = 0;
+    std::uint64_t commas = 0;
+    std::uint64_t quotes = 0;
+    std::uint64_t leads = 0;
+
+    bool operator==(const ClassMasks&) const = default;
+};
+using ClassMaskFunction = ClassMasks (*)(const char* block);
+
+// One byte at a time, on every processor.
+ClassMasks ClassMasksScalar(const char* block);
+
+// Writes the bytes of the 64 at `block` that `keep` marks at `out`, in
+// order, and gives the end. It may read kKeepSlack bytes past the block and
+// write as many past the end.
+inline constexpr std::size_t kKeepSlack = 16;
+using KeepFunction = char* (*)(const char* block, std::uint64_t keep, char* out);
+
+// Run by run, a run copied kKeepSlack bytes at a time.
+char* KeepBytesScalar(const char* block, std::uint64_t keep, char* out);
+
+// The class masks and the byte selection of one way (shuffles where there
+// is AVX2, copies run by run elsewhere).
+struct ClassScan {
+    ClassMaskFunction masks;
+    KeepFunction keep;
+};
+
 // The same for the line split: bit i is set when byte i is a CR, an LF or a
 // NUL, exactly.
 std::uint64_t BreakMaskScalar(const char* block);
@@ -52,6 +85,14 @@ struct NamedRecordMasks {
 // Every way this processor can run, the scalar one first: for the tests
 // that compare them.
 std::span<const NamedRecordMasks> AvailableRecordMasks();
+
+// The same two for the regular-line reading's ways.
+struct NamedClassScan {
+    std::string_view name;
+    ClassScan scan;
+};
+ClassScan FastestClassScan();
+std::span<const NamedClassScan> AvailableClassScans();
 
 struct NamedMask {
     std::string_view name;

@@ -10,6 +10,13 @@ std::span<const NamedRecordMasks> AvailableRecordMasks() {
     return kMasks;
 }
 
+ClassScan FastestClassScan() { return {ClassMasksScalar, KeepBytesScalar}; }
+
+std::span<const NamedClassScan> AvailableClassScans() {
+    static constexpr NamedClassScan kScans[] = {{"scalar", {ClassMasksScalar, KeepBytesScalar}}};
+    return kScans;
+}
+
 MaskFunction FastestBreakMask() { return BreakMaskScalar; }
 
 std::span<const NamedMask> AvailableBreakMasks() {

@@ -117,6 +117,37 @@ TEST(RecordScanDifferential, EveryWayMarksTheSameRecordBytes) {
         [](const scan::NamedRecordMasks& way, const char* block) { return way.masks(block); });
 }
 
+TEST(RecordScanDifferential, EveryWayMarksTheSameClasses) {
+    ExpectEveryWayMarksTheSameBytes(
+        scan::ClassMasksScalar, scan::AvailableClassScans(),
+        [](const scan::NamedClassScan& way, const char* block) { return way.scan.masks(block); });
+}
+
+// The bytes that a mask keeps, from random blocks and masks (runs of every
+// length among them): every way writes the same bytes.
+TEST(RecordScanDifferential, EveryWayKeepsTheSameBytes) {
+    std::mt19937_64 rng(8);
+    std::array<char, scan::kBlockSize + scan::kKeepSlack> block{};
+    for (int round = 0; round < 20000; ++round) {
+        for (char& c : block) c = static_cast<char>(rng() % 256);
+        std::uint64_t keep = rng();
+        if (round % 4 == 1) keep &= rng();
+        if (round % 4 == 2) keep |= rng();
+        if (round % 4 == 3) keep = ~std::uint64_t{0} << (rng() % 64) >> (rng() % 64);
+        std::string expected;
+        for (std::size_t i = 0; i < scan::kBlockSize; ++i) {
+            if ((keep >> i) & 1) expected += block[i];
+        }
+        for (const scan::NamedClassScan& way : scan::AvailableClassScans()) {
+            std::array<char, scan::kBlockSize + scan::kKeepSlack> out{};
+            const char* const end = way.scan.keep(block.data(), keep, out.data());
+            ASSERT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())),
+                      expected)
+                << way.name << ", round " << round;
+        }
+    }
+}
+
 TEST(RecordScanDifferential, EveryWayMarksTheSameLineBreaks) {
     ExpectEveryWayMarksTheSameBytes(
         scan::BreakMaskScalar, scan::AvailableBreakMasks(),

@@ -2,17 +2,20 @@
 // record again, without fault (what malformed text gives is not pinned);
 // fields of well-formed code page 932 text come back unchanged from a join
 // and a split; and the record scanner gives the same fields through every
-// block mask this processor has.
+// block mask this processor has; and a line that the regular reading takes
+// gets, through every class-mask way, the flat line of its fields.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/code_page.h"
 #include "records/line_list.h"
+#include "records/record_scan.h"
 #include "records/scan/byte_masks.h"
 #include "tests/differential/scanned_fields.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -45,6 +48,28 @@ std::string WellFormed(std::string_view bytes) {
     return out;
 }
 
+// The fields joined by commas with every quote byte dropped.
+std::string FlatOf(const std::vector<std::string>& fields) {
+    std::string flat;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0) flat += ',';
+        for (const char c : fields[f]) {
+            if (c != '"') flat += c;
+        }
+    }
+    return flat;
+}
+
+// The regular reading through one way; nullopt when it leaves the line to
+// the scan (a flat line it gives is never empty).
+std::optional<std::string> RegularFlat(std::string_view line, mobconv::scan::ClassScan way) {
+    std::string out(line.size() + mobconv::kFlatSlack, '\0');
+    char* const end = mobconv::FlattenRegularRecord(line, out.data(), way);
+    if (end == nullptr) return std::nullopt;
+    FUZZ_CHECK(end != out.data());
+    return std::string(out.data(), static_cast<std::size_t>(end - out.data()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(LinesOf(record) == scalar);
     for (const mobconv::scan::NamedRecordMasks& way : mobconv::scan::AvailableRecordMasks()) {
         FUZZ_CHECK(mobconv::test::ScannedFields(bytes, way.masks) == scalar);
+    }
+
+    const std::optional<std::string> regular =
+        RegularFlat(bytes, mobconv::scan::AvailableClassScans().front().scan);
+    if (regular) FUZZ_CHECK(*regular == FlatOf(scalar));
+    for (const mobconv::scan::NamedClassScan& way : mobconv::scan::AvailableClassScans()) {
+        FUZZ_CHECK(RegularFlat(bytes, way.scan) == regular);
     }
 
     FuzzedDataProvider provider(data, size);
