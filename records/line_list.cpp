@@ -229,6 +229,13 @@ std::string TLineList::LookupValue(std::string_view name) const {
     return std::string(slots_[static_cast<std::size_t>(slot)].Text().substr(name.size() + 1));
 }
 
+bool TLineList::HasValue(std::string_view name, KeyHash nameHash) const {
+    const LineIndex& names = NameIndex();
+    const std::int32_t slot = names.FirstAt(names.Search(name, nameHash));
+    // The line is the name, the separator and the value.
+    return slot >= 0 && slots_[static_cast<std::size_t>(slot)].Text().size() > name.size() + 1;
+}
+
 void TLineList::StoreValue(std::string_view name, std::string_view value) {
     StoreValueAt(name, value, NameIndex().Search(name));
 }

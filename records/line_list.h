@@ -55,6 +55,9 @@ class TLineList {
 
     // Value of the first line of that name, or the empty text.
     std::string LookupValue(std::string_view name) const;
+    // Whether that value is not empty, with the name's hash that
+    // PrefetchName gave for it: no text is built, no hash computed again.
+    bool HasValue(std::string_view name, KeyHash nameHash) const;
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
