@@ -91,7 +91,7 @@ class FileSurvey {
             const std::string_view field = leading.Field(static_cast<std::int32_t>(column));
             // An empty field is never a finding, whatever the check list says.
             if (field.empty()) continue;
-            Push({field, line, column});
+            Push({field, line, column, checkList_.PrefetchName(field)});
             held = true;
         }
         // The fields of a line wait in its reader until they were looked up.
@@ -119,16 +119,18 @@ class FileSurvey {
         std::string_view field;
         std::string_view line;
         std::size_t column;
+        KeyHash hash;
     };
-    static constexpr std::size_t kPlaceAhead = 16;
-    static constexpr std::size_t kLineAhead = 8;
+    // Measured at a million records: farther ahead waits for memory as
+    // long and holds more loads at once.
+    static constexpr std::size_t kPlaceAhead = 8;
+    static constexpr std::size_t kLineAhead = 4;
     // Fields waiting: at most kPlaceAhead + 1, from as many lines at most.
-    static constexpr std::size_t kRing = 32;
-    static constexpr std::size_t kLinesHeld = 32;
+    static constexpr std::size_t kRing = 16;
+    static constexpr std::size_t kLinesHeld = 16;
     static_assert(kRing > kPlaceAhead && kLinesHeld > kPlaceAhead + 1);
 
     void Push(const Pending& pending) {
-        checkList_.PrefetchName(pending.field);
         ring_[pushed_ % kRing] = pending;
         ++pushed_;
         if (pushed_ - done_ > kPlaceAhead) LookUpNext();
@@ -140,7 +142,7 @@ class FileSurvey {
         }
         const Pending& pending = ring_[done_ % kRing];
         ++done_;
-        if (!checkList_.LookupValue(pending.field).empty()) return;
+        if (checkList_.HasValue(pending.field, pending.hash)) return;
         if (pending.field == texts::kDeadTree) return;
         found_[pending.column].push_back(FindingOf(pending));
     }
