@@ -125,6 +125,30 @@ TEST(SurveyFile, ShortRecordNamesTheIndex) {
     }
 }
 
+// Quoted fields are read into a copy of their record, which must outlast the
+// lookups still running behind the lines read: many lines, each column's
+// findings in line order, then the next column's.
+TEST(SurveyFile, QuotedFieldsOfManyLinesKeepTheirOrder) {
+    std::string database = "//header\r\n";
+    std::string columnZero;
+    std::string columnThree;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        database += "\"u" + n + "\",\"ALPHA\",,\"v" + n + "\"\r\n";
+        if (i % 3 == 0) database += "\"ALPHA\",BETA,,BETA\r\n\r\n";
+        columnZero += "u" + n + "\r\n";
+        columnThree += "v" + n + "\r\n";
+    }
+    ScratchDir dir;
+    dir.Write("mob_jp_chk.txt", kCheckList);
+    dir.Write("mob_morph_db.txt", database);
+    TLineList report;
+    SurveyFile(dir / "mob_jp_chk.txt", dir / "mob_morph_db.txt", 3, ReportMode::Short, report);
+    EXPECT_PRED_FORMAT2(SameBytes, report.JoinLines(),
+                        Lines({kSlashes, HeadLine("mob_morph_db.txt"), kSlashes}) + columnZero +
+                            columnThree + Lines({""}));
+}
+
 TEST(SurveyFile, ReadsTheDatabaseFileFirst) {
     ScratchDir dir;
     TLineList report;
