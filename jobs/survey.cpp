@@ -72,15 +72,15 @@ class FileSurvey {
   public:
     FileSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
         : checkList_(checkList),
-          wanted_(static_cast<std::size_t>(lastColumn) + 1),
+          wanted_(lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1),
           shortest_(wanted_),
-          mode_(mode),
-          found_(wanted_) {}
+          mode_(mode) {}
 
     // A line after the header.
     void Add(std::string_view line) {
         LeadingFields& leading = held_[heldCount_ % kLinesHeld];
-        leading.Read(line, wanted_);
+        // A text has at most one field more than it has bytes.
+        leading.Read(line, std::min(wanted_, line.size() + 1));
         const std::size_t count = leading.Count();
         // A record of no fields (an empty line, blanks only) is skipped; one
         // of too few fails, but only after every line was read.
@@ -144,6 +144,7 @@ class FileSurvey {
         ++done_;
         if (checkList_.HasValue(pending.field, pending.hash)) return;
         if (pending.field == texts::kDeadTree) return;
+        if (found_.size() <= pending.column) found_.resize(pending.column + 1);
         found_[pending.column].push_back(FindingOf(pending));
     }
 
@@ -158,7 +159,7 @@ class FileSurvey {
     const std::size_t wanted_;
     std::size_t shortest_;  // the fewest fields of a record, at most wanted_
     const ReportMode mode_;
-    std::vector<std::vector<std::string>> found_;  // by column
+    std::vector<std::vector<std::string>> found_;  // by column, as far as found
     std::array<LeadingFields, kLinesHeld> held_;
     std::size_t heldCount_ = 0;
     std::array<Pending, kRing> ring_{};

@@ -163,7 +163,7 @@ TEST(SurveyDifferential, OnePassAgreesWithAPassPerColumn) {
     ScratchDir dir;
     const std::string checkListPath = dir / "mob_jp_chk.txt";
     const std::string databasePath = dir / "mob_morph_db.txt";
-    constexpr std::array<int, 4> kLastColumns{0, 1, 2, 5};
+    constexpr std::array<int, 5> kLastColumns{-1, 0, 1, 2, 5};
     for (int round = 0; round < 3000; ++round) {
         const int lastColumn = kLastColumns[rng() % kLastColumns.size()];
         const ReportMode mode = rng() % 2 == 0 ? ReportMode::Short : ReportMode::Full;

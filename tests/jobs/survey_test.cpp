@@ -48,6 +48,7 @@ constexpr SurveyCase kSurveyCases[] = {
     {"first_line_never_surveyed", 5, kShort, kCheckList,
      "h0,h1,h2,h3,h4,h5\r\nALPHA,BETA,ALPHA,BETA,ALPHA,tail\r\n", "tail\r\n"},
     {"only_a_first_line", 5, kShort, kCheckList, "undefined\r\n", ""},
+    {"no_column_surveyed", -2, kShort, kCheckList, "//header\r\nnew\r\n\"a b\",x\r\n", ""},
     {"empty_file", 5, kShort, kCheckList, "", ""},
     {"empty_and_blank_lines_skipped", 5, kShort, kCheckList,
      "//header\r\n\r\n   \r\n\t\r\nALPHA,BETA,ALPHA,BETA,ALPHA,gap\r\n\r\n \r\n", "gap\r\n"},
@@ -106,6 +107,7 @@ constexpr ShortRecordCase kShortRecords[] = {
     {"smallest_count_wins", 5, "//header\r\nALPHA,ALPHA,ALPHA,ALPHA\r\nALPHA,ALPHA\r\n", 2},
     {"undefined_names_before_it", 5, "//header\r\nnew1,new2,new3\r\n", 3},
     {"one_field_for_column_1", 1, "//header\r\nALPHA,BETA\r\n\r\nALPHA\r\n", 1},
+    {"last_column_past_every_record", 1000, "//header\r\nALPHA,BETA,ALPHA,BETA\r\nA,B,C\r\n", 3},
 };
 
 TEST(SurveyFile, ShortRecordNamesTheIndex) {
