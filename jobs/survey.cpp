@@ -89,8 +89,8 @@ class FileSurvey {
         bool held = false;
         for (std::size_t column = 0; column < count; ++column) {
             const std::string_view field = leading.Field(static_cast<std::int32_t>(column));
-            // An empty field is never a finding, whatever the check list says.
-            if (field.empty()) continue;
+            // Never findings, whatever the check list says: no lookup.
+            if (field.empty() || field == texts::kDeadTree) continue;
             Push({field, line, column, checkList_.PrefetchName(field)});
             held = true;
         }
@@ -143,7 +143,6 @@ class FileSurvey {
         const Pending& pending = ring_[done_ % kRing];
         ++done_;
         if (checkList_.HasValue(pending.field, pending.hash)) return;
-        if (pending.field == texts::kDeadTree) return;
         if (found_.size() <= pending.column) found_.resize(pending.column + 1);
         found_[pending.column].push_back(FindingOf(pending));
     }
