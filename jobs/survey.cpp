@@ -121,8 +121,8 @@ class FileSurvey {
         std::size_t column;
         KeyHash hash;
     };
-    // Measured at a million records: farther ahead waits for memory as
-    // long and holds more loads at once.
+    // Measured at a million records: from 4 to 10 fields ahead alike, from
+    // 16 on slower (more loads in flight at once).
     static constexpr std::size_t kPlaceAhead = 8;
     static constexpr std::size_t kLineAhead = 4;
     // Fields waiting: at most kPlaceAhead + 1, from as many lines at most.
