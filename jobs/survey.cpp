@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "jobs/job_folder.h"
-#include "jobs/line_batches.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
+#include "records/errors.h"
 #include "records/file_system.h"
 #include "records/leading_fields.h"
+#include "records/line_split.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"
+#include "records/platform/system_error.h"
 #include "records/record_scan.h"
 
 namespace mobconv {
@@ -30,6 +37,140 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
     reportLines.SplitLines(reportLines.JoinLines() + findings.JoinLines());
     reportLines.AppendLine("");
 }
+
+// A database file's text, with the failures of TLineList::LoadLines: a file
+// of more lines than a list can hold fails as a list would fail to hold it.
+fs::FileText ReadDatabaseText(const std::string& path) {
+    fs::FileText text = fs::ReadText(path);
+    constexpr auto kMostLines = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    // Every line takes a byte at least: only a larger text can hold too many.
+    if (text.size > kMostLines) {
+        const std::string_view bytes(text.bytes.data(), text.size);
+        LineCursor cursor;
+        std::string_view line;
+        std::size_t lines = 0;
+        while (NextLine(bytes, true, cursor, line) == LineStep::kLine) {
+            if (++lines > kMostLines) {
+                throw EFOpenError(
+                    FileOpenMessage(path, fs::FailureText(platform::SystemError::FileTooLarge())));
+            }
+        }
+    }
+    return text;
+}
+
+// The survey of one file's lines, read once for all its columns. A file's
+// findings still come column by column, in line order within a column, as
+// a pass over the lines per column would find them.
+//
+// Each field's lookup is pipelined: the place of its name in the check
+// list's index starts loading kPlaceAhead fields before the lookup, the slot
+// of the line found there kLineAhead fields before, the line's bytes
+// kTextAhead fields before. A steady stream keeps enough loads
+// in flight without the bursts of a batch of lines, which overrun the loads
+// the processor can track (a file of six columns would start 96 at once).
+class FileSurvey {
+  public:
+    FileSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
+        : checkList_(checkList),
+          wanted_(lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1),
+          shortest_(wanted_),
+          mode_(mode) {}
+
+    // A line after the header.
+    void Add(std::string_view line) {
+        LeadingFields& leading = held_[heldCount_ % kLinesHeld];
+        // A text has at most one field more than it has bytes.
+        leading.Read(line, std::min(wanted_, line.size() + 1));
+        const std::size_t count = leading.Count();
+        // A record of no fields (an empty line, blanks only) is skipped; one
+        // of too few fails, but only after every line was read.
+        if (count == 0) return;
+        shortest_ = std::min(shortest_, count);
+        bool held = false;
+        for (std::size_t column = 0; column < count; ++column) {
+            const std::string_view field = leading.Field(static_cast<std::int32_t>(column));
+            // Never findings, whatever the check list says: no lookup.
+            if (field.empty() || field == texts::kDeadTree) continue;
+            Push({field, line, column, checkList_.PrefetchName(field)});
+            held = true;
+        }
+        // The fields of a line wait in its reader until they were looked up.
+        if (held) ++heldCount_;
+    }
+
+    // Looks up the fields still waiting; then, unless a record was too short
+    // for the last column, lists the findings, each once.
+    void Finish(TLineList& findings) {
+        while (done_ < pushed_) LookUpNext();
+        // The pass of the column that is the shortest record's field count
+        // would have failed first.
+        if (shortest_ < wanted_) {
+            throw EStringListError(ListIndexMessage(static_cast<std::int32_t>(shortest_)));
+        }
+        for (const std::vector<std::string>& column : found_) {
+            for (const std::string& finding : column) {
+                if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+            }
+        }
+    }
+
+  private:
+    struct Pending {
+        std::string_view field;
+        std::string_view line;
+        std::size_t column;
+        KeyHash hash;
+    };
+    // Measured at a million records: from 4 to 10 fields ahead alike, from
+    // 16 on slower (more loads in flight at once).
+    static constexpr std::size_t kPlaceAhead = 8;
+    static constexpr std::size_t kLineAhead = 5;
+    static constexpr std::size_t kTextAhead = 2;
+    // Fields waiting: at most kPlaceAhead + 1, from as many lines at most.
+    static constexpr std::size_t kRing = 16;
+    static constexpr std::size_t kLinesHeld = 16;
+    static_assert(kRing > kPlaceAhead && kLinesHeld > kPlaceAhead + 1);
+
+    void Push(const Pending& pending) {
+        ring_[pushed_ % kRing] = pending;
+        ++pushed_;
+        if (pushed_ - done_ > kPlaceAhead) LookUpNext();
+    }
+
+    void LookUpNext() {
+        if (done_ + kLineAhead < pushed_) {
+            checkList_.PrefetchNameLine(ring_[(done_ + kLineAhead) % kRing].hash);
+        }
+        if (done_ + kTextAhead < pushed_) {
+            checkList_.PrefetchNameText(ring_[(done_ + kTextAhead) % kRing].hash);
+        }
+        const Pending& pending = ring_[done_ % kRing];
+        ++done_;
+        if (checkList_.HasValue(pending.field, pending.hash)) return;
+        if (found_.size() <= pending.column) found_.resize(pending.column + 1);
+        found_[pending.column].push_back(FindingOf(pending));
+    }
+
+    std::string FindingOf(const Pending& pending) {
+        if (mode_ == ReportMode::Short) return std::string(pending.field);
+        if (IsPlainRecord(pending.line)) return std::string(pending.line);  // joins to itself
+        record_.SplitRecord(pending.line);
+        return record_.JoinRecord();
+    }
+
+    const TLineList& checkList_;
+    const std::size_t wanted_;
+    std::size_t shortest_;  // the fewest fields of a record, at most wanted_
+    const ReportMode mode_;
+    std::vector<std::vector<std::string>> found_;  // by column, as far as found
+    std::array<LeadingFields, kLinesHeld> held_;
+    std::size_t heldCount_ = 0;
+    std::array<Pending, kRing> ring_{};
+    std::size_t pushed_ = 0;
+    std::size_t done_ = 0;
+    TLineList record_;
+};
 
 }  // namespace
 
@@ -58,62 +199,20 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists) {
-    TLineList database;
-    TLineList record;
-    TLineList findings;
-    database.LoadLines(databasePath);
+    const fs::FileText text = ReadDatabaseText(databasePath);
     const TLineList& checkList = checkLists.Load(checkListPath);
-
-    const std::int32_t count = database.LineCount();
-    std::array<std::string, kLineBatch> lines;
-    std::array<LeadingFields, kLineBatch> leadings;
-    std::array<KeyHash, kLineBatch> hashes{};
-    constexpr auto kBatch = static_cast<std::int32_t>(kLineBatch);
-    for (int column = 0; column <= lastColumn; ++column) {
-        const auto wanted = static_cast<std::size_t>(column) + 1;
-        // The first line of every file is its header and is never surveyed.
-        // A batch of lines is read first, to start the lookups' memory loads.
-        for (std::int32_t first = 1; first < count; first += kBatch) {
-            const std::int32_t end = std::min(count, first + kBatch);
-            for (std::int32_t index = first; index < end; ++index) {
-                const auto slot = static_cast<std::size_t>(index - first);
-                lines[slot] = database.LineAt(index);
-                leadings[slot].Read(lines[slot], wanted);
-                if (leadings[slot].Count() == wanted) {
-                    hashes[slot] = checkList.PrefetchName(leadings[slot].Field(column));
-                }
-            }
-            // By now the first places have arrived: start loading the slots,
-            // then the lines.
-            for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
-                if (leadings[slot].Count() == wanted) checkList.PrefetchNameLine(hashes[slot]);
-            }
-            for (std::size_t slot = 0; slot < static_cast<std::size_t>(end - first); ++slot) {
-                if (leadings[slot].Count() == wanted) checkList.PrefetchNameText(hashes[slot]);
-            }
-            for (std::int32_t index = first; index < end; ++index) {
-                const std::string& line = lines[static_cast<std::size_t>(index - first)];
-                const LeadingFields& leading = leadings[static_cast<std::size_t>(index - first)];
-                if (leading.Count() == 0) continue;
-                const std::string_view field = leading.Field(column);
-                if (!checkList.LookupValue(field, hashes[static_cast<std::size_t>(index - first)])
-                         .empty())
-                    continue;
-                if (field.empty()) continue;
-                if (field == texts::kDeadTree) continue;
-                std::string finding;
-                if (mode == ReportMode::Short) {
-                    finding = field;
-                } else if (IsPlainRecord(line)) {
-                    finding = line;  // a plain line joins back to itself
-                } else {
-                    record.SplitRecord(line);
-                    finding = record.JoinRecord();
-                }
-                if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
-            }
-        }
+    FileSurvey survey(checkList, lastColumn, mode);
+    const std::string_view bytes(text.bytes.data(), text.size);
+    LineCursor cursor;
+    std::string_view line;
+    // The first line of every file is its header and is never surveyed.
+    bool header = true;
+    while (NextLine(bytes, true, cursor, line) == LineStep::kLine) {
+        if (!header) survey.Add(line);
+        header = false;
     }
+    TLineList findings;
+    survey.Finish(findings);
     if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
     return findings.LineCount();
 }

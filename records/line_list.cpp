@@ -260,10 +260,6 @@ std::string TLineList::LookupValue(std::string_view name) const {
     return ValueAt(name, FindNameSlot(name));
 }
 
-std::string TLineList::LookupValue(std::string_view name, KeyHash nameHash) const {
-    return ValueAt(name, NameIndex().FirstAt(NameIndex().Search(name, nameHash, NameKeys())));
-}
-
 std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
     const LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
     std::string value = ValueAt(name, names_->FirstAt(place));
@@ -274,6 +270,13 @@ std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
 std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {
     if (slot < 0) return {};
     return std::string(TextAt(slot).substr(name.size() + 1));
+}
+
+bool TLineList::HasValue(std::string_view name, KeyHash nameHash) const {
+    const LineIndex& names = NameIndex();
+    const std::int32_t slot = names.FirstAt(names.Search(name, nameHash, NameKeys()));
+    // The line is the name, the separator and the value.
+    return slot >= 0 && TextAt(slot).size() > name.size() + 1;
 }
 
 void TLineList::StoreValue(std::string_view name, std::string_view value) {

@@ -55,8 +55,9 @@ class TLineList {
 
     // Value of the first line of that name, or the empty text.
     std::string LookupValue(std::string_view name) const;
-    // The same with the name's hash that PrefetchName gave for it.
-    std::string LookupValue(std::string_view name, KeyHash nameHash) const;
+    // Whether that value is not empty, with the name's hash that
+    // PrefetchName gave for it: no text is built, no hash computed again.
+    bool HasValue(std::string_view name, KeyHash nameHash) const;
     // LookupValue, then StoreValue of the empty value (the first line of that
     // name deleted), with one search of the name index.
     std::string TakeValue(std::string_view name, KeyHash nameHash);

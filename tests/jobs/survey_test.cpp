@@ -48,6 +48,7 @@ constexpr SurveyCase kSurveyCases[] = {
     {"first_line_never_surveyed", 5, kShort, kCheckList,
      "h0,h1,h2,h3,h4,h5\r\nALPHA,BETA,ALPHA,BETA,ALPHA,tail\r\n", "tail\r\n"},
     {"only_a_first_line", 5, kShort, kCheckList, "undefined\r\n", ""},
+    {"no_column_surveyed", -2, kShort, kCheckList, "//header\r\nnew\r\n\"a b\",x\r\n", ""},
     {"empty_file", 5, kShort, kCheckList, "", ""},
     {"empty_and_blank_lines_skipped", 5, kShort, kCheckList,
      "//header\r\n\r\n   \r\n\t\r\nALPHA,BETA,ALPHA,BETA,ALPHA,gap\r\n\r\n \r\n", "gap\r\n"},
@@ -106,6 +107,7 @@ constexpr ShortRecordCase kShortRecords[] = {
     {"smallest_count_wins", 5, "//header\r\nALPHA,ALPHA,ALPHA,ALPHA\r\nALPHA,ALPHA\r\n", 2},
     {"undefined_names_before_it", 5, "//header\r\nnew1,new2,new3\r\n", 3},
     {"one_field_for_column_1", 1, "//header\r\nALPHA,BETA\r\n\r\nALPHA\r\n", 1},
+    {"last_column_past_every_record", 1000, "//header\r\nALPHA,BETA,ALPHA,BETA\r\nA,B,C\r\n", 3},
 };
 
 TEST(SurveyFile, ShortRecordNamesTheIndex) {
@@ -123,6 +125,30 @@ TEST(SurveyFile, ShortRecordNamesTheIndex) {
             ListIndexText(c.index)));
         EXPECT_EQ(report.LineCount(), 0);
     }
+}
+
+// Quoted fields are read into a copy of their record, which must outlast the
+// lookups still running behind the lines read: many lines, each column's
+// findings in line order, then the next column's.
+TEST(SurveyFile, QuotedFieldsOfManyLinesKeepTheirOrder) {
+    std::string database = "//header\r\n";
+    std::string columnZero;
+    std::string columnThree;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        database += "\"u" + n + "\",\"ALPHA\",,\"v" + n + "\"\r\n";
+        if (i % 3 == 0) database += "\"ALPHA\",BETA,,BETA\r\n\r\n";
+        columnZero += "u" + n + "\r\n";
+        columnThree += "v" + n + "\r\n";
+    }
+    ScratchDir dir;
+    dir.Write("mob_jp_chk.txt", kCheckList);
+    dir.Write("mob_morph_db.txt", database);
+    TLineList report;
+    SurveyFile(dir / "mob_jp_chk.txt", dir / "mob_morph_db.txt", 3, ReportMode::Short, report);
+    EXPECT_PRED_FORMAT2(SameBytes, report.JoinLines(),
+                        Lines({kSlashes, HeadLine("mob_morph_db.txt"), kSlashes}) + columnZero +
+                            columnThree + Lines({""}));
 }
 
 TEST(SurveyFile, ReadsTheDatabaseFileFirst) {
