@@ -62,15 +62,21 @@ std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t
     // right before a comma can (a blank or a quote fails the test anyway).
     std::size_t found = 0;
     bool plain = true;
+    std::uint64_t highBefore = 0;  // the high bit of the byte before the word, at bit 7
     const bool complete =
         EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
             const std::uint64_t bad = NotPlainBytes(word) & inText;
-            for (std::uint64_t commas = words::BytesEqual(word, kDelimiter) & inText; commas != 0;
-                 commas &= commas - 1) {
-                const auto bit = static_cast<unsigned>(std::countr_zero(commas));
+            const std::uint64_t commas = words::BytesEqual(word, kDelimiter) & inText;
+            // Only a byte from 0x80 can lead: the commas after one are looked
+            // at one by one.
+            const std::uint64_t afterHigh = commas & ((word & words::kHighBits) << 8 | highBefore);
+            highBefore = (word >> 56) & 0x80;
+            for (std::uint64_t left = commas; left != 0; left &= left - 1) {
+                const auto bit = static_cast<unsigned>(std::countr_zero(left));
                 const std::size_t comma = at + bit / 8;
-                plain = (bad & ((std::uint64_t{1} << bit) - 1)) == 0 &&
-                        (comma == 0 || RecordByteClass(text[comma - 1]) != kLeadByte);
+                plain =
+                    (bad & ((std::uint64_t{1} << bit) - 1)) == 0 &&
+                    ((afterHigh >> bit & 1) == 0 || RecordByteClass(text[comma - 1]) != kLeadByte);
                 if (!plain) return false;
                 ends[found++] = comma;
                 if (found == count) return false;

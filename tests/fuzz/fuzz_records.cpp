@@ -6,6 +6,7 @@
 // gets, through every class-mask way, the flat line of its fields.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "records/code_page.h"
+#include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/record_scan.h"
 #include "records/scan/byte_masks.h"
@@ -91,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (regular) FUZZ_CHECK(*regular == FlatOf(scalar));
     for (const mobconv::scan::NamedClassScan& way : mobconv::scan::AvailableClassScans()) {
         FUZZ_CHECK(RegularFlat(bytes, way.scan) == regular);
+    }
+
+    // The first fields as the name list builder and the survey read them.
+    mobconv::LeadingFields leading;
+    for (const std::size_t wanted : {std::size_t{1}, std::size_t{3}, std::size_t{9}}) {
+        leading.Read(bytes, wanted);
+        FUZZ_CHECK(leading.Count() == std::min(wanted, scalar.size()));
+        for (std::size_t f = 0; f < leading.Count(); ++f) {
+            FUZZ_CHECK(leading.Field(static_cast<std::int32_t>(f)) == scalar[f]);
+        }
     }
 
     FuzzedDataProvider provider(data, size);
