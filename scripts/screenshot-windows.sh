@@ -32,7 +32,12 @@ cleanup() {
 }
 trap 'cleanup || true' EXIT
 
-bash "$here/wine-display.sh" "$prefix" >/dev/null
+# Wine now and then fails at once while other wine programs start beside it:
+# the fresh prefix is prepared once more before giving up.
+if ! bash "$here/wine-display.sh" "$prefix" >/dev/null; then
+  echo "screenshot-windows: preparing the wine prefix failed; once more" >&2
+  bash "$here/wine-display.sh" "$prefix" >/dev/null
+fi
 WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ja_JP.UTF-8 \
   wine "$program" >"$prefix/program.log" 2>&1 &
 program_pid=$!

@@ -7,6 +7,8 @@
 # wait for it on every window that closes).
 #   wine-display.sh PREFIX
 set -euo pipefail
+# The steps below keep wine's chatter out; a step that fails still says so.
+trap 'echo "wine-display: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] || { echo "wine-display: no DISPLAY" >&2; exit 2; }
 export WINEPREFIX="$(realpath "$1")" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -10,4 +10,17 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
-exec wine "$@"
+# Every program run here is a test that prints before anything else (the
+# test runner's first line). Now and then wine exits at once, silently and
+# with a failure, before the program starts; only then is it run once more.
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2; do
+  set +e
+  wine "$@" | tee "$out"
+  status="${PIPESTATUS[0]}"
+  set -e
+  if [ "$status" -eq 0 ] || [ -s "$out" ]; then exit "$status"; fi
+  echo "wine-run.sh: wine gave status $status before any output (attempt $attempt)" >&2
+done
+exit "$status"
