@@ -147,8 +147,8 @@ class TLineList {
     // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
     static bool WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line);
-    KeyReader NameKeys() const { return {this, &NameMatches}; }
-    KeyReader WholeLineKeys() const { return {this, &WholeLineMatches}; }
+    KeyMatcher NameKeys() const { return {this, &NameMatches}; }
+    KeyMatcher WholeLineKeys() const { return {this, &WholeLineMatches}; }
     std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
     LineArena arena_;

@@ -33,7 +33,7 @@ void LineIndex::Reserve(std::size_t expected) {
     if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
 }
 
-std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyReader keys) const {
+std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyMatcher keys) const {
     const std::uint32_t tag = TagOf(hash);
     std::size_t gap = capacity_;  // the first gap passed, which a new entry takes
     for (std::size_t i = Home(TagOf(hash));; i = Next(i)) {
@@ -47,7 +47,7 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyReader
     }
 }
 
-LineIndex::Place LineIndex::Locate(std::string_view key, KeyReader keys) const {
+LineIndex::Place LineIndex::Locate(std::string_view key, KeyMatcher keys) const {
     if (haveLast_ && key == lastKey_) return last_;
     const std::uint64_t hash = FoldedHash(key);
     last_ = Place{Probe(key, hash, keys), hash};
@@ -76,7 +76,7 @@ void LineIndex::Rehash(std::size_t capacity) {
     taken_ = live_;
 }
 
-void LineIndex::Add(std::string_view key, std::int32_t slot, KeyReader keys) {
+void LineIndex::Add(std::string_view key, std::int32_t slot, KeyMatcher keys) {
     const auto [found, hash] = Locate(key, keys);
     Insert(key, hash, found, slot, keys);
 }
@@ -88,7 +88,7 @@ LineIndex::Link& LineIndex::LinkAt(std::int32_t slot) {
 }
 
 void LineIndex::Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot,
-                       KeyReader keys) {
+                       KeyMatcher keys) {
     if (!Live(entries_[at])) {
         // A new entry takes a place that a remembered search may have ended
         // at.
@@ -136,7 +136,7 @@ std::int32_t LineIndex::LikelyFirst(KeyHash hash) const {
     return -1;
 }
 
-std::int32_t LineIndex::First(std::string_view key, KeyReader keys) const {
+std::int32_t LineIndex::First(std::string_view key, KeyMatcher keys) const {
     return FirstAt(Locate(key, keys));
 }
 
@@ -145,7 +145,7 @@ std::int32_t LineIndex::FirstAt(Place place) const {
     return Live(entry) ? HeadOf(entry) : -1;
 }
 
-void LineIndex::DropFirst(std::string_view key, KeyReader keys) { DropFirstAt(Locate(key, keys)); }
+void LineIndex::DropFirst(std::string_view key, KeyMatcher keys) { DropFirstAt(Locate(key, keys)); }
 
 void LineIndex::DropFirstAt(Place place) {
     Entry& entry = entries_[place.at];

@@ -4,7 +4,7 @@
 // The index keeps no key of its own: an entry is its first slot and a tag of
 // the key's hash, 8 bytes, so that a list of a million lines costs a 12 MB
 // table; keys are compared with the line of the first slot through the
-// KeyReader that each call brings.
+// KeyMatcher that each call brings.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ struct KeyHash {
 // Tells the index whether the line of a slot has a key, by the name
 // comparison: passed with each call and not kept, since the list that owns
 // the lines may move.
-struct KeyReader {
+struct KeyMatcher {
     const void* owner;
     bool (*matches)(const void* owner, std::int32_t slot, std::string_view key);
     bool Matches(std::int32_t slot, std::string_view key) const {
@@ -50,22 +50,22 @@ class LineIndex {
 
     // Adds a slot at the end of its key's chain; slots come in rising order,
     // and the slot's line must already give its key.
-    void Add(std::string_view key, std::int32_t slot, KeyReader keys);
+    void Add(std::string_view key, std::int32_t slot, KeyMatcher keys);
     // Where the search for a key ends: its entry, or the free place that a
     // new entry of it takes. Valid until the next change of the index.
     struct Place {
         std::size_t at;
         std::uint64_t hash;
     };
-    Place Search(std::string_view key, KeyHash hash, KeyReader keys) const {
+    Place Search(std::string_view key, KeyHash hash, KeyMatcher keys) const {
         return {Probe(key, hash.value, keys), hash.value};
     }
     // The same, with the hash computed here and the last search remembered.
-    Place Search(std::string_view key, KeyReader keys) const { return Locate(key, keys); }
+    Place Search(std::string_view key, KeyMatcher keys) const { return Locate(key, keys); }
     // First slot of the key whose search ended there, or -1.
     std::int32_t FirstAt(Place place) const;
     // Add() and DropFirst() once the key's search ended there.
-    void AddAt(std::string_view key, Place place, std::int32_t slot, KeyReader keys) {
+    void AddAt(std::string_view key, Place place, std::int32_t slot, KeyMatcher keys) {
         Insert(key, place.hash, place.at, slot, keys);
     }
     void DropFirstAt(Place place);
@@ -74,11 +74,11 @@ class LineIndex {
     // slots on loaded ahead: a list of a million lines would else wait for
     // memory at every one.
     template <class SlotKey>
-    void AddAll(std::size_t count, SlotKey&& keyOf, KeyReader keys);
+    void AddAll(std::size_t count, SlotKey&& keyOf, KeyMatcher keys);
     // First slot of the key, or -1.
-    std::int32_t First(std::string_view key, KeyReader keys) const;
+    std::int32_t First(std::string_view key, KeyMatcher keys) const;
     // Drops the first slot of the key's chain.
-    void DropFirst(std::string_view key, KeyReader keys);
+    void DropFirst(std::string_view key, KeyMatcher keys);
     // Only a hint: starts loading the place where the key's search begins,
     // so that a search a few keys later does not wait for memory.
     void Prefetch(KeyHash hash) const;
@@ -111,10 +111,10 @@ class LineIndex {
     }
     static memory::Block AllocateTable(std::size_t count);
 
-    std::size_t Probe(std::string_view key, std::uint64_t hash, KeyReader keys) const;
+    std::size_t Probe(std::string_view key, std::uint64_t hash, KeyMatcher keys) const;
     // Add() once the key's search ended at `at`.
     void Insert(std::string_view key, std::uint64_t hash, std::size_t at, std::int32_t slot,
-                KeyReader keys);
+                KeyMatcher keys);
     // Where the search for a key starts: its tag scaled to the table, which
     // need not be a power of two.
     std::size_t Home(std::uint32_t tag) const {
@@ -123,7 +123,7 @@ class LineIndex {
     std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
     void Rehash(std::size_t capacity);
 
-    Place Locate(std::string_view key, KeyReader keys) const;
+    Place Locate(std::string_view key, KeyMatcher keys) const;
 
     // The last search, by the exact bytes of its key: a job looks a name up
     // and then deletes or adds it, and the second search is then free.
@@ -155,7 +155,7 @@ class LineIndex {
 };
 
 template <class SlotKey>
-void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf, KeyReader keys) {
+void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf, KeyMatcher keys) {
     // A ring of the keys whose places are being loaded.
     constexpr std::size_t kAhead = 16;
     struct Pending {
