@@ -164,6 +164,28 @@ TEST(NameList, LongLinesBehaveAsShortOnes) {
     }
 }
 
+// A name stored and deleted again leaves a gap in the index; many of them
+// make the index rebuild itself without them, and the names that stayed must
+// still be found, in their order.
+TEST(NameList, ManyNamesStoredAndDeletedLeaveTheOthersFound) {
+    TLineList list;
+    list.StoreValue("keep0", "a");
+    for (int i = 0; i < 50000; ++i) {
+        const std::string name = "gone" + std::to_string(i);
+        list.StoreValue(name, "x");
+        list.StoreValue(name, "");
+        if (i % 10000 == 0) list.StoreValue("keep" + std::to_string(i / 10000 + 1), "b");
+    }
+    EXPECT_LINES((std::vector<std::string>{"keep0=a", "keep1=b", "keep2=b", "keep3=b", "keep4=b",
+                                           "keep5=b"}),
+                 LinesOf(list));
+    EXPECT_BYTES("a", list.LookupValue("KEEP0"));
+    EXPECT_BYTES("b", list.LookupValue("keep5"));
+    EXPECT_BYTES("", list.LookupValue("gone49999"));
+    list.StoreValue("gone7", "back");
+    EXPECT_BYTES("back", list.LookupValue("GONE7"));
+}
+
 TEST(NameList, ANameWithEqualsIsNeverFound) {
     TLineList list;
     for (int i = 0; i < 3; ++i) {
