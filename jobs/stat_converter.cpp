@@ -14,13 +14,10 @@
 namespace mobconv {
 namespace {
 
-std::string Quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     out += text;
     out += '"';
-    return out;
 }
 
 // ReplaceAll's one rule, for any output: `text(piece)` for the pieces of the
@@ -105,9 +102,8 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
             const std::string_view english = stat.Field(2);
             // The line is ReplaceAll(flat, english, the quoted name), written
             // straight into the output.
-            quoted.assign(1, '"');
-            quoted += value.empty() ? english : std::string_view(value);
-            quoted += '"';
+            quoted.clear();
+            AppendQuoted(quoted, value.empty() ? english : std::string_view(value));
             ReplaceEach(
                 stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
                 [&] { converted.Write(quoted); });
@@ -119,7 +115,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
                 entry += ',';
                 entry += name;
                 entry += ',';
-                entry += Quoted(english);
+                AppendQuoted(entry, english);
                 errors.AppendLine(entry);
                 ++done.notConverted;
             }

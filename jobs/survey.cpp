@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +13,8 @@
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/leading_fields.h"
-#include "records/line_split.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"
-#include "records/platform/system_error.h"
 #include "records/record_scan.h"
 
 namespace mobconv {
@@ -36,27 +33,6 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
     reportLines.AppendLine(texts::kSlashLine);
     reportLines.SplitLines(reportLines.JoinLines() + findings.JoinLines());
     reportLines.AppendLine("");
-}
-
-// A database file's text, with the failures of TLineList::LoadLines: a file
-// of more lines than a list can hold fails as a list would fail to hold it.
-fs::FileText ReadDatabaseText(const std::string& path) {
-    fs::FileText text = fs::ReadText(path);
-    constexpr auto kMostLines = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    // Every line takes a byte at least: only a larger text can hold too many.
-    if (text.size > kMostLines) {
-        const std::string_view bytes(text.bytes.data(), text.size);
-        LineCursor cursor;
-        std::string_view line;
-        std::size_t lines = 0;
-        while (NextLine(bytes, true, cursor, line) == LineStep::kLine) {
-            if (++lines > kMostLines) {
-                throw EFOpenError(
-                    FileOpenMessage(path, fs::FailureText(platform::SystemError::FileTooLarge())));
-            }
-        }
-    }
-    return text;
 }
 
 // The survey of one file's lines, read once for all its columns. A file's
@@ -199,17 +175,13 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists) {
-    const fs::FileText text = ReadDatabaseText(databasePath);
+    TLineList database;
+    database.LoadLines(databasePath);
     const TLineList& checkList = checkLists.Load(checkListPath);
     FileSurvey survey(checkList, lastColumn, mode);
-    const std::string_view bytes(text.bytes.data(), text.size);
-    LineCursor cursor;
-    std::string_view line;
     // The first line of every file is its header and is never surveyed.
-    bool header = true;
-    while (NextLine(bytes, true, cursor, line) == LineStep::kLine) {
-        if (!header) survey.Add(line);
-        header = false;
+    for (std::int32_t index = 1; index < database.LineCount(); ++index) {
+        survey.Add(database.LineView(index));
     }
     TLineList findings;
     survey.Finish(findings);

@@ -30,20 +30,17 @@ std::uint64_t FoldAsciiWord(std::uint64_t word) {
     return word ^ (((fromA & ~fromBrace) & kHighBits) >> 2);
 }
 
-// Calls `each(word)` for the words of the text, the last one padded; gives
-// the bytes of all of them or'ed together.
+// Calls `each(at, word)` for the words of the text, the last one padded;
+// gives the bytes of all of them or'ed together.
 template <class Each>
 std::uint64_t ForEachWord(std::string_view text, Each&& each) {
     std::uint64_t all = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t word = Load<8>(text.data() + i);
+    words::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t) {
         all |= word;
-        each(i, word);
-    }
-    const std::uint64_t word = LoadRest(text.data() + i, text.size() - i);
-    each(i, word);
-    return all | word;
+        each(at, word);
+        return true;
+    });
+    return all;
 }
 
 bool NamesMatchByCharacter(std::string_view a, std::string_view b) {

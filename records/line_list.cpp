@@ -173,10 +173,12 @@ std::int32_t TLineList::LineCount() const {
     return static_cast<std::int32_t>(slots_.size() - holes_);
 }
 
-std::string TLineList::LineAt(std::int32_t index) const {
+std::string TLineList::LineAt(std::int32_t index) const { return std::string(LineView(index)); }
+
+std::string_view TLineList::LineView(std::int32_t index) const {
     if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
     CloseHoles();
-    return std::string(TextAt(index));
+    return TextAt(index);
 }
 
 std::int32_t TLineList::AppendLine(std::string_view text) {

@@ -39,6 +39,8 @@ class TLineList {
     std::int32_t LineCount() const;
     // Throws EStringListError when the index is out of range.
     std::string LineAt(std::int32_t index) const;
+    // The same as a view into the list, valid until the list next changes.
+    std::string_view LineView(std::int32_t index) const;
     // Returns the index of the new line.
     std::int32_t AppendLine(std::string_view text);
     // Index of the first line equal to `text` under the name comparison, or -1.

@@ -33,24 +33,10 @@ std::uint64_t NotPlainBytes(std::uint64_t word) {
     return words::BytesBelow(word, 0x21) | words::BytesEqual(word, kQuote);
 }
 
-// Calls `each(at, word, inText)` for the words of the text, the last one
-// padded and `inText` the high bits of its bytes that belong to the text,
-// until `each` gives false; gives whether it never did.
-template <class Each>
-bool EachWord(std::string_view text, Each&& each) {
-    for (std::size_t at = 0; at < text.size(); at += 8) {
-        const std::size_t size = std::min<std::size_t>(8, text.size() - at);
-        const std::uint64_t word =
-            size == 8 ? words::Load<8>(text.data() + at) : words::LoadRest(text.data() + at, size);
-        if (!each(at, word, words::FirstBytes(size))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IsPlainRecord(std::string_view line) {
-    return EachWord(line, [](std::size_t, std::uint64_t word, std::uint64_t inText) {
+    return words::EachWord(line, [](std::size_t, std::uint64_t word, std::uint64_t inText) {
         return (NotPlainBytes(word) & inText) == 0;
     });
 }
@@ -64,7 +50,7 @@ std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t
     bool plain = true;
     std::uint64_t highBefore = 0;  // the high bit of the byte before the word, at bit 7
     const bool complete =
-        EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
+        words::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
             const std::uint64_t bad = NotPlainBytes(word) & inText;
             const std::uint64_t commas = words::BytesEqual(word, kDelimiter) & inText;
             // Only a byte from 0x80 can lead: the commas after one are looked

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace mobconv::words {
 
@@ -42,6 +43,20 @@ inline std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
 // The high bits of the first `size` bytes (up to eight).
 inline std::uint64_t FirstBytes(std::size_t size) {
     return size >= 8 ? kHighBits : kHighBits & ((std::uint64_t{1} << (8 * size)) - 1);
+}
+
+// Calls `each(at, word, inText)` for the words of the text, the last one
+// padded and `inText` the high bits of its bytes that belong to the text,
+// until `each` gives false; gives whether it never did.
+template <class Each>
+bool EachWord(std::string_view text, Each&& each) {
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        const std::size_t size = text.size() - at < 8 ? text.size() - at : 8;
+        const std::uint64_t word =
+            size == 8 ? Load<8>(text.data() + at) : LoadRest(text.data() + at, size);
+        if (!each(at, word, FirstBytes(size))) return false;
+    }
+    return true;
 }
 
 }  // namespace mobconv::words
