@@ -10,6 +10,7 @@
 #include "records/platform/cp932.h"
 #include "records/platform/cp932_pins.h"
 #include "records/platform/wide_text_win32.h"
+#include "records/utf8_unit.h"
 
 namespace mobconv {
 namespace {
@@ -28,20 +29,6 @@ const std::string_view* EncodePinOf(std::string_view utf8) {
         if (pin.utf8 == utf8) return &pin.cp932;
     }
     return nullptr;
-}
-
-// The bytes of one UTF-8 character at the start of `text`, or of the bad
-// sequence there: its lead byte and the continuation bytes that follow, as far
-// as the lead byte asks for them.
-std::size_t Utf8UnitLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t length = 1;
-    while (length < want && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        ++length;
-    }
-    return length;
 }
 
 }  // namespace

@@ -3,22 +3,10 @@
 #include <cerrno>
 
 #include "records/code_page.h"
+#include "records/utf8_unit.h"
 
 namespace mobconv::platform {
 namespace {
-
-// The bytes of the UTF-8 character at `in`: its lead byte and the
-// continuation bytes that follow, as many as the lead byte announces.
-std::size_t Utf8Length(const char* in, std::size_t left) {
-    const auto lead = static_cast<unsigned char>(*in);
-    const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t length = 1;
-    while (length < want && length < left &&
-           (static_cast<unsigned char>(in[length]) & 0xC0) == 0x80) {
-        ++length;
-    }
-    return length;
-}
 
 std::string AsciiOnly(std::string_view input, bool utf8Input) {
     std::string out;
@@ -32,7 +20,7 @@ std::string AsciiOnly(std::string_view input, bool utf8Input) {
         }
         out += '?';
         if (utf8Input) {
-            i += Utf8Length(input.data() + i, input.size() - i);
+            i += Utf8UnitLength(input.substr(i));
         } else {
             i += CharLength(input, i);
         }
@@ -66,7 +54,7 @@ std::string IconvConverter::Run(std::string_view input, std::string_view replace
         if (rc != static_cast<std::size_t>(-1)) continue;
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: skip the bad sequence and put the replacement.
-        const std::size_t skip = utf8Input ? Utf8Length(in, inLeft) : 1;
+        const std::size_t skip = utf8Input ? Utf8UnitLength(std::string_view(in, inLeft)) : 1;
         in += skip;
         inLeft -= skip;
         out += replacement;
