@@ -62,10 +62,6 @@ inline constexpr std::string_view kConvertUtf8 = "iconv -f UTF-8 -t CP932 -o {}.
 inline constexpr std::string_view kConvertUtf8WithMark =
     "tail -c +4 {} | iconv -f UTF-8 -t CP932 -o {}.cp932";
 
-// Failures that do not come from the core and so carry no message of their
-// own; the window shows the same texts.
-inline constexpr std::string_view kOutOfMemory = "メモリが不足しています";
-
 // Told on stderr while a job takes its program folder's lock: the folder's
 // path goes between the two parts; for no lock, the system's text follows.
 inline constexpr std::string_view kWaitingBefore = "waiting for another job in ";

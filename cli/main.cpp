@@ -4,8 +4,6 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 
 #include "cli/cli_texts.h"
@@ -56,17 +54,7 @@ void TellAboutFolderLocks() {
 }
 
 // The exception being handled, reported as ReportFailure does.
-int ReportCurrentFailure() {
-    try {
-        throw;
-    } catch (const mobconv::Exception& failure) {
-        return ReportFailure(failure.Message());
-    } catch (const std::bad_alloc&) {
-        return ReportFailure(mobconv::Utf8ToCp932(mobconv::cli::texts::kOutOfMemory));
-    } catch (const std::exception& failure) {
-        return ReportFailure(mobconv::Utf8ToCp932(failure.what()));
-    }
-}
+int ReportCurrentFailure() { return ReportFailure(mobconv::CaughtFailureMessage()); }
 
 bool IsCommand(const CLI::App& app, std::string_view name) {
     for (const CLI::App* command : app.get_subcommands({})) {

@@ -48,6 +48,15 @@ inline constexpr std::string_view kReportDone =
 inline constexpr std::string_view kHeadPrefix = "//\x81@";
 //  について
 inline constexpr std::string_view kHeadSuffix = " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
+// Failures that do not come from the core and so carry no message of their
+// own, as the window and the command line show them.
+// メモリが不足しています
+inline constexpr std::string_view kOutOfMemory =
+    "\x83\x81\x83\x82\x83\x8A\x82\xAA\x95s\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
+// 不明なエラーが発生しました
+inline constexpr std::string_view kUnknownFailure =
+    "\x95s\x96\xBE\x82\xC8\x83G\x83\x89\x81["
+    "\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 // 54 slashes frame every head line.
 inline constexpr std::string_view kSlashLine =
     "//////////////////////////////////////////////////////";

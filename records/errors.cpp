@@ -1,5 +1,8 @@
 #include "records/errors.h"
 
+#include <exception>
+#include <new>
+
 #include "records/code_page.h"
 #include "records/core_texts.h"
 #include "records/file_system.h"
@@ -52,6 +55,20 @@ std::string FileOpenMessage(const std::string& path, std::string_view systemText
 
 std::string FileCreateMessage(const std::string& path, std::string_view systemText) {
     return FileMessage(texts::kFileCreateError, path, systemText);
+}
+
+std::string CaughtFailureMessage() {
+    try {
+        throw;
+    } catch (const Exception& failure) {
+        return failure.Message();
+    } catch (const std::bad_alloc&) {
+        return std::string(texts::kOutOfMemory);
+    } catch (const std::exception& failure) {
+        return Utf8ToCp932(failure.what());
+    } catch (...) {
+        return std::string(texts::kUnknownFailure);
+    }
 }
 
 std::string FailureDisplayText(std::string_view message) {

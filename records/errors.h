@@ -68,4 +68,10 @@ namespace mobconv {
 // judged by its lead byte, which always does).
 std::string FailureDisplayText(std::string_view message);
 
+// The code page 932 message of the failure being handled, before the "."
+// rule: our own failures carry theirs; running out of memory and a failure
+// of no standard kind get a fixed text, other standard failures their own
+// description. Only to be called inside a catch block.
+std::string CaughtFailureMessage();
+
 }  // namespace mobconv

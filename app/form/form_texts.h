@@ -58,9 +58,6 @@ inline constexpr char kFontSubstitute1[] = "IPAPGothic";
 inline constexpr char kFontSubstitute2[] = "Noto Sans CJK JP";
 inline constexpr int kFontPixelSize = 12;
 
-// Failures that do not come from the core and so carry no message of their own.
-inline constexpr char kOutOfMemory[] = "メモリが不足しています";
-inline constexpr char kUnknownFailure[] = "不明なエラーが発生しました";
 // The folder dialog's folder to select that the shell can't find: the folder
 // and the system's reason.
 inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択できません";

@@ -33,6 +33,8 @@ const PinCase kPinCases[] = {
     {"kReportDone", texts::kReportDone, "mobReport.txtが作成されました。"},
     {"kHeadPrefix", texts::kHeadPrefix, "//　"},
     {"kHeadSuffix", texts::kHeadSuffix, " について"},
+    {"kOutOfMemory", texts::kOutOfMemory, "メモリが不足しています"},
+    {"kUnknownFailure", texts::kUnknownFailure, "不明なエラーが発生しました"},
 };
 
 TEST(CoreTexts, EveryJapaneseTextIsItsCp932Form) {
