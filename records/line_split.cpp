@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "records/scan/byte_masks.h"
+#include "records/scan/byte_words.h"
 
 namespace mobconv {
 namespace {
 
 // Position of the first CR, LF or NUL at or after `from`, or the size. A
 // block mask at a time, then eight bytes at a time: each byte of a word that
-// equals one of the three gets its high bit; the lowest such bit is exact (a
-// borrow only spoils higher ones).
+// equals one of the three gets its high bit.
 std::size_t FindBreak(std::string_view bytes, std::size_t from,
                       scan::MaskFunction breakMask = scan::FastestBreakMask()) {
     const char* const data = bytes.data();
@@ -23,17 +22,11 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from,
         const std::uint64_t marks = breakMask(data + i);
         if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks));
     }
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-        for (; i + 8 <= size; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + i, 8);
-            const std::uint64_t found =
-                zeroBytes(word) | zeroBytes(word ^ (kOnes * kCr)) | zeroBytes(word ^ (kOnes * kLf));
-            if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        }
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t word = words::Load<8>(data + i);
+        const std::uint64_t found = words::BytesEqual(word, kTextEnd) |
+                                    words::BytesEqual(word, kCr) | words::BytesEqual(word, kLf);
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
     }
     while (i < size && !IsLineBreakByte(data[i])) ++i;
     return i;

@@ -3,6 +3,7 @@
 // byte, each giving the high bit of the bytes it holds for.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,21 @@ inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 inline constexpr std::uint64_t kLowBits = ~kHighBits;
 
+// The first byte in the lowest bits on every processor, so that a byte's
+// place in the text is its bit's place over eight.
 template <std::size_t kSize>
 std::uint64_t Load(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, kSize);
-    return word;
+    static_assert(kSize == 2 || kSize == 4 || kSize == 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, kSize);
+        return word;
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t i = kSize; i-- > 0;)
+            word = word << 8 | static_cast<unsigned char>(bytes[i]);
+        return word;
+    }
 }
 
 // The `size` bytes there (fewer than eight) as a word, padded with zero
