@@ -27,7 +27,8 @@ std::string NameListHint(const std::string& dir) {
     }
     const std::string dirArgument =
         dir.empty() ? "" : Fill(texts::kDirArgument, {platform::ShellWord(dir)});
-    return Fill(texts::kMakeNameListFirst, {nameList, dirArgument});
+    const std::string shown = dir.empty() ? fs::FullPath(nameList) : nameList;
+    return Fill(texts::kMakeNameListFirst, {shown, dirArgument});
 }
 
 }  // namespace

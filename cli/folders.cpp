@@ -1,11 +1,8 @@
 #include "cli/folders.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <system_error>
 
 #include "records/file_system.h"
-#include "records/path_text.h"
 #include "records/paths.h"
 
 namespace mobconv::cli {
@@ -16,12 +13,16 @@ std::string WithSeparator(const std::string& folder) {
 }
 
 std::string ProgramFolder(const std::string& dir) {
-    if (!dir.empty()) return WithSeparator(dir);
-    std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
-    // A current folder that has been deleted has no name; "./" still names it.
-    if (ec) return "./";
-    return WithSeparator(TextOf(current));
+    // The current folder as the empty prefix: its full name may be longer than
+    // the system takes in a path, or gone (a folder deleted meanwhile).
+    if (dir.empty()) return {};
+    return WithSeparator(dir);
+}
+
+std::string ShownFolder(const std::string& folder) {
+    if (!folder.empty()) return fs::FullPath(folder);
+    const std::string current = fs::FullPath(folder);
+    return current.empty() ? "./" : WithSeparator(current);
 }
 
 void AddDirOption(CLI::App& command, std::string& dir) {

@@ -15,9 +15,13 @@ namespace mobconv::cli {
 std::string WithSeparator(const std::string& folder);
 
 // The program folder that the jobs read and write in: `dir` as WithSeparator
-// makes it, or, when --dir was not given (`dir` empty), the current folder as
-// a full path, as the window's program folder would be.
+// makes it, or, when --dir was not given (`dir` empty), the empty prefix,
+// which names the current folder however deep it lies.
 std::string ProgramFolder(const std::string& dir);
+
+// A program folder as a message names it: the full path, ending with its
+// separator also for the current folder ("./" when the system cannot name it).
+std::string ShownFolder(const std::string& folder);
 
 // Adds "--dir DIR" to a subcommand. An empty DIR is a usage error: with the
 // separator appended it would name the root folder.

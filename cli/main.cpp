@@ -8,6 +8,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/folders.h"
 #include "cli/messages.h"
 #include "cli/utf8_guess.h"
 #include "records/errors.h"
@@ -41,13 +42,13 @@ void TellAboutFolderLocks() {
     mobconv::fs::SetFolderLockNotices(
         {[](const std::string& folder) {
              mobconv::cli::WriteDiagnostic(std::string(texts::kWaitingBefore) +
-                                           mobconv::fs::FullPath(folder) +
+                                           mobconv::cli::ShownFolder(folder) +
                                            std::string(texts::kWaitingAfter));
          },
          [](const std::string& folder, const std::string& systemText) {
              mobconv::cli::WriteCp932Diagnostic(
                  mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
-                                      mobconv::fs::FullPath(folder) +
+                                      mobconv::cli::ShownFolder(folder) +
                                       std::string(texts::kNoLockAfter)) +
                  mobconv::TrimSystemText(systemText));
          }});

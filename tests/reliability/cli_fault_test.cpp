@@ -3,13 +3,17 @@
 // stderr, with "?" for what cannot be converted, and the status is 1 for a
 // failure, 0 for a success. And what the command line says about its
 // folder's lock: once that it waits, and that it goes on without one.
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "job_table.h"
 #include "process_support.h"
+#include "records/platform/cp932.h"
 #include "records/platform/folder_lock.h"
 
 namespace mobconv::reliability {
@@ -177,6 +181,90 @@ TEST(CliFolderLock, SaysThatItGoesOnWithoutALock) {
     EXPECT_EQ("mobconv-cli: going on without a lock on " + layout.app + ": Permission denied\n",
               WithoutLastLine(end.err));
     EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}}), Snapshot(layout.app));
+}
+
+// A chain of folders under the scratch folder whose full path is longer than
+// PATH_MAX, made and removed a step at a time, since no path call takes it
+// whole. A folder is moved to its far end and back by renameat.
+class DeepFolder {
+  public:
+    explicit DeepFolder(const ScratchDir& scratch) {
+        fds_.push_back(::open(scratch.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (std::size_t length = scratch.Path().size(); length <= PATH_MAX;
+             length += kStep.size() + 1) {
+            if (::mkdirat(fds_.back(), kStep.c_str(), 0755) != 0) throw std::runtime_error("mkdir");
+            fds_.push_back(
+                ::openat(fds_.back(), kStep.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+    ~DeepFolder() {
+        for (std::size_t i = fds_.size() - 1; i > 0; --i) {
+            ::close(fds_[i]);
+            ::unlinkat(fds_[i - 1], kStep.c_str(), AT_REMOVEDIR);
+        }
+        ::close(fds_[0]);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    // Moves `name` of the scratch folder to the far end, or back.
+    bool MoveIn(const char* name) const {
+        return ::renameat(fds_[0], name, fds_.back(), name) == 0;
+    }
+    bool MoveOut(const char* name) const {
+        return ::renameat(fds_.back(), name, fds_[0], name) == 0;
+    }
+    // For a child that starts in the scratch folder: goes to `name` at the far end.
+    void Enter(const char* name) const {
+        for (std::size_t i = 1; i < fds_.size(); ++i) {
+            if (::chdir(kStep.c_str()) != 0) ::_exit(126);
+        }
+        if (::chdir(name) != 0) ::_exit(126);
+    }
+
+  private:
+    const std::string kStep = std::string(200, 'd');
+    std::vector<int> fds_;
+};
+
+struct DeepCase {
+    const char* job;                // as JobKinds() names it
+    std::vector<std::string> args;  // "@" for the scratch folder
+};
+
+// Deeper than PATH_MAX and without --dir, each job works in the current
+// folder as it does elsewhere: the program folder is taken as it is, not
+// expanded into a full path that the system would refuse.
+TEST(CliDeepFolder, EveryJobWorksWithoutDir) {
+    const DeepCase cases[] = {
+        {"Names", {"names", "@/in/stat.txt"}},
+        {"Convert", {"convert", "@/in/stat.txt"}},
+        {"Survey", {"survey", "@/in/stat.txt", "@/in/db"}},
+    };
+    for (const DeepCase& c : cases) {
+        SCOPED_TRACE(c.job);
+        const JobKind* job = nullptr;
+        for (const JobKind& kind : JobKinds()) {
+            if (kind.name == c.job) job = &kind;
+        }
+        ASSERT_NE(nullptr, job);
+        const GoodRun good = RunGood(*job, 0);
+        ScratchDir scratch;
+        const Layout layout = MakeLayout(scratch);
+        WriteInputs(layout, 0);
+        WriteFiles(layout.app, EarlierRun());
+        const DeepFolder deep(scratch);
+        ASSERT_TRUE(deep.MoveIn("app"));
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(InPlace(arg, scratch.Path()));
+        ProgramRun run(MOBCONV_CLI_PATH, args, scratch.Path(), TestEnvironment(),
+                       [&] { deep.Enter("app"); });
+        const ProgramEnd end = run.Finish();
+        ASSERT_TRUE(deep.MoveOut("app"));
+        EXPECT_EQ(0, end.status) << end.err;
+        EXPECT_BYTES(Cp932ToUtf8(good.message) + "\n", end.out);
+        EXPECT_FILES(good.folder, Snapshot(layout.app));
+    }
 }
 
 }  // namespace
