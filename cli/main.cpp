@@ -39,19 +39,19 @@ int ReportFailure(std::string_view cp932Message) noexcept {
 // there, says so once on stderr; the window says nothing.
 void TellAboutFolderLocks() {
     namespace texts = mobconv::cli::texts;
-    mobconv::fs::SetFolderLockNotices(
-        {[](const std::string& folder) {
-             mobconv::cli::WriteDiagnostic(std::string(texts::kWaitingBefore) +
-                                           mobconv::cli::ShownFolder(folder) +
-                                           std::string(texts::kWaitingAfter));
-         },
-         [](const std::string& folder, const std::string& systemText) {
-             mobconv::cli::WriteCp932Diagnostic(
-                 mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
+    mobconv::fs::FolderLockNotices notices;
+    notices.waiting = [](const std::string& folder) {
+        mobconv::cli::WriteDiagnostic(std::string(texts::kWaitingBefore) +
                                       mobconv::cli::ShownFolder(folder) +
-                                      std::string(texts::kNoLockAfter)) +
-                 mobconv::TrimSystemText(systemText));
-         }});
+                                      std::string(texts::kWaitingAfter));
+    };
+    notices.unavailable = [](const std::string& folder, const std::string& systemText) {
+        mobconv::cli::WriteCp932Diagnostic(mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
+                                                                mobconv::cli::ShownFolder(folder) +
+                                                                std::string(texts::kNoLockAfter)) +
+                                           mobconv::TrimSystemText(systemText));
+    };
+    mobconv::fs::SetFolderLockNotices(notices);
 }
 
 // The exception being handled, reported as ReportFailure does.

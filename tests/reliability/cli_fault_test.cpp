@@ -1,8 +1,8 @@
 // mobconv-cli where the character converter is unavailable (its modules
-// hidden) or no descriptor is left (a limit of 4): the real message reaches
-// stderr, with "?" for what cannot be converted, and the status is 1 for a
-// failure, 0 for a success. And what the command line says about its
-// folder's lock: once that it waits, and that it goes on without one.
+// hidden) or no descriptor is left (a limit of 5: the standard three and the lock's two): the real
+// message reaches stderr, with "?" for what cannot be converted, and the status is 1 for a failure,
+// 0 for a success. And what the command line says about its folder's lock: once that it waits, and
+// that it goes on without one.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -117,7 +117,8 @@ void RunCases(Fault fault) {
         std::vector<std::string> args;
         for (const std::string& arg : c.args) args.push_back(InPlace(arg, scratch.Path()));
         ProgramRun run(MOBCONV_CLI_PATH, args, scratch.Path(), TestEnvironment(), [&] {
-            if (c.fault == Fault::DescriptorsExhausted) LimitDescriptors(4);
+            // The three standard ones and the two of the folder's lock.
+            if (c.fault == Fault::DescriptorsExhausted) LimitDescriptors(5);
             if (c.fault == Fault::ConverterUnavailable) HideConversionModules();
         });
         const ProgramEnd end = run.Finish();
@@ -154,7 +155,7 @@ TEST(CliFolderLock, SaysOnceThatItWaits) {
                    TestEnvironment());
     EXPECT_EQ("mobconv-cli: waiting for another job in " + layout.app + " to finish",
               run.ReadErrorLine());
-    EXPECT_FILES(Files{}, Snapshot(layout.app));
+    EXPECT_FILES((Files{{std::string(fs::kLockFileName), ""}}), Snapshot(layout.app));
     held.reset();
     const ProgramEnd end = run.Finish();
     EXPECT_EQ(0, end.status);
@@ -163,24 +164,25 @@ TEST(CliFolderLock, SaysOnceThatItWaits) {
     EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}}), Snapshot(layout.app));
 }
 
-// A folder that cannot be locked (here: one that cannot be opened, as a file
-// system without locks would refuse the lock): the job goes on and says so.
+// A folder that cannot be locked (here: the lock file's name is taken by a
+// folder, as a file system without locks would refuse the lock): the job goes
+// on and says so.
 TEST(CliFolderLock, SaysThatItGoesOnWithoutALock) {
     ScratchDir scratch;
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0333));
+    const std::string lockName(fs::kLockFileName);
+    MakeFolder(layout.app + lockName);
     ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
-                   TestEnvironment(), BecomeUnprivileged);
+                   TestEnvironment());
     const ProgramEnd end = run.Finish();
-    ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0755));
-    if (end.status == 125) GTEST_SKIP() << end.err;
     EXPECT_EQ(0, end.status);
     EXPECT_EQ("mob_jp.txtが作成されました\n", end.out);
-    EXPECT_EQ("mobconv-cli: going on without a lock on " + layout.app + ": Permission denied\n",
+    EXPECT_EQ("mobconv-cli: going on without a lock on " + layout.app + ": Is a directory\n",
               WithoutLastLine(end.err));
-    EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}}), Snapshot(layout.app));
+    EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}, {lockName, "<folder>"}}),
+                 Snapshot(layout.app));
 }
 
 // A chain of folders under the scratch folder whose full path is longer than

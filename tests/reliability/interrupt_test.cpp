@@ -10,6 +10,7 @@
 #include "job_table.h"
 #include "process_support.h"
 #include "records/file_system.h"
+#include "records/platform/folder_lock.h"
 #include "records/temporary_names.h"
 
 namespace mobconv::reliability {
@@ -110,7 +111,10 @@ TEST_P(InterruptTest, LeavesNoStrayFileAndEveryOldOutputWhole) {
         EXPECT_FILES(expected, after);
         return;
     }
-    // Nothing could clean up after SIGKILL: the one temporary file is left.
+    // Nothing could clean up after SIGKILL: the one temporary file is left,
+    // and the empty lock file, which the next job takes and removes.
+    EXPECT_EQ("", after.at(std::string(fs::kLockFileName)));
+    after.erase(std::string(fs::kLockFileName));
     std::vector<std::string> stray;
     for (const auto& entry : after) {
         if (!expected.count(entry.first)) stray.push_back(entry.first);

@@ -143,7 +143,9 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
     JobChild second(
         [] {
-            fs::SetFolderLockNotices({[](const std::string&) { Notify(kWaitingNotice); }, {}});
+            fs::FolderLockNotices notices;
+            notices.waiting = [](const std::string&) { Notify(kWaitingNotice); };
+            fs::SetFolderLockNotices(notices);
             fs::SetCommitHook(StopAtEveryRename);
         },
         [&] { return c.second->run(folders.second); });
@@ -157,8 +159,9 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
     if (second.WaitStopped()) {
         // At its first rename: the first job's files whole, and beside them
-        // nothing but the second job's temporary file.
+        // nothing but the second job's temporary file and the lock file.
         Files now = Snapshot(folders.first.app);
+        EXPECT_EQ(1U, now.erase(std::string(fs::kLockFileName)));
         const std::vector<std::string> hidden = HiddenNames(now);
         ASSERT_EQ(1U, hidden.size());
         now.erase(hidden[0]);
@@ -173,28 +176,29 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(OneFolder, TwoJobsTest, ::testing::ValuesIn(AllCases()), RowName());
 
-// A job whose folder cannot be locked goes on without the lock and says so.
+// A job whose folder cannot be locked goes on without the lock and says so:
+// here the lock file's name is taken by a folder.
 TEST(FolderLock, UnlockableFolderIsToldAndTheJobGoesOn) {
     ScratchDir scratch;
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    // Written and searched, but not read: the folder cannot be opened.
-    ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0333));
+    const std::string lockName(fs::kLockFileName);
+    MakeFolder(layout.app + lockName);
     JobChild child(
         [] {
-            BecomeUnprivileged();
-            fs::SetFolderLockNotices({{}, [](const std::string&, const std::string& systemText) {
-                                          for (const char c : systemText) Notify(c);
-                                      }});
+            fs::FolderLockNotices notices;
+            notices.unavailable = [](const std::string&, const std::string& systemText) {
+                for (const char c : systemText) Notify(c);
+            };
+            fs::SetFolderLockNotices(notices);
         },
         [&] { return JobKinds().front().run(layout); });
     const Outcome outcome = child.Wait();
-    if (outcome.failure == "skip") GTEST_SKIP() << outcome.message;
     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
-    for (const char c : SystemText(EACCES)) EXPECT_TRUE(child.WaitForNotice(c, 1));
-    ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0755));
-    EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}}), Snapshot(layout.app));
+    for (const char c : SystemText(EISDIR)) EXPECT_TRUE(child.WaitForNotice(c, 1));
+    EXPECT_FILES((Files{{"mob_jp.txt", good.outputs.at("mob_jp.txt")}, {lockName, "<folder>"}}),
+                 Snapshot(layout.app));
 }
 
 }  // namespace
