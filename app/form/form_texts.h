@@ -65,4 +65,13 @@ inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択で�
 // lies; the jobs then refuse to run with the same text.
 inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
 
+// The box of a job that waits for another job in its program folder (the
+// folder's full path for "%s"), its button, and the failure when the user
+// gives up, which has changed no file.
+inline constexpr char kWaitingForJob[] =
+    "フォルダ \"%s\" では別の処理が実行中です。終わるのを待っています。";
+inline constexpr char kGiveUpButton[] = "待たずに中止";
+inline constexpr char kGaveUpWaiting[] =
+    "別の処理が終わるのを待たずに中止しました。ファイルは変更されていません";
+
 }  // namespace mobconv::window_texts

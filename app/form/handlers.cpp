@@ -3,6 +3,7 @@
 #include "app/form/failure_display.h"
 #include "app/form/program_folder.h"
 #include "app/form/title.h"
+#include "app/form/waiting_box.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
@@ -57,7 +58,10 @@ TForm1::TForm1(TView& view, std::function<std::string()> executablePath)
 
 void TForm1::Run(Handler handler) noexcept {
     try {
-        const auto message = CaughtFailure([this, handler] { Call(handler); });
+        const auto message = CaughtFailure([this, handler] {
+            const WaitingBoxNotices waiting(view_);
+            Call(handler);
+        });
         if (message) view_.ShowFailure(ApplicationTitle(), FailureBoxText(*message));
     } catch (...) {
         // Showing the failure failed too (memory is gone): nothing is left

@@ -1,5 +1,6 @@
 // What a view must do for the handlers: read and set a path field's text,
-// read the check box, run the two kinds of dialog and show the two boxes.
+// read the check box, run the two kinds of dialog, show the two boxes and
+// the box of a job that waits.
 // The handlers are written once against this; each toolkit implements it.
 #pragma once
 
@@ -45,6 +46,16 @@ class TView {
     // Both boxes take UTF-8 texts and return when the user has closed them.
     virtual void ShowInformation(const std::string& title, const std::string& text) = 0;
     virtual void ShowFailure(const std::string& title, const std::string& text) = 0;
+
+    // The box that says that a job waits for another one in its folder, with
+    // the one button that gives up (kGiveUpButton); it stays from ShowWaiting
+    // to HideWaiting and takes the window's input meanwhile. WaitingGivenUp is
+    // asked again and again while the job waits: it lets the window answer
+    // (repaint, move, the box's button) and tells whether the user has given
+    // up, by the button or by closing the box.
+    virtual void ShowWaiting(const std::string& title, const std::string& text) = 0;
+    virtual bool WaitingGivenUp() = 0;
+    virtual void HideWaiting() = 0;
 };
 
 }  // namespace mobconv::form

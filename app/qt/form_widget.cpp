@@ -184,4 +184,12 @@ void FormWidget::ShowFailure(const std::string& title, const std::string& text) 
     dialogs_.ShowFailure(Utf8Text(title), Utf8Text(text));
 }
 
+void FormWidget::ShowWaiting(const std::string& title, const std::string& text) {
+    waiting_.Show(this, Utf8Text(title), Utf8Text(text));
+}
+
+bool FormWidget::WaitingGivenUp() { return waiting_.GivenUp(); }
+
+void FormWidget::HideWaiting() { waiting_.Hide(); }
+
 }  // namespace mobconv

@@ -13,6 +13,7 @@
 #include "app/form/handlers.h"
 #include "app/form/view.h"
 #include "app/qt/dialogs.h"
+#include "app/qt/waiting_box.h"
 #include "records/platform/program_path.h"
 
 namespace mobconv {
@@ -36,6 +37,10 @@ class FormWidget : public QWidget, public form::TView {
     std::optional<std::string> ChooseFolder(const form::FolderChoice& choice) override;
     void ShowInformation(const std::string& title, const std::string& text) override;
     void ShowFailure(const std::string& title, const std::string& text) override;
+    void ShowWaiting(const std::string& title, const std::string& text) override;
+    bool WaitingGivenUp() override;
+    void HideWaiting() override;
+    const WaitingBox& Waiting() const { return waiting_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +55,7 @@ class FormWidget : public QWidget, public form::TView {
     form::TForm1 form_;
     std::array<QWidget*, form::kControls.size()> controls_{};
     QStyle* frameStyle_ = nullptr;
+    WaitingBox waiting_;
 };
 
 }  // namespace mobconv

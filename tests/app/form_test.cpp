@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "app/qt/form_widget.h"
 #include "fake_dialogs.h"
 #include "records/errors.h"
+#include "records/platform/folder_lock.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -430,6 +432,67 @@ class FormTest : public QObject {
         MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")), report);
         QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
         ExpectInformation(QStringLiteral("mobReport.txtが作成されました。"));
+    }
+
+    // A job whose program folder another job holds: the waiting box, modal
+    // to the application, with its one button; the button and Escape give
+    // up (the failure box, no file written), and the other job's letting go
+    // lets the job run. The box is gone afterwards either way.
+    void waitingBox_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("button") << QStringLiteral("button");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("let go") << QStringLiteral("let go");
+    }
+    void waitingBox() {
+        QFETCH(QString, answer);
+        QVERIFY(testing::WriteFixture(InApp("src.txt"), "7,ALPHA,Name\r\n"));
+        Find<TEllipsesEdit>("mob_jp")->setText(InApp("src.txt"));
+        auto held = std::make_unique<fs::FolderLock>(appDir_.toStdString());
+        QVERIFY(held->Held());
+        bool seen = false;
+        QString shownText;
+        QString buttonText;
+        bool modal = false;
+        QTimer poller;
+        poller.setInterval(50);
+        connect(&poller, &QTimer::timeout, [&] {
+            QMessageBox* box = form_->Waiting().Box();
+            if (seen || box == nullptr || !box->isVisible()) return;
+            seen = true;
+            shownText = box->text();
+            buttonText = box->buttons().value(0)->text();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            if (answer == QStringLiteral("button")) {
+                QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+            } else if (answer == QStringLiteral("escape")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                held.reset();
+            }
+        });
+        poller.start();
+        Click("Button1");
+        poller.stop();
+
+        QVERIFY(seen);
+        QVERIFY(modal);
+        QCOMPARE(shownText,
+                 QStringLiteral("フォルダ \"") + appDir_ +
+                     QStringLiteral("\" では別の処理が実行中です。終わるのを待っています。"));
+        QCOMPARE(buttonText, QStringLiteral("待たずに中止"));
+        QVERIFY(form_->Waiting().Box() == nullptr);
+        if (answer == QStringLiteral("let go")) {
+            MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mob_jp.txt")), "ALPHA=Name\r\n");
+            ExpectInformation(QStringLiteral("mob_jp.txtが作成されました"));
+            return;
+        }
+        QCOMPARE(dialogs_->information.size(), std::size_t{0});
+        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
+        QCOMPARE(dialogs_->failures[0].text,
+                 QStringLiteral(
+                     "別の処理が終わるのを待たずに中止しました。ファイルは変更されていません."));
+        QVERIFY(!QFileInfo::exists(InApp("mob_jp.txt")));
     }
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -46,6 +47,15 @@ class FakeView final : public form::TView {
     std::vector<ShownBox> information;
     std::vector<ShownBox> failures;
 
+    // The waiting boxes shown, how often the view was asked while one stood,
+    // and how often one was taken away. `whileWaiting` answers each asking
+    // with its number (from 1): true gives up; by default the user gives up
+    // at once.
+    std::vector<ShownBox> waiting;
+    int waitingAsked = 0;
+    int waitingHidden = 0;
+    std::function<bool(int asked)> whileWaiting = [](int) { return true; };
+
     std::string Text(form::Control field) override { return texts.at(field); }
     void SetText(form::Control field, const std::string& text) override { texts.at(field) = text; }
     bool Checked(form::Control) override { return checked; }
@@ -66,6 +76,12 @@ class FakeView final : public form::TView {
     void ShowFailure(const std::string& title, const std::string& text) override {
         failures.push_back({title, text});
     }
+
+    void ShowWaiting(const std::string& title, const std::string& text) override {
+        waiting.push_back({title, text});
+    }
+    bool WaitingGivenUp() override { return whileWaiting(++waitingAsked); }
+    void HideWaiting() override { ++waitingHidden; }
 
   private:
     void FailIfAsked() {

@@ -200,6 +200,9 @@ class FailingBoxView final : public form::TView {
     std::optional<std::string> ChooseFolder(const FolderChoice&) override { return std::nullopt; }
     void ShowInformation(const std::string&, const std::string&) override {}
     void ShowFailure(const std::string&, const std::string&) override { throw std::bad_alloc(); }
+    void ShowWaiting(const std::string&, const std::string&) override {}
+    bool WaitingGivenUp() override { return true; }
+    void HideWaiting() override {}
 };
 
 TEST(Dispatcher, AFailingFailureBoxEscapesNothing) {

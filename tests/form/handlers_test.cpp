@@ -16,6 +16,7 @@
 #include "app/form/title.h"
 #include "fake_view.h"
 #include "records/errors.h"
+#include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/report_texts.h"
@@ -614,6 +615,77 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedDialogRow{"EllipsesEdit2", Handler::EllipsesEdit2ButtonClick,
                                       Control::EllipsesEdit2, true, "/data/db", "/data/db/"}),
     test::RowName());
+
+// A job whose program folder another job of ours holds: the window shows its
+// waiting box (after about a second) and asks it again and again. Given up,
+// the job ends with its own failure and has changed no file; when the other
+// job lets go meanwhile, the job runs as usual. Either way the box goes.
+struct WaitingRow {
+    std::string name;
+    Handler button;
+    bool givesUp;
+    std::vector<std::string> written;  // when it runs
+};
+void PrintTo(const WaitingRow& row, std::ostream* os) { *os << row.name; }
+
+class JobWaits : public HandlersTest, public ::testing::WithParamInterface<WaitingRow> {};
+
+TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
+    const WaitingRow& row = GetParam();
+    WriteJobInputs();
+    SetGoodPaths();
+    auto held = std::make_unique<fs::FolderLock>(AppDir);
+    ASSERT_TRUE(held->Held());
+    const test::Files before = dir_.Snapshot();
+    view_.whileWaiting = [&](int asked) {
+        if (row.givesUp) return asked == 3;
+        if (asked == 3) held.reset();
+        return false;
+    };
+    form_.Run(row.button);
+
+    ASSERT_EQ(view_.waiting.size(), 1U);
+    EXPECT_EQ(view_.waiting[0].title, kTitle);
+    EXPECT_EQ(view_.waiting[0].text,
+              "フォルダ \"" + AppDir + "\" では別の処理が実行中です。終わるのを待っています。");
+    EXPECT_EQ(view_.waitingHidden, 1);
+    EXPECT_GE(view_.waitingAsked, 3);
+    if (row.givesUp) {
+        EXPECT_EQ(view_.waitingAsked, 3);
+        EXPECT_TRUE(view_.information.empty());
+        ASSERT_EQ(view_.failures.size(), 1U);
+        EXPECT_EQ(view_.failures[0].text,
+                  "別の処理が終わるのを待たずに中止しました。ファイルは変更されていません.");
+        EXPECT_FILES(before, dir_.Snapshot());
+        return;
+    }
+    test::Files lockFree = before;
+    lockFree.erase(std::string(fs::kLockFileName));
+    EXPECT_EQ(ChangedNames(lockFree, dir_.Snapshot()), row.written);
+    EXPECT_TRUE(view_.failures.empty());
+    ASSERT_EQ(view_.information.size(), row.button == Handler::SpeedButton1Click ? 0U : 1U);
+}
+
+std::vector<WaitingRow> WaitingRows() {
+    const WaitingRow jobs[] = {
+        {"list", Handler::Button1Click, false, {"mob_jp.txt"}},
+        {"convert", Handler::Button2Click, false, {"Error.txt", "mob_jp_stat_db.txt"}},
+        {"checkList", Handler::SpeedButton1Click, false, {"mob_jp_chk.txt"}},
+        {"survey", Handler::Button4Click, false, {"mobReport.txt"}},
+    };
+    std::vector<WaitingRow> rows;
+    for (const WaitingRow& job : jobs) {
+        for (const bool givesUp : {true, false}) {
+            WaitingRow row = job;
+            row.givesUp = givesUp;
+            row.name = job.name + (givesUp ? "_GivenUp" : "_LetGo");
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, JobWaits, ::testing::ValuesIn(WaitingRows()), test::RowName());
 
 }  // namespace
 }  // namespace mobconv::form
