@@ -220,6 +220,14 @@ void FormWindow::ShowFailure(const std::string& title, const std::string& text) 
     dialogs_.ShowFailure(window_, title, text);
 }
 
+void FormWindow::ShowWaiting(const std::string& title, const std::string& text) {
+    waiting_.Show(window_, font_, ::GetDpiForWindow(window_), title, text);
+}
+
+bool FormWindow::WaitingGivenUp() { return waiting_.GivenUp(); }
+
+void FormWindow::HideWaiting() { waiting_.Hide(); }
+
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);

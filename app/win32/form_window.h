@@ -16,6 +16,7 @@
 #include "app/form/view.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/path_field.h"
+#include "app/win32/waiting_box.h"
 
 namespace mobconv::win32 {
 
@@ -47,6 +48,10 @@ class FormWindow final : public form::TView {
     std::optional<std::string> ChooseFolder(const form::FolderChoice& choice) override;
     void ShowInformation(const std::string& title, const std::string& text) override;
     void ShowFailure(const std::string& title, const std::string& text) override;
+    void ShowWaiting(const std::string& title, const std::string& text) override;
+    bool WaitingGivenUp() override;
+    void HideWaiting() override;
+    const WaitingBox& Waiting() const { return waiting_; }
 
     // The window class's procedure.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +72,7 @@ class FormWindow final : public form::TView {
     std::vector<std::unique_ptr<PathField>> fields_;
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
+    WaitingBox waiting_;
 };
 
 // Runs the thread's message loop until the quit message, with the window's

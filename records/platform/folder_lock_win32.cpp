@@ -1,14 +1,19 @@
-// Windows implementation of the folder lock: a named mutex whose name is the
-// folder's identity, its volume's serial number and its file index, so that
-// every spelling of the folder (relative, 8.3, another case, through a
-// junction) meets the same lock. Chosen over a lock file in the folder: it
-// leaves no file behind at any time, and when a job is killed the system
-// hands the mutex on as abandoned, which the next job takes like any other.
-// It covers the jobs of one machine, in every session ("Global\"); jobs that
-// run on two machines against one shared folder are not kept apart.
+// Windows implementation of the folder lock: the lock file opened for
+// writing with no sharing at all, and FILE_FLAG_DELETE_ON_CLOSE. While a job
+// holds it no one else can open it, for any access; making it needs the
+// right to add a file to the folder, and opening it needs the right to write
+// it and to delete it, so a user who may only read the folder can neither
+// make nor hold it. The system closes the handle of a job that is killed,
+// and the file goes with the handle. Chosen over the named mutex of before,
+// which anyone in the session could open and hold whatever their rights on
+// the folder; and it keeps apart jobs of two machines on one shared folder.
+//
+// A lock file that outlives its job (the machine lost power) is taken by the
+// next job and deleted when that job is done. The file is made hidden.
 #include <windows.h>
 
-#include <cstdio>
+#include <chrono>
+#include <thread>
 
 #include "records/platform/folder_lock.h"
 #include "records/platform/system_error.h"
@@ -17,7 +22,9 @@
 namespace mobconv::fs {
 namespace {
 
-constexpr DWORD kWaitBeforeNotice = 1000;  // ms
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kPollsBeforeNotice = 20;  // about a second
+constexpr int kDeniedPolls = 3;
 
 FolderLockNotices& Notices() {
     static FolderLockNotices notices;
@@ -35,64 +42,67 @@ bool IsMissing(DWORD error) {
            error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME;
 }
 
-bool Acquired(DWORD result) { return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED; }
+// Another job holds it: open without sharing, or its deletion pending as
+// the holder closes it.
+bool IsBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Whether `folder` names a folder; a missing one, or a file, is not locked.
+bool IsFolder(const std::wstring& folder) {
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+struct WaitTold {
+    bool told = false;
+    ~WaitTold() {
+        if (told && Notices().waitOver) Notices().waitOver();
+    }
+};
 
 }  // namespace
 
 void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
 
 FolderLock::FolderLock(const std::string& folder) {
-    const std::wstring name = win32::Widen(folder.empty() ? std::string(".") : folder);
-    // Opening a folder needs backup semantics; no access right is asked for,
-    // so that a folder the user may only write into is still locked.
-    const HANDLE dir = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE) {
+    std::wstring dir = win32::Widen(folder.empty() ? std::string(".\\") : folder);
+    if (!IsFolder(dir)) return;
+    if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
+    const std::wstring path = dir + win32::Widen(std::string(kLockFileName));
+    WaitTold wait;
+    int denials = 0;
+    for (int poll = 0;; ++poll) {
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(file);
+            return;
+        }
         const DWORD error = ::GetLastError();
-        if (!IsMissing(error)) TellUnavailable(folder, error);
-        return;
+        // Access denied where the user may not write the folder, or for the
+        // moment that the holder's file is being deleted: tried a few times,
+        // then the job goes on without a lock and without a word, since it
+        // can change nothing there and its own saves will say why.
+        const bool denied = error == ERROR_ACCESS_DENIED;
+        if (!IsBusy(error) && !denied) {
+            if (!IsMissing(error)) TellUnavailable(folder, error);
+            return;
+        }
+        if (denied && ++denials > kDeniedPolls) return;
+        if (!denied && poll >= kPollsBeforeNotice && !wait.told) {
+            wait.told = true;
+            if (Notices().waiting) Notices().waiting(folder);
+        }
+        if (wait.told && Notices().stillWaiting) Notices().stillWaiting();
+        std::this_thread::sleep_for(kPollInterval);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = ::GetFileInformationByHandle(dir, &info) != 0;
-    const DWORD infoError = ::GetLastError();
-    ::CloseHandle(dir);
-    if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        if (known) return;  // a file: the job's own files fail with their message
-        TellUnavailable(folder, infoError);
-        return;
-    }
-    wchar_t mutexName[96];
-    std::swprintf(mutexName, sizeof mutexName / sizeof mutexName[0],
-                  L"Global\\mobconv-folder-%08lx-%08lx%08lx",
-                  static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                  static_cast<unsigned long>(info.nFileIndexHigh),
-                  static_cast<unsigned long>(info.nFileIndexLow));
-    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, mutexName);
-    if (mutex == nullptr) {
-        TellUnavailable(folder, ::GetLastError());
-        return;
-    }
-    DWORD result = ::WaitForSingleObject(mutex, kWaitBeforeNotice);
-    if (result == WAIT_TIMEOUT) {
-        if (Notices().waiting) Notices().waiting(folder);
-        result = ::WaitForSingleObject(mutex, INFINITE);
-    }
-    if (!Acquired(result)) {
-        const DWORD error = ::GetLastError();
-        ::CloseHandle(mutex);
-        TellUnavailable(folder, error);
-        return;
-    }
-    handle_ = reinterpret_cast<std::intptr_t>(mutex);
 }
 
-// The thread that took the mutex lets it go: the jobs run on one thread each.
+// Closing the handle lets go and deletes the file.
 FolderLock::~FolderLock() {
-    if (!Held()) return;
-    const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
-    ::ReleaseMutex(mutex);
-    ::CloseHandle(mutex);
+    if (Held()) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 }  // namespace mobconv::fs

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "app/form/handlers.h"
+#include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/report_texts.h"
@@ -116,6 +118,90 @@ TEST_F(WindowTest, HiddenButton3SetsFixedNames) {
     EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit1)), "mob_jp_stat_db.txt");
     EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit2)), "database\\");
 }
+
+// A job whose program folder another job holds: the waiting box over the
+// disabled window, with its one button; the button, Escape and the box's
+// close give up (the failure box, no file written), the other job's letting
+// go lets the job run. A thread timer, which the box's message pump runs,
+// plays the user.
+struct WaitingRow {
+    const char* name;
+    const char* answer;  // "button", "escape", "close" or "let go"
+};
+void PrintTo(const WaitingRow& row, std::ostream* os) { *os << row.name; }
+
+class WaitingBoxTest : public WindowTest, public ::testing::WithParamInterface<WaitingRow> {
+  protected:
+    struct Seen {
+        bool shown = false;
+        bool ownerEnabled = true;
+        std::string text;
+        std::string button;
+    };
+    static WaitingBoxTest* current;
+    std::unique_ptr<fs::FolderLock> held_;
+    Seen seen_;
+
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { current->Answer(); }
+
+    void Answer() {
+        const win32::WaitingBox& box = window_->Waiting();
+        if (seen_.shown || box.Handle() == nullptr || !::IsWindowVisible(box.Handle())) return;
+        seen_.shown = true;
+        seen_.ownerEnabled = ::IsWindowEnabled(Main()) != 0;
+        seen_.text = ControlText(box.Label());
+        seen_.button = ControlText(box.Button());
+        const std::string answer = GetParam().answer;
+        if (answer == "button") {
+            ::PostMessageW(box.Button(), BM_CLICK, 0, 0);
+        } else if (answer == "escape") {
+            ::PostMessageW(box.Button(), WM_KEYDOWN, VK_ESCAPE, 0);
+        } else if (answer == "close") {
+            ::PostMessageW(box.Handle(), WM_CLOSE, 0, 0);
+        } else {
+            held_.reset();
+        }
+    }
+};
+WaitingBoxTest* WaitingBoxTest::current = nullptr;
+
+TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
+    const std::string answer = GetParam().answer;
+    dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n");
+    SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
+    held_ = std::make_unique<fs::FolderLock>(form::AppDir);
+    ASSERT_TRUE(held_->Held());
+    current = this;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OnTimer);
+    Click(Control::Button1);
+    ::KillTimer(nullptr, timer);
+    current = nullptr;
+
+    ASSERT_TRUE(seen_.shown);
+    EXPECT_FALSE(seen_.ownerEnabled);
+    EXPECT_EQ(seen_.text, "フォルダ \"" + form::AppDir +
+                              "\" では別の処理が実行中です。終わるのを待っています。");
+    EXPECT_EQ(seen_.button, "待たずに中止");
+    EXPECT_EQ(window_->Waiting().Handle(), nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(Main()));
+    if (answer == "let go") {
+        EXPECT_BYTES(ReadBytes(dir_.Folder() + "mob_jp.txt"), "ALPHA=Name\r\n");
+        ExpectOnlyInformation(dialogs_, "mob_jp.txtが作成されました");
+        return;
+    }
+    EXPECT_TRUE(dialogs_.information.empty());
+    ASSERT_EQ(dialogs_.failures.size(), 1U);
+    EXPECT_EQ(dialogs_.failures[0].text,
+              "別の処理が終わるのを待たずに中止しました。ファイルは変更されていません.");
+    EXPECT_FALSE(ReadFile(dir_.Folder() + "mob_jp.txt").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WaitingBoxTest,
+                         ::testing::Values(WaitingRow{"Button", "button"},
+                                           WaitingRow{"Escape", "escape"},
+                                           WaitingRow{"Close", "close"},
+                                           WaitingRow{"LetGo", "let go"}),
+                         RowName());
 
 }  // namespace
 }  // namespace mobconv::test
