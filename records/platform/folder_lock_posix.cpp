@@ -114,13 +114,14 @@ Step ReplaceWideLockFile(int dir, const struct stat& folder, const std::string& 
     const int fd = ::openat(dir, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        TellUnavailable(shownFolder, errno);
+        if (!MayNotWrite(dir, errno)) TellUnavailable(shownFolder, errno);
         return Step::kNoLock;
     }
     struct stat made {};
     if (::fstat(fd, &made) == 0) GiveOurMode(fd, made, folder);
     ::close(fd);
     if (::renameat(dir, temporary, dir, kName.c_str()) != 0) {
+        // EPERM in a sticky folder where the file is another user's.
         const int error = errno;
         ::unlinkat(dir, temporary, 0);
         TellUnavailable(shownFolder, error);
@@ -154,12 +155,13 @@ Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder,
         TellUnavailable(shownFolder, std::string(texts::kNotRegularFile));
         return Step::kNoLock;
     }
-    if (made || file.st_uid == ::geteuid()) {
-        GiveOurMode(fd, file, folder);
-    } else if (WiderThanFolder(file, folder)) {
+    if (!made && WiderThanFolder(file, folder)) {
+        // Also when it is the running user's: its owner may no longer write
+        // the folder, and must not hold a lock that writers wait for.
         ::close(fd);
         return ReplaceWideLockFile(dir, folder, shownFolder);
     }
+    if (made || file.st_uid == ::geteuid()) GiveOurMode(fd, file, folder);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
