@@ -45,6 +45,8 @@ inline constexpr std::string_view kQuietFlag =
 inline constexpr std::string_view kMakeNameListFirst =
     "hint: there is no readable {}; make it first with: mobconv-cli names SOURCE{}";
 inline constexpr std::string_view kDirArgument = " --dir {}";
+// For a folder whose name starts with "-", which would be taken for an option.
+inline constexpr std::string_view kDirArgumentJoined = " --dir={}";
 
 // The summary lines after a job.
 inline constexpr std::string_view kNamesSummary = "records read: {}, names written: {}";
@@ -68,5 +70,10 @@ inline constexpr std::string_view kWaitingBefore = "waiting for another job in "
 inline constexpr std::string_view kWaitingAfter = " to finish";
 inline constexpr std::string_view kNoLockBefore = "going on without a lock on ";
 inline constexpr std::string_view kNoLockAfter = ": ";
+
+// After a write failure, whose message names neither the file nor the cause:
+// the file (as the terminal can show it) and the system's reason.
+// English: "could not write {}: {}"
+inline constexpr std::string_view kWriteFailed = "{} に書き込めませんでした: {}";
 
 }  // namespace mobconv::cli::texts

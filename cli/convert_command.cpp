@@ -25,10 +25,13 @@ std::string NameListHint(const std::string& dir) {
         return {};
     } catch (const Exception&) {
     }
-    const std::string dirArgument =
-        dir.empty() ? "" : Fill(texts::kDirArgument, {platform::ShellWord(dir)});
-    const std::string shown = dir.empty() ? fs::FullPath(nameList) : nameList;
-    return Fill(texts::kMakeNameListFirst, {shown, dirArgument});
+    std::string dirArgument;
+    if (!dir.empty()) {
+        const std::string word = platform::ShellWord(dir);
+        dirArgument =
+            Fill(word.starts_with('-') ? texts::kDirArgumentJoined : texts::kDirArgument, {word});
+    }
+    return Fill(texts::kMakeNameListFirst, {PathInMessage(nameList, dir.empty()), dirArgument});
 }
 
 }  // namespace

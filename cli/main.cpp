@@ -35,15 +35,49 @@ int ReportFailure(std::string_view cp932Message) noexcept {
     return kJobFailed;
 }
 
+// The message of the failure being handled: a file failure names its file
+// as the terminal can show it, so that the name can be pasted.
+std::string CurrentFailureMessage() {
+    try {
+        throw;
+    } catch (const mobconv::Exception& failure) {
+        const auto* file = dynamic_cast<const mobconv::FileFailure*>(&failure);
+        if (file == nullptr || file->Detail().path.empty()) return failure.Message();
+        return mobconv::MessageNaming(
+            failure, mobconv::Utf8ToCp932(mobconv::cli::PathInMessage(file->Detail().path, true)));
+    } catch (...) {
+        return mobconv::CaughtFailureMessage();
+    }
+}
+
+// After a write failure, whose message is the system's fixed text: which
+// file, and why.
+void ReportWriteCause() noexcept {
+    try {
+        throw;
+    } catch (const mobconv::EWriteError& failure) {
+        const mobconv::FileFailureDetail& detail = failure.Detail();
+        if (detail.path.empty()) return;
+        try {
+            mobconv::cli::WriteDiagnostic(mobconv::cli::Fill(
+                mobconv::cli::texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
+                                                    mobconv::Cp932ToUtf8(detail.cause)}));
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+}
+
 // A job that waits for another one in its folder, or that finds no lock
 // there, says so once on stderr; the window says nothing.
 void TellAboutFolderLocks() {
     namespace texts = mobconv::cli::texts;
     mobconv::fs::FolderLockNotices notices;
     notices.waiting = [](const std::string& folder) {
-        mobconv::cli::WriteDiagnostic(std::string(texts::kWaitingBefore) +
-                                      mobconv::cli::ShownFolder(folder) +
-                                      std::string(texts::kWaitingAfter));
+        mobconv::cli::WriteDiagnostic(
+            std::string(texts::kWaitingBefore) +
+            mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder)) +
+            std::string(texts::kWaitingAfter));
     };
     notices.unavailable = [](const std::string& folder, const std::string& systemText) {
         mobconv::cli::WriteCp932Diagnostic(mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
@@ -54,8 +88,19 @@ void TellAboutFolderLocks() {
     mobconv::fs::SetFolderLockNotices(notices);
 }
 
-// The exception being handled, reported as ReportFailure does.
-int ReportCurrentFailure() { return ReportFailure(mobconv::CaughtFailureMessage()); }
+// The exception being handled, reported as ReportFailure does, with the
+// write failure's cause after it.
+int ReportCurrentFailure() {
+    std::string message;
+    try {
+        message = CurrentFailureMessage();
+    } catch (...) {
+        message = mobconv::CaughtFailureMessage();
+    }
+    const int status = ReportFailure(message);
+    ReportWriteCause();
+    return status;
+}
 
 bool IsCommand(const CLI::App& app, std::string_view name) {
     for (const CLI::App* command : app.get_subcommands({})) {

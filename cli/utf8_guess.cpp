@@ -82,11 +82,12 @@ std::string ReadHead(const std::string& path) {
 void WarnIfUtf8(const std::string& path) {
     const Utf8Guess guess = GuessUtf8(ReadHead(path));
     if (guess == Utf8Guess::NotUtf8) return;
-    const std::string word = platform::ShellWord(path);
+    // "./" before a name that the commands would take for an option.
+    const std::string word = platform::ShellWord(path.starts_with('-') ? "./" + path : path);
     const std::string command =
         Fill(guess == Utf8Guess::Utf8WithMark ? texts::kConvertUtf8WithMark : texts::kConvertUtf8,
              {word, word});
-    WriteDiagnostic(Fill(texts::kLooksLikeUtf8, {path, command}));
+    WriteDiagnostic(Fill(texts::kLooksLikeUtf8, {PathInMessage(path), command}));
 }
 
 }  // namespace mobconv::cli

@@ -57,6 +57,27 @@ std::string FileCreateMessage(const std::string& path, std::string_view systemTe
     return FileMessage(texts::kFileCreateError, path, systemText);
 }
 
+EFOpenError OpenFailure(const std::string& path, std::string_view systemText) {
+    return EFOpenError(FileOpenMessage(path, systemText),
+                       {path, TrimSystemText(systemText), texts::kFileOpenError});
+}
+
+EFCreateError CreateFailure(const std::string& path, std::string_view systemText) {
+    return EFCreateError(FileCreateMessage(path, systemText),
+                         {path, TrimSystemText(systemText), texts::kFileCreateError});
+}
+
+EWriteError WriteFailure(const std::string& path, std::string_view systemText) {
+    return EWriteError(std::string(texts::kStreamWriteError),
+                       {path, TrimSystemText(systemText), {}});
+}
+
+std::string MessageNaming(const Exception& failure, std::string_view shownPath) {
+    const auto* file = dynamic_cast<const FileFailure*>(&failure);
+    if (file == nullptr || file->Detail().messageTemplate.empty()) return failure.Message();
+    return FillTemplate(file->Detail().messageTemplate, shownPath, file->Detail().cause);
+}
+
 std::string CaughtFailureMessage() {
     try {
         throw;

@@ -21,14 +21,41 @@ class Exception : public std::exception {
     std::string message_;
 };
 
+// What a failure about one file tells beside its message, for a front end
+// that names the file in its own way (the command line escapes bytes that a
+// terminal would not show) or adds what the message leaves out (a write
+// failure's message names neither the file nor the cause).
+struct FileFailureDetail {
+    std::string path;   // the file as the job named it, a native path; empty when unknown
+    std::string cause;  // the system's text, code page 932, trimmed as the messages quote it
+    // The message's template: the full path for the first "%s", `cause` for
+    // the second; empty where the message is a fixed text.
+    std::string_view messageTemplate;
+};
+
+class FileFailure {
+  public:
+    const FileFailureDetail& Detail() const noexcept { return detail_; }
+
+  protected:
+    FileFailure() = default;
+    explicit FileFailure(FileFailureDetail detail) : detail_(std::move(detail)) {}
+
+  private:
+    FileFailureDetail detail_;
+};
+
 class EStringListError : public Exception {
     using Exception::Exception;
 };
 class EStreamError : public Exception {
     using Exception::Exception;
 };
-class EFileStreamError : public EStreamError {
-    using EStreamError::EStreamError;
+class EFileStreamError : public EStreamError, public FileFailure {
+  public:
+    explicit EFileStreamError(std::string message) : EStreamError(std::move(message)) {}
+    EFileStreamError(std::string message, FileFailureDetail detail)
+        : EStreamError(std::move(message)), FileFailure(std::move(detail)) {}
 };
 class EFOpenError : public EFileStreamError {
     using EFileStreamError::EFileStreamError;
@@ -39,9 +66,24 @@ class EFCreateError : public EFileStreamError {
 class EFilerError : public EStreamError {
     using EStreamError::EStreamError;
 };
-class EWriteError : public EFilerError {
-    using EFilerError::EFilerError;
+class EWriteError : public EFilerError, public FileFailure {
+  public:
+    explicit EWriteError(std::string message) : EFilerError(std::move(message)) {}
+    EWriteError(std::string message, FileFailureDetail detail)
+        : EFilerError(std::move(message)), FileFailure(std::move(detail)) {}
 };
+
+// The file failures as the core raises them: the message of its template
+// (or, for a write, the fixed text) with the detail beside it. `path` is a
+// native path; `systemText` the system's text in code page 932.
+EFOpenError OpenFailure(const std::string& path, std::string_view systemText);
+EFCreateError CreateFailure(const std::string& path, std::string_view systemText);
+EWriteError WriteFailure(const std::string& path, std::string_view systemText);
+
+// A file failure's message with the file named as `shownPath` (code page
+// 932) instead of its full path; the message itself where there is no
+// template.
+std::string MessageNaming(const Exception& failure, std::string_view shownPath);
 
 // Message builders. `path` is a native path (UTF-8 on Linux); it is expanded to
 // a full path and converted to code page 932. `systemText` is the system's

@@ -19,14 +19,17 @@ constexpr std::size_t kReadPiece = 1 << 20;
 std::atomic<CommitHook> commitHook{nullptr};
 
 [[noreturn]] void ThrowOpen(const std::string& path, const platform::SystemError& error) {
-    throw EFOpenError(FileOpenMessage(path, FailureText(error)));
+    throw OpenFailure(path, FailureText(error));
 }
 
 [[noreturn]] void ThrowCreate(const std::string& path, const platform::SystemError& error) {
-    throw EFCreateError(FileCreateMessage(path, FailureText(error)));
+    throw CreateFailure(path, FailureText(error));
 }
 
-[[noreturn]] void ThrowWrite() { throw EWriteError(std::string(texts::kStreamWriteError)); }
+// The message is the fixed text; the file and the cause go beside it.
+[[noreturn]] void ThrowWrite(const std::string& path, const platform::SystemError& error) {
+    throw WriteFailure(path, FailureText(error));
+}
 
 std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path) {
     try {
@@ -121,9 +124,9 @@ void FileReplacer::WriteBeyondBuffer(std::string_view bytes) {
 void FileReplacer::WriteThrough(std::string_view bytes) {
     try {
         file_->Write(bytes);
-    } catch (const platform::SystemError&) {
+    } catch (const platform::SystemError& error) {
         file_->Discard();
-        ThrowWrite();
+        ThrowWrite(path_, error);
     }
 }
 
@@ -136,9 +139,9 @@ void FileReplacer::Commit() {
     Flush();
     try {
         file_->Finish();
-    } catch (const platform::SystemError&) {
+    } catch (const platform::SystemError& error) {
         file_->Discard();
-        ThrowWrite();
+        ThrowWrite(path_, error);
     }
     if (const CommitHook hook = commitHook.load()) hook(file_->Target());
     try {

@@ -149,11 +149,9 @@ void TLineList::LoadLines(const std::string& path) {
     try {
         loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));
     } catch (const std::length_error&) {
-        throw EFOpenError(
-            FileOpenMessage(path, fs::FailureText(platform::SystemError::FileTooLarge())));
+        throw OpenFailure(path, fs::FailureText(platform::SystemError::FileTooLarge()));
     } catch (const std::bad_alloc&) {
-        throw EFOpenError(
-            FileOpenMessage(path, fs::FailureText(platform::SystemError::OutOfMemory())));
+        throw OpenFailure(path, fs::FailureText(platform::SystemError::OutOfMemory()));
     }
     *this = std::move(loaded);
 }

@@ -21,7 +21,16 @@ std::string ForTerminal(std::string_view cp932, const std::string& codeset);
 // `path` as one word of the platform's usual shell, for a command that a
 // message suggests: as it is when it holds only characters that the shell
 // takes literally, else quoted (POSIX sh: single quotes; cmd: double quotes).
+// On POSIX a path that the terminal would not show as it is (bytes that are
+// not UTF-8, characters that code page 932 lacks, control characters such as
+// a newline) is quoted as $'...', with those bytes as \xHH escapes, so that
+// the word still names the file when pasted into the shell.
 std::string ShellWord(std::string_view path);
+
+// `path` as a message names it: as it is when the terminal shows it as it
+// is, else in the $'...' form of ShellWord (on Windows, where paths are
+// always text, as it is).
+std::string ShownPath(std::string_view path);
 
 // Writes one line of code page 932 text to `stream` in the locale's codeset.
 void WriteLine(std::FILE* stream, std::string_view cp932);

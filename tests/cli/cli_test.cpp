@@ -410,7 +410,9 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\n");
+    // The system's fixed text, then which file and why.
+    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\nmobconv-cli: " +
+                           scratch.Path() + "/mob_jp.txt に書き込めませんでした: File too large\n");
     EXPECT_FILES(
         scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},

@@ -35,6 +35,13 @@ constexpr WordCase kShWords[] = {
     {"backslash", "db\\a.txt", "'db\\a.txt'"},
     {"non_ascii", "名前.txt", "'名前.txt'"},
     {"empty", "", "''"},
+    // What the terminal would not show as it is: every byte beyond ASCII as
+    // \xHH, and "\" and "'" escaped, in $'...'.
+    {"not_utf8", "a\xFF b/x.txt", "$'a\\xff b/x.txt'"},
+    {"newline", "new\nline's\\", "$'new\\x0aline\\'s\\\\'"},
+    {"tab", "a\tb", "$'a\\x09b'"},
+    {"not_in_code_page_932", "caf\xC3\xA9", "$'caf\\xc3\\xa9'"},
+    {"not_utf8_with_kanji", "名\xFF", "$'\\xe5\\x90\\x8d\\xff'"},
 };
 
 // cmd.
@@ -54,6 +61,20 @@ TEST(MessagesTest, ShellWordQuotesOnlyWhatNeedsIt) {
     for (const auto& c : words) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::ShellWord(c.path), c.word);
+    }
+}
+
+// A path in a message: as it is, unless the terminal would not show it so;
+// then as ShellWord's $'...' form (on Windows paths are text, always as they are).
+TEST(MessagesTest, ShownPathEscapesOnlyWhatTheTerminalWouldNotShow) {
+    const WordCase cases[] = {
+        {"plain", "/data/my db/名前.txt", "/data/my db/名前.txt"},
+        {"not_utf8", "/data/a\xFF", kOnWindows ? "/data/a\xFF" : "$'/data/a\\xff'"},
+        {"newline", "/data/a\nb", kOnWindows ? "/data/a\nb" : "$'/data/a\\x0ab'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::ShownPath(c.path), c.word);
     }
 }
 

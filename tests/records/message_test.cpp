@@ -166,5 +166,47 @@ TEST(FileMessages, RelativeNameExpandedAgainstTheCurrentFolder) {
                  FileOpenMessage("sub/../a.txt", "x"));
 }
 
+// Each file failure carries its file and its cause beside the message: the
+// write failure's message is the fixed text alone, and a front end may name
+// the file in a form of its own in the others.
+TEST(FileFailures, CarryTheFileAndTheCauseBesideTheMessage) {
+    const std::string path = "/data/a.txt";
+    const std::string full = Utf8ToCp932(test::FullPathOf(path));
+    struct Row {
+        const char* name;
+        Exception failure;
+        const FileFailure* detail;
+        std::string message;
+        std::string named;  // the message with the file named "X"
+    };
+    const EFOpenError open = OpenFailure(path, "Gone. \r\n");
+    const EFCreateError create = CreateFailure(path, "Is a directory");
+    const EWriteError write = WriteFailure(path, "No space left on device");
+    const Row rows[] = {
+        {"open", open, &open,
+         std::string(kFilePrefix) + full + "\x22. Gone " + std::string(kOpenSuffix),
+         std::string(kFilePrefix) + "X\x22. Gone " + std::string(kOpenSuffix)},
+        {"create", create, &create,
+         std::string(kFilePrefix) + full + "\x22. Is a directory " + std::string(kCreateSuffix),
+         std::string(kFilePrefix) + "X\x22. Is a directory " + std::string(kCreateSuffix)},
+        {"write", write, &write, std::string(texts::kStreamWriteError),
+         std::string(texts::kStreamWriteError)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(path, row.detail->Detail().path);
+        EXPECT_BYTES(row.message, row.failure.Message());
+    }
+    EXPECT_EQ("Gone", open.Detail().cause);
+    EXPECT_EQ("No space left on device", write.Detail().cause);
+    EXPECT_BYTES(rows[0].named, MessageNaming(open, "X"));
+    EXPECT_BYTES(rows[1].named, MessageNaming(create, "X"));
+    EXPECT_BYTES(rows[2].named, MessageNaming(write, "X"));
+    // A failure raised with a message alone names no file.
+    const EFOpenError bare("no program path");
+    EXPECT_EQ("", bare.Detail().path);
+    EXPECT_EQ("no program path", MessageNaming(bare, "X"));
+}
+
 }  // namespace
 }  // namespace mobconv

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,129 @@ TEST(CliDeepFolder, EveryJobWorksWithoutDir) {
         EXPECT_EQ(0, end.status) << end.err;
         EXPECT_BYTES(Cp932ToUtf8(good.message) + "\n", end.out);
         EXPECT_FILES(good.folder, Snapshot(layout.app));
+    }
+}
+
+// What the command line says of a failure: a write failure's fixed text and
+// then the file and the system's reason; a path that the terminal would not
+// show as it is named in the $'...' form that the shell reads back; every
+// line on stderr with the prefix, also after a newline in a path; and a hint
+// whose command works as it is pasted, for a folder whose name starts with
+// "-" too. "@" stands for the scratch folder, "D" for the program folder's
+// name (which the case makes).
+struct MessageCase {
+    const char* name;
+    std::string folder;  // the program folder's name in the scratch folder
+    enum class Fault { None, FullDisk, FileSizeLimit } fault;
+    std::vector<std::string> args;
+    std::string err;
+    bool hintRuns;  // the hint's command, pasted into bash, makes the name list
+};
+
+std::vector<MessageCase> MessageCases() {
+    // A source whose name list (some 64 KiB) fills neither limit's first write.
+    return {
+        {"FullDisk",
+         "app",
+         MessageCase::Fault::FullDisk,
+         {"names", "in/big.txt", "--dir", "app"},
+         "mobconv-cli: ストリームへの書き込みエラー.\n"
+         "mobconv-cli: @/app/mob_jp.txt に書き込めませんでした: No space left on device\n",
+         false},
+        {"FileSizeLimit",
+         "app",
+         MessageCase::Fault::FileSizeLimit,
+         {"names", "in/big.txt", "--dir", "app"},
+         "mobconv-cli: ストリームへの書き込みエラー.\n"
+         "mobconv-cli: @/app/mob_jp.txt に書き込めませんでした: File too large\n",
+         false},
+        {"NotUtf8Folder",
+         "bad\xff",
+         MessageCase::Fault::None,
+         {"convert", "in/stat.txt", "--dir", "bad\xff"},
+         "mobconv-cli: ファイル \"$'@/bad\\xff/mob_jp.txt'\". No such file or directory "
+         "は開けません.\n"
+         "mobconv-cli: hint: there is no readable $'bad\\xff/mob_jp.txt'; make it first with: "
+         "mobconv-cli names SOURCE --dir $'bad\\xff'\n",
+         true},
+        {"NewlineInFolder",
+         "new\nline",
+         MessageCase::Fault::None,
+         {"convert", "in/stat.txt", "--dir", "new\nline"},
+         "mobconv-cli: ファイル \"$'@/new\\x0aline/mob_jp.txt'\". No such file or directory "
+         "は開けません.\n"
+         "mobconv-cli: hint: there is no readable $'new\\x0aline/mob_jp.txt'; make it first "
+         "with: mobconv-cli names SOURCE --dir $'new\\x0aline'\n",
+         true},
+        {"DashFolder",
+         "-dash",
+         MessageCase::Fault::None,
+         {"convert", "in/stat.txt", "--dir=-dash"},
+         "mobconv-cli: ファイル \"@/-dash/mob_jp.txt\". No such file or directory は開けません.\n"
+         "mobconv-cli: hint: there is no readable -dash/mob_jp.txt; make it first with: "
+         "mobconv-cli names SOURCE --dir=-dash\n",
+         true},
+        {"NewlineInACommand",
+         "app",
+         MessageCase::Fault::None,
+         {"two\nlines"},
+         "mobconv-cli: unknown command 'two\n"
+         "mobconv-cli: lines'; the commands are names, convert, survey (run 'mobconv-cli --help' "
+         "for usage)\n",
+         false},
+    };
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(CliMessages, NameTheFileAndTheCauseAndKeepEveryLinePrefixed) {
+    for (const MessageCase& c : MessageCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const Layout layout = MakeLayout(scratch);
+        WriteInputs(layout, 0);
+        std::string big;
+        for (int i = 0; i < 2000; ++i)
+            big += std::to_string(i) + ",N" + std::to_string(i) + ",Japanese_name_" +
+                   std::to_string(i) + "\r\n";
+        WriteFile(layout.in + "big.txt", big);
+        const std::string folder = scratch / c.folder + "/";
+        if (c.folder != "app") MakeFolder(folder);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(InPlace(arg, scratch.Path()));
+        ProgramRun run(MOBCONV_CLI_PATH, args, scratch.Path(), TestEnvironment(), [&] {
+            if (c.fault == MessageCase::Fault::FullDisk) MountTinyFileSystem(folder, 16384);
+            if (c.fault == MessageCase::Fault::FileSizeLimit) LimitFileSize(16384);
+        });
+        const ProgramEnd end = run.Finish();
+        if (end.status == 125) {
+            std::cout << "skipped: " << end.err << "\n";
+            continue;
+        }
+        EXPECT_EQ(c.args.size() == 1 ? 2 : 1, end.status);
+        EXPECT_EQ(InPlace(c.err, scratch.Path()), end.err);
+        if (c.fault == MessageCase::Fault::FileSizeLimit) {
+            EXPECT_FILES(Files{}, Snapshot(folder));
+        }
+        if (!c.hintRuns) continue;
+        // The hint's command as a user pastes it, with the source filled in.
+        const std::string head = "make it first with: mobconv-cli";
+        const std::size_t at = end.err.find(head);
+        ASSERT_NE(std::string::npos, at);
+        std::string command = end.err.substr(at + head.size());
+        command = Replaced(command.substr(0, command.size() - 1), "SOURCE", "in/stat.txt");
+        ProgramRun pasted("/bin/bash", {"-c", "\"$MOBCONV_CLI\"" + command}, scratch.Path(),
+                          {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin",
+                           std::string("MOBCONV_CLI=") + MOBCONV_CLI_PATH});
+        const ProgramEnd again = pasted.Finish();
+        EXPECT_EQ(0, again.status) << command << "\n" << again.err;
+        EXPECT_TRUE(ReadFile(folder + "mob_jp.txt").has_value()) << command;
     }
 }
 
