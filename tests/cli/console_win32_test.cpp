@@ -59,7 +59,7 @@ TEST(ConsoleTest, SecondJobWaitsForTheFolderLock) {
     scratch.Write("src.txt", "1,ALPHA,\x96\xBC\x91\x4F\r\n");
     scratch.MakeFolder("out");
     const std::string out = scratch / "out\\";
-    // The lock is a thread's own: the thread that takes it lets it go.
+    // Held on a thread of its own while the job runs beside it.
     std::promise<bool> taken;
     bool writtenWhileHeld = true;
     std::thread holder([&] {
