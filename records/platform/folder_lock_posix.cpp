@@ -236,8 +236,12 @@ FolderLock::FolderLock(const std::string& folder) {
     }
     handle_ = fd;
     folder_ = dir;
-    // A signal that ends the job removes the lock file with its temporary files.
-    remembered_.Make([&] { return name + (name.ends_with('/') ? "" : "/") + kName; });
+    // A signal that ends the job removes the lock file with its temporary
+    // files; without memory for that the next job removes it.
+    try {
+        remembered_.Make([&] { return name + (name.ends_with('/') ? "" : "/") + kName; });
+    } catch (...) {
+    }
 }
 
 FolderLock::~FolderLock() {
