@@ -17,7 +17,8 @@ namespace mobconv::test {
 namespace {
 
 bool IsLocaleVariable(std::string_view entry) {
-    return entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=");
+    return entry.starts_with("LC_") || entry.starts_with("LANG=") ||
+           entry.starts_with("LANGUAGE=") || entry.starts_with("MOBCONV_LANG=");
 }
 
 // Reads both pipes to their ends at once, so that neither child stream can

@@ -59,12 +59,12 @@ const Case kCases[] = {
      {}},
     {"Convert_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
-     {"convert", "in/stat.txt", "--dir", "nowhere"},
+     {"convert", "in/stat.txt", "--dir", "in"},
      1,
      "",
-     "mobconv-cli: ???? \"@/nowhere/mob_jp.txt\". No such file or directory ??????.\n"
-     "mobconv-cli: hint: there is no readable nowhere/mob_jp.txt; make it first with: "
-     "mobconv-cli names SOURCE --dir nowhere\n",
+     "mobconv-cli: ???? \"@/in/mob_jp.txt\". No such file or directory ??????.\n"
+     "mobconv-cli: hint: there is no readable in/mob_jp.txt; make it first with: "
+     "mobconv-cli names SOURCE --dir in\n",
      {}},
     {"Survey_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
