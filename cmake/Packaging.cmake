@@ -10,7 +10,7 @@ set(mobconv_programs mobconv-cli)
 if(TARGET mobconv)
   list(PREPEND mobconv_programs mobconv)
 endif()
-set(mobconv_docs README.md LICENSE)
+set(mobconv_docs README.md LICENSE CHANGELOG.md)
 list(TRANSFORM mobconv_docs PREPEND "${PROJECT_SOURCE_DIR}/")
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

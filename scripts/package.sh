@@ -50,6 +50,6 @@ cmake --preset windows >/dev/null
 cmake --build build/windows
 pack build/windows ZIP zip windows
 folder="$work/windows/$(archive_name build/windows)"
-for file in mobconv.exe mobconv-cli.exe README.md LICENSE examples/mob_names.txt examples/database; do
+for file in mobconv.exe mobconv-cli.exe README.md LICENSE CHANGELOG.md examples/mob_names.txt examples/database; do
   [[ -e "$folder/$file" ]] || { echo "package: the Windows archive lacks $file" >&2; exit 1; }
 done

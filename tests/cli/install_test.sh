@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$scratch/system" >/dev/null
-system=(bin/mobconv-cli share/doc/mobconv/README.md share/doc/mobconv/LICENSE
+system=(bin/mobconv-cli share/doc/mobconv/README.md share/doc/mobconv/LICENSE share/doc/mobconv/CHANGELOG.md
         share/doc/mobconv/examples/README.md share/doc/mobconv/examples/mob_names.txt
         share/doc/mobconv/examples/mob_stat_db.txt
         share/doc/mobconv/examples/database/summon_slave.txt share/man/man1/mobconv-cli.1)
