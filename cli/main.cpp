@@ -3,6 +3,7 @@
 // stderr, 1 with the failure's message on stderr, 2 on a usage error. Every
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -187,11 +188,33 @@ void WriteUsageError(const std::string& text) {
     mobconv::cli::WriteDiagnostic(text + " (" + std::string(Say(texts::kUsageHint)) + ")");
 }
 
+// The help or the version that the parser was asked for, on stdout line by
+// line as every other text goes, so that Windows gets its console's code
+// page rather than the parser's UTF-8.
+void WriteHelp(const CLI::App& app, const CLI::ParseError& request) {
+    std::string text;
+    if (Is<CLI::CallForHelp>(request)) {
+        text = app.help();
+    } else if (Is<CLI::CallForAllHelp>(request)) {
+        text = app.help("", CLI::AppFormatMode::All);
+    } else {
+        text = request.what();
+    }
+    if (text.ends_with('\n')) text.pop_back();
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        mobconv::platform::WriteLine(
+            stdout, mobconv::Utf8ToCp932(std::string_view(text).substr(from, end - from)));
+        from = end + 1;
+    }
+}
+
 // --help and --version are the parser's successes; every other parse error is
 // a usage error, reported on one line with the hint.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-        return app.exit(error);
+        WriteHelp(app, error);
+        return 0;
     }
     WriteUsageError(UsageErrorText(app, error, argc, argv));
     return kUsageError;

@@ -10,15 +10,35 @@ set(mobconv_programs mobconv-cli)
 if(TARGET mobconv)
   list(PREPEND mobconv_programs mobconv)
 endif()
-set(mobconv_docs README.md LICENSE CHANGELOG.md)
+set(mobconv_docs README.md README.ja.md LICENSE CHANGELOG.md)
 list(TRANSFORM mobconv_docs PREPEND "${PROJECT_SOURCE_DIR}/")
+# The windows' pictures, where the readmes' links find them.
+set(mobconv_pictures docs/window.png docs/window-windows.png)
+list(TRANSFORM mobconv_pictures PREPEND "${PROJECT_SOURCE_DIR}/")
+
+# On Windows the Japanese readme also as README.txt, which Notepad opens: made
+# from README.ja.md when building, so that its text is written once.
+if(WIN32)
+  set(mobconv_notepad_readme ${PROJECT_BINARY_DIR}/README.txt)
+  add_custom_command(
+    OUTPUT ${mobconv_notepad_readme}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.ja.md
+            -DTARGET=${mobconv_notepad_readme} -P ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.ja.md ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    COMMENT "Making README.txt for Notepad"
+    VERBATIM)
+  add_custom_target(notepad_readme ALL DEPENDS ${mobconv_notepad_readme})
+  list(APPEND mobconv_docs ${mobconv_notepad_readme})
+endif()
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${mobconv_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${mobconv_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${mobconv_docs} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES ${mobconv_pictures} DESTINATION docs COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples
         COMPONENT portable EXCLUDE_FROM_ALL)
 
