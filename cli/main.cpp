@@ -3,20 +3,17 @@
 // stderr, 1 with the failure's message on stderr, 2 on a usage error. Every
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
-#include "cli/folders.h"
+#include "cli/help_text.h"
 #include "cli/language.h"
 #include "cli/messages.h"
+#include "cli/usage_errors.h"
 #include "cli/utf8_guess.h"
 #include "records/errors.h"
 #include "records/file_system.h"
@@ -67,156 +64,14 @@ void TellAboutFolderLocks() {
 // The exception being handled, reported as ReportFailure does.
 int ReportCurrentFailure() { return ReportFailure(mobconv::CaughtFailureMessage()); }
 
-bool IsCommand(const CLI::App& app, std::string_view name) {
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (command->get_name() == name) return true;
-    }
-    return false;
-}
-
-std::string CommandNames(const CLI::App& app) {
-    std::string names;
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (!names.empty()) names += texts::kCommandSeparator;
-        names += command->get_name();
-    }
-    return names;
-}
-
-// The parser's own words in the help, in the user's language.
-std::shared_ptr<CLI::Formatter> HelpFormatter() {
-    auto formatter = std::make_shared<CLI::Formatter>();
-    formatter->label("Usage", std::string(Say(texts::kUsageLabel)));
-    formatter->label("OPTIONS", std::string(Say(texts::kOptionsLabel)));
-    formatter->label("SUBCOMMAND", std::string(Say(texts::kCommandLabel)));
-    formatter->label("Positionals", std::string(Say(texts::kArgumentsGroup)));
-    formatter->label("REQUIRED", std::string(Say(texts::kRequiredLabel)));
-    return formatter;
-}
-
-// The groups of the help under our names, and no "TEXT" after an argument
-// whose name already says what it is.
-void NameHelpGroups(CLI::App& app) {
-    for (CLI::Option* option : app.get_options({})) {
-        if (option->get_positional()) option->type_name("");
-        option->group(std::string(Say(texts::kOptionsGroup)));
-    }
-    for (CLI::App* command : app.get_subcommands({})) {
-        command->group(std::string(Say(texts::kCommandsGroup)));
-        NameHelpGroups(*command);
-    }
-}
-
-// The first argument that the parsed command requires and did not get.
-std::string MissingArgument(const CLI::App& app) {
-    for (const CLI::App* command : app.get_subcommands()) {
-        for (const CLI::Option* option : command->get_options({})) {
-            if (option->get_required() && option->count() == 0) return option->get_name();
-        }
-    }
-    return {};
-}
-
-// The words of `text` the other way round.
-std::string InCommandLineOrder(std::string_view text) {
-    std::vector<std::string_view> words;
-    for (std::size_t start = 0;;) {
-        const std::size_t blank = text.find(' ', start);
-        words.push_back(text.substr(start, blank - start));
-        if (blank == std::string_view::npos) break;
-        start = blank + 1;
-    }
-    std::string reversed;
-    for (auto word = words.rbegin(); word != words.rend(); ++word) {
-        if (!reversed.empty()) reversed += ' ';
-        reversed += *word;
-    }
-    return reversed;
-}
-
-// Told by type, since some errors carry the command's name as their own.
-template <typename Kind>
-bool Is(const CLI::ParseError& error) {
-    return dynamic_cast<const Kind*>(&error) != nullptr;
-}
-
-// The part of the parser's text before its first ": ", which names the
-// option or argument at fault, and what follows it.
-std::pair<std::string, std::string> NameAndRest(const std::string& what) {
-    const std::size_t colon = what.find(": ");
-    if (colon == std::string::npos) return {what, {}};
-    return {what.substr(0, colon), what.substr(colon + 2)};
-}
-
-// Without a command, the parser's own text names no command; ours names the
-// one it did not know and those it knows. The top level takes no option with
-// a value, so its first argument that is no option is the command. Every
-// other error is told in our words, from the parts of the parser's that name
-// what is at fault.
-std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error, int argc,
-                           char** argv) {
-    if (app.get_subcommands().empty()) {
-        for (int i = 1; i < argc; ++i) {
-            if (argv[i][0] == '-') continue;
-            if (IsCommand(app, argv[i])) break;
-            return Say(texts::kUnknownCommand, {argv[i], CommandNames(app)});
-        }
-        if (Is<CLI::RequiredError>(error)) return Say(texts::kNoCommand, {CommandNames(app)});
-    }
-    if (Is<CLI::RequiredError>(error)) {
-        const std::string missing = MissingArgument(app);
-        if (!missing.empty()) return Say(texts::kMissingArgument, {missing});
-    }
-    const auto [name, rest] = NameAndRest(error.what());
-    // "The following arguments were not expected: b a", the last one first.
-    if (Is<CLI::ExtrasError>(error) && !rest.empty()) {
-        return Say(texts::kUnexpectedArguments, {InCommandLineOrder(rest)});
-    }
-    if (Is<CLI::ArgumentMismatch>(error)) return Say(texts::kMissingValue, {name});
-    if (Is<CLI::ValidationError>(error) && rest == mobconv::cli::kEmptyFolderMark) {
-        return Say(texts::kEmptyFolderName, {name});
-    }
-    // "Could not convert: --quiet = yes".
-    const std::size_t equals = rest.find(" = ");
-    if (Is<CLI::ConversionError>(error) && equals != std::string::npos) {
-        return Say(texts::kInvalidValue, {rest.substr(0, equals), rest.substr(equals + 3)});
-    }
-    return std::string(Say(texts::kUnreadableArguments));
-}
-
-void WriteUsageError(const std::string& text) {
-    mobconv::cli::WriteDiagnostic(text + " (" + std::string(Say(texts::kUsageHint)) + ")");
-}
-
-// The help or the version that the parser was asked for, on stdout line by
-// line as every other text goes, so that Windows gets its console's code
-// page rather than the parser's UTF-8.
-void WriteHelp(const CLI::App& app, const CLI::ParseError& request) {
-    std::string text;
-    if (Is<CLI::CallForHelp>(request)) {
-        text = app.help();
-    } else if (Is<CLI::CallForAllHelp>(request)) {
-        text = app.help("", CLI::AppFormatMode::All);
-    } else {
-        text = request.what();
-    }
-    if (text.ends_with('\n')) text.pop_back();
-    for (std::size_t from = 0; from <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        mobconv::platform::WriteLine(
-            stdout, mobconv::Utf8ToCp932(std::string_view(text).substr(from, end - from)));
-        from = end + 1;
-    }
-}
-
 // --help and --version are the parser's successes; every other parse error is
 // a usage error, reported on one line with the hint.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-        WriteHelp(app, error);
+        mobconv::cli::WriteHelp(app, error);
         return 0;
     }
-    WriteUsageError(UsageErrorText(app, error, argc, argv));
+    mobconv::cli::WriteUsageError(mobconv::cli::UsageErrorText(app, error, argc, argv));
     return kUsageError;
 }
 
@@ -225,7 +80,7 @@ int ReportParseError(const CLI::App& app, const CLI::ParseError& error, int argc
 bool ReportQuoteRanOn(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (mobconv::platform::QuoteRanOn(argv[i])) {
-            WriteUsageError(Say(texts::kQuoteRanOn, {argv[i]}));
+            mobconv::cli::WriteUsageError(Say(texts::kQuoteRanOn, {argv[i]}));
             return true;
         }
     }
@@ -273,7 +128,7 @@ int Run(int argc, char** argv) {
     if (ReportQuoteRanOn(argc, argv)) return kUsageError;
     CLI::App app(std::string(Say(texts::kDescription)), std::string(texts::kProgramName));
     // Before the commands, which take their formatter and help flags from here.
-    app.formatter(HelpFormatter());
+    mobconv::cli::UseOwnHelpWords(app);
     app.set_help_flag("-h,--help", std::string(Say(texts::kHelpFlag)));
     app.set_help_all_flag("--help-all", std::string(Say(texts::kHelpAllFlag)));
     app.set_version_flag("--version", std::string(texts::kProgramName) + " " + MOBCONV_VERSION,
@@ -291,7 +146,7 @@ int Run(int argc, char** argv) {
     mobconv::cli::AddNamesCommand(app, chosen);
     mobconv::cli::AddConvertCommand(app, chosen);
     mobconv::cli::AddSurveyCommand(app, chosen);
-    NameHelpGroups(app);
+    mobconv::cli::NameHelpGroups(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
