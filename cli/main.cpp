@@ -4,9 +4,7 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -17,9 +15,9 @@
 #include "cli/utf8_guess.h"
 #include "records/errors.h"
 #include "records/file_system.h"
-#include "records/path_text.h"
 #include "records/platform/cp932.h"
 #include "records/platform/entry.h"
+#include "records/platform/files.h"
 #include "records/platform/folder_lock.h"
 #include "records/platform/terminal.h"
 
@@ -91,10 +89,7 @@ bool ReportQuoteRanOn(int argc, char** argv) {
 // which would name the first file it could not make there. A folder that
 // exists but cannot be looked at is left to the job, which tells why.
 bool ReportMissingDir(const std::string& dir) {
-    if (dir.empty()) return false;
-    std::error_code ec;
-    const auto status = std::filesystem::status(mobconv::PathOf(dir), ec);
-    if (status.type() != std::filesystem::file_type::not_found) return false;
+    if (dir.empty() || !mobconv::platform::NothingAt(dir)) return false;
     const std::string word = mobconv::platform::ShellWord(dir);
     mobconv::cli::WriteDiagnostic(Say(texts::kMissingDirFolder, {dir, word}));
     return true;
