@@ -191,11 +191,16 @@ INSTANTIATE_TEST_SUITE_P(Cli, LanguagesTest,
                                     std::get<1>(param.param).name;
                          });
 
-// The one choice of language: a Japanese locale of any spelling, and no other.
+// The one choice of language: a Japanese locale of any spelling, and no
+// other; LC_ALL before LC_MESSAGES before LANG, an empty one passed over.
 struct LocaleCase {
-    const char* locale;
+    const char* name;
+    const char* locale;  // LC_ALL; none when empty
+    std::vector<std::string> environment;
     bool japanese;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -204,18 +209,31 @@ TEST_P(LocaleTest, JapaneseOnlyForJapanese) {
     ScratchDir scratch;
     RunOptions options;
     options.locale = GetParam().locale;
+    options.environment = GetParam().environment;
     const RunResult run = RunCli({"bogus"}, scratch.Path(), options);
     const texts::Text& text = texts::kUsageHint;
     EXPECT_NE(run.err.find(GetParam().japanese ? text.japanese : text.english), std::string::npos)
         << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, LocaleTest,
-                         ::testing::Values(LocaleCase{"ja_JP.UTF-8", true},
-                                           LocaleCase{"ja_JP", true}, LocaleCase{"ja", true},
-                                           LocaleCase{"C.UTF-8", false},
-                                           LocaleCase{"en_US.UTF-8", false},
-                                           LocaleCase{"jam", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cli, LocaleTest,
+    ::testing::Values(
+        LocaleCase{"all_utf8", "ja_JP.UTF-8", {}, true}, LocaleCase{"all_bare", "ja_JP", {}, true},
+        LocaleCase{"all_language_only", "ja", {}, true}, LocaleCase{"all_c", "C.UTF-8", {}, false},
+        LocaleCase{"all_english", "en_US.UTF-8", {}, false},
+        LocaleCase{"all_other_ja_prefix", "jam", {}, false},
+        LocaleCase{"all_before_messages", "C.UTF-8", {"LC_MESSAGES=ja_JP.UTF-8"}, false},
+        LocaleCase{"messages_before_lang", "", {"LC_MESSAGES=ja_JP.UTF-8", "LANG=C.UTF-8"}, true},
+        LocaleCase{"messages_english", "", {"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.UTF-8"}, false},
+        LocaleCase{"empty_messages_passed_over", "", {"LC_MESSAGES=", "LANG=ja_JP.UTF-8"}, true},
+        LocaleCase{"lang_alone", "", {"LANG=ja_JP.UTF-8"}, true},
+        LocaleCase{"nothing_set", "", {}, false},
+        LocaleCase{"chosen_english", "ja_JP.UTF-8", {"MOBCONV_LANG=en"}, false},
+        LocaleCase{"chosen_japanese", "C.UTF-8", {"MOBCONV_LANG=ja"}, true}),
+    [](const ::testing::TestParamInfo<LocaleCase>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace mobconv::test

@@ -28,6 +28,9 @@ struct RunOptions {
     // chooses the language of mobconv-cli's own texts: Japanese for "ja...",
     // else English (through MOBCONV_LANG).
     std::string locale = "C.UTF-8";
+    // On POSIX, more "NAME=value" entries for the child's environment, such
+    // as LC_MESSAGES and LANG after an empty `locale`, which leaves LC_ALL unset.
+    std::vector<std::string> environment;
     // RLIMIT_FSIZE for the child, in bytes; 0 leaves the limit alone.
     unsigned long fileSizeLimit = 0;
 };
