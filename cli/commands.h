@@ -23,6 +23,8 @@ struct ChosenCommand {
     std::vector<std::string> inputs;
     // A line (UTF-8) that follows the job's failure; none when empty.
     std::function<std::string()> failureHint;
+    // --dir as given; empty without it.
+    std::string dir;
     bool quiet = false;
 };
 

@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/language.h"
 #include "cli/messages.h"
 #include "cli/summary.h"
 #include "jobs/stat_converter.h"
@@ -31,7 +32,7 @@ std::string NameListHint(const std::string& dir) {
         dirArgument =
             Fill(word.starts_with('-') ? texts::kDirArgumentJoined : texts::kDirArgument, {word});
     }
-    return Fill(texts::kMakeNameListFirst, {PathInMessage(nameList, dir.empty()), dirArgument});
+    return Say(texts::kMakeNameListFirst, {PathInMessage(nameList, dir.empty()), dirArgument});
 }
 
 }  // namespace
@@ -42,16 +43,15 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
         std::string dir;
     };
     auto args = std::make_shared<Arguments>();
-    CLI::App* command = app.add_subcommand(
-        "convert",
-        "Put the Japanese names of DIR/mob_jp.txt into STATDB; writes DIR/mob_jp_stat_db.txt "
-        "and DIR/Error.txt");
-    command->add_option("STATDB", args->statDb, "English stat database")->required();
+    CLI::App* command = app.add_subcommand("convert", std::string(Say(texts::kConvertCommand)));
+    command->add_option("STATDB", args->statDb, std::string(Say(texts::kEnglishStatDbArgument)))
+        ->required();
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kConvertExample);
     command->callback([args, &chosen] {
         chosen.inputs = {args->statDb,
                          ProgramFolder(args->dir) + std::string(mobconv::texts::kNameListFile)};
+        chosen.dir = args->dir;
         chosen.run = [args](std::string& summary) {
             ConvertCounts counts;
             std::string closing = ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts);

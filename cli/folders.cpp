@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/cli_texts.h"
+#include "cli/language.h"
 #include "records/file_system.h"
 #include "records/paths.h"
 
@@ -26,9 +28,7 @@ std::string ShownFolder(const std::string& folder) {
 }
 
 void AddDirOption(CLI::App& command, std::string& dir) {
-    command
-        .add_option("--dir", dir,
-                    "Program folder to read and write in (default: the current folder)")
+    command.add_option("--dir", dir, std::string(Say(texts::kDirOption)))
         ->type_name("DIR")
         ->check(NonEmptyFolder());
 }
@@ -36,7 +36,9 @@ void AddDirOption(CLI::App& command, std::string& dir) {
 CLI::Validator NonEmptyFolder() {
     return CLI::Validator(
         [](const std::string& value) {
-            return value.empty() ? std::string("the folder name is empty") : std::string();
+            // The parser puts the argument's name before this; the usage
+            // error is then told in full from the catalogue.
+            return value.empty() ? std::string(kEmptyFolderMark) : std::string();
         },
         "", "non-empty folder");
 }

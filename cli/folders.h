@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -28,6 +29,8 @@ std::string ShownFolder(const std::string& folder);
 void AddDirOption(CLI::App& command, std::string& dir);
 
 // Refuses an empty folder argument as a usage error, for the same reason.
+// The parser's error then holds the argument's name, ": " and this mark.
 CLI::Validator NonEmptyFolder();
+inline constexpr std::string_view kEmptyFolderMark = "empty folder name";
 
 }  // namespace mobconv::cli

@@ -9,16 +9,24 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/help_text.h"
+#include "cli/language.h"
 #include "cli/messages.h"
+#include "cli/usage_errors.h"
 #include "cli/utf8_guess.h"
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
 #include "records/platform/entry.h"
+#include "records/platform/files.h"
 #include "records/platform/folder_lock.h"
+#include "records/platform/separators.h"
 #include "records/platform/terminal.h"
 
 namespace {
+
+namespace texts = mobconv::cli::texts;
+using mobconv::cli::Say;
 
 constexpr int kJobFailed = 1;
 constexpr int kUsageError = 2;
@@ -33,6 +41,26 @@ int ReportFailure(std::string_view cp932Message) noexcept {
         std::fputc('\n', stderr);
     }
     return kJobFailed;
+}
+
+// A job that waits for another one in its folder, or that finds no lock
+// there, says so once on stderr; the window says nothing.
+void TellAboutFolderLocks() {
+    mobconv::fs::FolderLockNotices notices;
+    notices.waiting = [](const std::string& folder) {
+        mobconv::cli::WriteDiagnostic(
+            std::string(Say(texts::kWaitingBefore)) +
+            mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder)) +
+            std::string(Say(texts::kWaitingAfter)));
+    };
+    notices.unavailable = [](const std::string& folder, const std::string& systemText) {
+        mobconv::cli::WriteCp932Diagnostic(
+            mobconv::Utf8ToCp932(std::string(Say(texts::kNoLockBefore)) +
+                                 mobconv::cli::ShownFolder(folder) +
+                                 std::string(Say(texts::kNoLockAfter))) +
+            mobconv::TrimSystemText(systemText));
+    };
+    mobconv::fs::SetFolderLockNotices(notices);
 }
 
 // The message of the failure being handled: a file failure names its file
@@ -59,33 +87,13 @@ void ReportWriteCause() noexcept {
         const mobconv::FileFailureDetail& detail = failure.Detail();
         if (detail.path.empty()) return;
         try {
-            mobconv::cli::WriteDiagnostic(mobconv::cli::Fill(
-                mobconv::cli::texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
-                                                    mobconv::Cp932ToUtf8(detail.cause)}));
+            mobconv::cli::WriteDiagnostic(
+                Say(texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
+                                          mobconv::Cp932ToUtf8(detail.cause)}));
         } catch (...) {
         }
     } catch (...) {
     }
-}
-
-// A job that waits for another one in its folder, or that finds no lock
-// there, says so once on stderr; the window says nothing.
-void TellAboutFolderLocks() {
-    namespace texts = mobconv::cli::texts;
-    mobconv::fs::FolderLockNotices notices;
-    notices.waiting = [](const std::string& folder) {
-        mobconv::cli::WriteDiagnostic(
-            std::string(texts::kWaitingBefore) +
-            mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder)) +
-            std::string(texts::kWaitingAfter));
-    };
-    notices.unavailable = [](const std::string& folder, const std::string& systemText) {
-        mobconv::cli::WriteCp932Diagnostic(mobconv::Utf8ToCp932(std::string(texts::kNoLockBefore) +
-                                                                mobconv::cli::ShownFolder(folder) +
-                                                                std::string(texts::kNoLockAfter)) +
-                                           mobconv::TrimSystemText(systemText));
-    };
-    mobconv::fs::SetFolderLockNotices(notices);
 }
 
 // The exception being handled, reported as ReportFailure does, with the
@@ -102,54 +110,45 @@ int ReportCurrentFailure() {
     return status;
 }
 
-bool IsCommand(const CLI::App& app, std::string_view name) {
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (command->get_name() == name) return true;
-    }
-    return false;
-}
-
-std::string CommandNames(const CLI::App& app) {
-    std::string names;
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (!names.empty()) names += mobconv::cli::texts::kCommandSeparator;
-        names += command->get_name();
-    }
-    return names;
-}
-
-// Without a command, the parser's own text names no command; ours names the
-// one it did not know and those it knows. The top level takes no option with
-// a value, so its first argument that is no option is the command.
-std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error, int argc,
-                           char** argv) {
-    namespace texts = mobconv::cli::texts;
-    if (!app.get_subcommands().empty()) return error.what();
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        if (IsCommand(app, argv[i])) break;
-        return mobconv::cli::Fill(texts::kUnknownCommand, {argv[i], CommandNames(app)});
-    }
-    if (error.get_name() == "RequiredError") {
-        return mobconv::cli::Fill(texts::kNoCommand, {CommandNames(app)});
-    }
-    return error.what();
-}
-
 // --help and --version are the parser's successes; every other parse error is
 // a usage error, reported on one line with the hint.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-        return app.exit(error);
+        mobconv::cli::WriteHelp(app, error);
+        return 0;
     }
-    mobconv::cli::WriteDiagnostic(UsageErrorText(app, error, argc, argv) + " (" +
-                                  std::string(mobconv::cli::texts::kUsageHint) + ")");
+    mobconv::cli::WriteUsageError(mobconv::cli::UsageErrorText(app, error, argc, argv));
     return kUsageError;
+}
+
+// An argument that cmd's quoting ran on into the next ones is a usage error
+// of its own, said before the parser takes the rest for something else.
+bool ReportQuoteRanOn(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (mobconv::platform::QuoteRanOn(argv[i])) {
+            mobconv::cli::WriteUsageError(Say(texts::kQuoteRanOn, {argv[i]}));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A --dir that names nothing gets its own message rather than the job's,
+// which would name the first file it could not make there. A folder that
+// exists but cannot be looked at is left to the job, which tells why.
+bool ReportMissingDir(const std::string& dir) {
+    if (dir.empty() || !mobconv::platform::NothingAt(dir)) return false;
+    // A name that starts with a dash would be taken for an option of mkdir.
+    const std::string word = mobconv::platform::ShellWord(
+        dir.starts_with('-') ? "." + std::string(mobconv::platform::kSeparator) + dir : dir);
+    mobconv::cli::WriteDiagnostic(Say(texts::kMissingDirFolder, {mobconv::cli::PathInMessage(dir), word}));
+    return true;
 }
 
 // Warns of inputs that look like UTF-8, runs the job, and reports it: the
 // summary and the closing message, or the failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
+    if (ReportMissingDir(chosen.dir)) return kJobFailed;
     for (const std::string& input : chosen.inputs) mobconv::cli::WarnIfUtf8(input);
     std::string summary;
     std::string closing;
@@ -171,23 +170,28 @@ int RunJob(const mobconv::cli::ChosenCommand& chosen) {
 }
 
 int Run(int argc, char** argv) {
-    namespace texts = mobconv::cli::texts;
-    CLI::App app(std::string(texts::kDescription), std::string(texts::kProgramName));
-    app.set_version_flag("--version", std::string(texts::kProgramName) + " " + MOBCONV_VERSION);
-    app.set_help_all_flag("--help-all", std::string(texts::kHelpAllFlag));
-    app.footer(std::string(texts::kExamplesHead) + "\n  " + std::string(texts::kNamesExample) +
+    if (ReportQuoteRanOn(argc, argv)) return kUsageError;
+    CLI::App app(std::string(Say(texts::kDescription)), std::string(texts::kProgramName));
+    // Before the commands, which take their formatter and help flags from here.
+    mobconv::cli::UseOwnHelpWords(app);
+    app.set_help_flag("-h,--help", std::string(Say(texts::kHelpFlag)));
+    app.set_help_all_flag("--help-all", std::string(Say(texts::kHelpAllFlag)));
+    app.set_version_flag("--version", std::string(texts::kProgramName) + " " + MOBCONV_VERSION,
+                         std::string(Say(texts::kVersionFlag)));
+    app.footer(std::string(Say(texts::kExamplesHead)) + "\n  " + std::string(texts::kNamesExample) +
                "\n  " + std::string(texts::kConvertExample) + "\n  " +
-               std::string(texts::kSurveyExample) + "\n\n" + std::string(texts::kCommandHelp) +
-               "\n\n" + std::string(texts::kExitStatuses));
+               std::string(texts::kSurveyExample) + "\n\n" + std::string(Say(texts::kCommandHelp)) +
+               "\n\n" + std::string(Say(texts::kExitStatuses)));
     app.require_subcommand(1);
     // Else a path such as "/tmp/x" would be taken for an option on Windows.
     app.allow_windows_style_options(false);
     mobconv::cli::ChosenCommand chosen;
     // Before the command as well as after it.
-    app.add_flag("-q,--quiet", chosen.quiet, std::string(texts::kQuietFlag));
+    app.add_flag("-q,--quiet", chosen.quiet, std::string(Say(texts::kQuietFlag)));
     mobconv::cli::AddNamesCommand(app, chosen);
     mobconv::cli::AddConvertCommand(app, chosen);
     mobconv::cli::AddSurveyCommand(app, chosen);
+    mobconv::cli::NameHelpGroups(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -200,6 +204,7 @@ int Run(int argc, char** argv) {
 
 int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
+        mobconv::cli::UseLanguage(mobconv::cli::UserLanguage());
         TellAboutFolderLocks();
         return Run(argc, argv);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/name_list_builder.h"
 
@@ -16,14 +17,14 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
         std::string dir;
     };
     auto args = std::make_shared<Arguments>();
-    CLI::App* command =
-        app.add_subcommand("names", "Build the name list DIR/mob_jp.txt from SOURCE");
-    command->add_option("SOURCE", args->source, "Comma-record file: id,NAME,Japanese name,...")
+    CLI::App* command = app.add_subcommand("names", std::string(Say(texts::kNamesCommand)));
+    command->add_option("SOURCE", args->source, std::string(Say(texts::kSourceArgument)))
         ->required();
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kNamesExample);
     command->callback([args, &chosen] {
         chosen.inputs = {args->source};
+        chosen.dir = args->dir;
         chosen.run = [args](std::string& summary) {
             NameListCounts counts;
             std::string closing = MakeNameList(args->source, ProgramFolder(args->dir), &counts);

@@ -1,20 +1,21 @@
 #include "cli/summary.h"
 
 #include "cli/cli_texts.h"
+#include "cli/language.h"
 #include "cli/messages.h"
 #include "jobs/survey.h"
 
 namespace mobconv::cli {
 
 std::string NamesSummary(const NameListCounts& counts) {
-    return Fill(texts::kNamesSummary,
-                {std::to_string(counts.recordsRead), std::to_string(counts.namesWritten)});
+    return Say(texts::kNamesSummary,
+               {std::to_string(counts.recordsRead), std::to_string(counts.namesWritten)});
 }
 
 std::string ConvertSummary(const ConvertCounts& counts) {
-    return Fill(texts::kConvertSummary,
-                {std::to_string(counts.converted), std::to_string(counts.notConverted),
-                 std::to_string(counts.namesUnused)});
+    return Say(texts::kConvertSummary,
+               {std::to_string(counts.converted), std::to_string(counts.notConverted),
+                std::to_string(counts.namesUnused)});
 }
 
 std::string SurveySummary(const SurveyCounts& counts) {
@@ -24,7 +25,7 @@ std::string SurveySummary(const SurveyCounts& counts) {
         files += Fill(texts::kSurveyFileCount,
                       {kSurveyedFiles[i].name, std::to_string(counts.findings[i])});
     }
-    return Fill(texts::kSurveySummary, {files});
+    return Say(texts::kSurveySummary, {files});
 }
 
 }  // namespace mobconv::cli

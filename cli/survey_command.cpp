@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/survey.h"
 
@@ -18,20 +19,20 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
         std::string dir;
     };
     auto args = std::make_shared<Arguments>();
-    CLI::App* command = app.add_subcommand(
-        "survey",
-        "List the names in the database files of DBFOLDER that STATDB does not define; "
-        "writes DIR/mobReport.txt");
-    command->add_option("STATDB", args->statDb, "Stat database that defines the names")->required();
-    command->add_option("DBFOLDER", args->databaseFolder, "Folder of the eight database files")
+    CLI::App* command = app.add_subcommand("survey", std::string(Say(texts::kSurveyCommand)));
+    command->add_option("STATDB", args->statDb, std::string(Say(texts::kDefiningStatDbArgument)))
+        ->required();
+    command
+        ->add_option("DBFOLDER", args->databaseFolder,
+                     std::string(Say(texts::kDatabaseFolderArgument)))
         ->required()
         ->check(NonEmptyFolder());
-    command->add_flag("--full", args->full,
-                      "Report the whole record of each finding instead of the name alone");
+    command->add_flag("--full", args->full, std::string(Say(texts::kFullFlag)));
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kSurveyExample);
     command->callback([args, &chosen] {
         chosen.inputs = {args->statDb};
+        chosen.dir = args->dir;
         for (const SurveyedFile& file : kSurveyedFiles) {
             chosen.inputs.push_back(WithSeparator(args->databaseFolder) + std::string(file.name));
         }

@@ -1,6 +1,7 @@
 #include "cli/utf8_guess.h"
 
 #include "cli/cli_texts.h"
+#include "cli/language.h"
 #include "cli/messages.h"
 #include "records/errors.h"
 #include "records/file_system.h"
@@ -87,7 +88,7 @@ void WarnIfUtf8(const std::string& path) {
     const std::string command =
         Fill(guess == Utf8Guess::Utf8WithMark ? texts::kConvertUtf8WithMark : texts::kConvertUtf8,
              {word, word});
-    WriteDiagnostic(Fill(texts::kLooksLikeUtf8, {PathInMessage(path), command}));
+    WriteDiagnostic(Say(texts::kLooksLikeUtf8, {PathInMessage(path), command}));
 }
 
 }  // namespace mobconv::cli

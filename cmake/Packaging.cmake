@@ -1,6 +1,6 @@
 # Two layouts of the same programs and files:
-#  - `cmake --install`: the system layout, bin/ and share/, for the command
-#    line, which takes its folder from --dir;
+#  - `cmake --install` and the Debian package: the system layout, bin/ and
+#    share/, for the command line, which takes its folder from --dir;
 #  - `cpack`: the portable layout, one folder holding the programs, README,
 #    LICENSE and examples/. The window writes its outputs into the folder of
 #    its program, so unpacked where the user can write, that folder is the
@@ -10,15 +10,35 @@ set(mobconv_programs mobconv-cli)
 if(TARGET mobconv)
   list(PREPEND mobconv_programs mobconv)
 endif()
-set(mobconv_docs README.md LICENSE)
+set(mobconv_docs README.md README.ja.md LICENSE CHANGELOG.md)
 list(TRANSFORM mobconv_docs PREPEND "${PROJECT_SOURCE_DIR}/")
+# The windows' pictures, where the readmes' links find them.
+set(mobconv_pictures docs/window.png docs/window-windows.png)
+list(TRANSFORM mobconv_pictures PREPEND "${PROJECT_SOURCE_DIR}/")
+
+# On Windows the Japanese readme also as README.txt, which Notepad opens: made
+# from README.ja.md when building, so that its text is written once.
+if(WIN32)
+  set(mobconv_notepad_readme ${PROJECT_BINARY_DIR}/README.txt)
+  add_custom_command(
+    OUTPUT ${mobconv_notepad_readme}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.ja.md
+            -DTARGET=${mobconv_notepad_readme} -P ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.ja.md ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    COMMENT "Making README.txt for Notepad"
+    VERBATIM)
+  add_custom_target(notepad_readme ALL DEPENDS ${mobconv_notepad_readme})
+  list(APPEND mobconv_docs ${mobconv_notepad_readme})
+endif()
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${mobconv_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${mobconv_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${mobconv_docs} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES ${mobconv_pictures} DESTINATION docs COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples
         COMPONENT portable EXCLUDE_FROM_ALL)
 
@@ -39,5 +59,22 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};mobconv;portable;/")
 set(CPACK_SOURCE_GENERATOR TGZ)
+# The Debian package takes the system layout under /usr rather than the
+# portable folder (cmake/PackagingPerGenerator.cmake chooses at cpack time);
+# its dependencies come from the libraries that the programs link.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/PackagingPerGenerator.cmake")
+set(CPACK_MOBCONV_SYSTEM_PROJECTS "${PROJECT_BINARY_DIR};mobconv;ALL;/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the mobconv authors <mobconv@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "Three jobs on a game server's code page 932 comma-record monster files: a name list,\n"
+       "the Japanese stat database and a survey of the database folder, in a Qt window\n"
+       "(mobconv) and on the command line (mobconv-cli).")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no library link names: Qt's platform plugins, which the window loads
+# at run time, and a Japanese font for its texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-" "/scratch/" "/dist/")
 include(CPack)

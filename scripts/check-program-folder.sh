@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks an unpacked program folder: it holds the programs, README.md,
+# Checks an unpacked program folder: it holds the programs, README.md, CHANGELOG.md,
 # LICENSE and examples/, and its mobconv-cli runs the three jobs on its own
 # examples, writing into the folder itself as the window would.
 # Usage: scripts/check-program-folder.sh FOLDER [--without-window]
 set -euo pipefail
 
 folder=${1:?usage: $0 FOLDER [--without-window]}
-expected=(mobconv-cli README.md LICENSE examples/mob_names.txt examples/mob_stat_db.txt
+expected=(mobconv-cli README.md LICENSE CHANGELOG.md examples/mob_names.txt examples/mob_stat_db.txt
           examples/database/mob_drop_db.txt)
 [[ "${2:-}" == "--without-window" ]] || expected+=(mobconv)
 for file in "${expected[@]}"; do

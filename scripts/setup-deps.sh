@@ -6,13 +6,14 @@
 set -euo pipefail
 
 # Building and running: the compilers, the command line's parser, Qt for the
-# window, help2man for the manual page, and a Japanese font for the window's
-# texts (the window falls back on it when its design font is missing).
+# window, dpkg-shlibdeps and file for the Debian package's dependencies, and a
+# Japanese font for the window's texts (the window falls back on it when its
+# design font is missing).
 run_packages=(
   cmake ninja-build g++ pkg-config
   libcli11-dev
   qt6-base-dev libgl-dev
-  help2man
+  dpkg-dev file
   fonts-ipafont-gothic
   qt6-translations-l10n libc-l10n
 )

@@ -2,8 +2,8 @@
 # Sets up what is missing, then builds and tests the presets: the optimised
 # build and the AddressSanitizer + UndefinedBehaviorSanitizer build, then the
 # Windows build under wine (whose example outputs must equal the Linux
-# build's byte for byte), and runs every fuzz target for a short while (about
-# a minute in all).
+# build's byte for byte), makes and checks the packages, and runs every fuzz
+# target for a short while (about a minute in all).
 # CI (CI=true) treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +47,11 @@ bash scripts/compare-examples.sh build/default/cli/mobconv-cli build/windows/cli
   build/windows/wine-prefix
 # The wine server that setup-windows.sh left running for the tests.
 WINEPREFIX="$PWD/build/windows/wine-prefix" wineserver -k || true
+
+echo "=== packages ==="
+# The archives and the Debian package made from the builds above (only their
+# programs are built again, and only if changed), unpacked and checked.
+bash scripts/package.sh
 
 echo "=== fuzz ==="
 MOBCONV_WERROR="$werror" bash scripts/fuzz.sh 12

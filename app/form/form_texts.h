@@ -64,6 +64,13 @@ inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択で�
 // The show event's failure when the system does not tell where the program
 // lies; the jobs then refuse to run with the same text.
 inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
+// On stderr, when the Qt window finds no display to open on: Japanese first,
+// then the same in English for a server's log.
+inline constexpr char kNoDisplay[] =
+    "mobconv: 表示できる画面がありません (DISPLAY も WAYLAND_DISPLAY もありません)。"
+    "デスクトップで起動するか、mobconv-cli を使ってください。\n"
+    "mobconv: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+    "start it on a desktop, or use mobconv-cli.\n";
 
 // The box of a job that waits for another job in its program folder (the
 // folder's full path for "%s"), its button, and the failure when the user

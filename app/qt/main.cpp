@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
 
+#include "app/form/form_texts.h"
 #include "app/form/title.h"
 #include "app/qt/app_title.h"
 #include "app/qt/dialogs.h"
@@ -22,9 +24,21 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+// Without a display, and with no platform chosen that needs none
+// (QT_QPA_PLATFORM=offscreen), Qt would abort in QApplication's constructor.
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        std::fputs(mobconv::window_texts::kNoDisplay, stderr);
+        return 1;
+    }
     mobconv::platform::SetUpProcess();
     // Where the system can't tell the executable's path, the name it was
     // started by still gives a title; the show event reports the missing folder.

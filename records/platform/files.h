@@ -80,6 +80,10 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
 // Deletes a file; whether that worked is not reported.
 void RemoveFile(const std::string& path) noexcept;
 
+// Whether the system says that nothing is at `path` (it, or a folder on the
+// way to it, does not exist); a path that cannot be looked at is not missing.
+bool NothingAt(const std::string& path) noexcept;
+
 // The name expanded against the current folder, not canonicalised.
 std::string FullPath(const std::string& path);
 

@@ -240,6 +240,11 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
 
 void RemoveFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
+bool NothingAt(const std::string& path) noexcept {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 std::string FullPath(const std::string& path) {
     std::error_code ec;
     const auto full = path.empty() ? std::filesystem::current_path(ec)

@@ -219,6 +219,17 @@ void RemoveFile(const std::string& path) noexcept {
     }
 }
 
+bool NothingAt(const std::string& path) noexcept {
+    try {
+        if (::GetFileAttributesW(win32::Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return false;
+    } catch (...) {
+        return false;  // no memory for the wide path
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::string FullPath(const std::string& path) {
     const std::wstring wide = win32::Widen(path.empty() ? std::string(".") : path);
     std::wstring full(MAX_PATH, L'\0');

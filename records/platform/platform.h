@@ -17,3 +17,4 @@
 #include "records/platform/separators.h"         // the folder part of a path
 #include "records/platform/system_error.h"       // the system's failures and their texts
 #include "records/platform/terminal.h"           // the terminal's code set and its writer
+#include "records/platform/user_language.h"      // Japanese or English for the user

@@ -32,6 +32,13 @@ std::string ShellWord(std::string_view path);
 // always text, as it is).
 std::string ShownPath(std::string_view path);
 
+// Whether `argument` can only be what the Windows argument rule made of a
+// quoted argument ending in a backslash, as cmd users type a folder
+// ("db\" --dir out): "\"" keeps the quote inside the argument, which then
+// runs on into the next ones. No Windows file name holds a '"'; on POSIX the
+// shell has already taken the quotes and a name may hold one.
+bool QuoteRanOn(std::string_view argument);
+
 // Writes one line of code page 932 text to `stream` in the locale's codeset.
 void WriteLine(std::FILE* stream, std::string_view cp932);
 

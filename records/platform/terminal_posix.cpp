@@ -80,6 +80,8 @@ std::string ShellWord(std::string_view path) {
     return word;
 }
 
+bool QuoteRanOn(std::string_view /*argument*/) { return false; }
+
 std::string TerminalCodeset() { return ::nl_langinfo(CODESET); }
 
 std::string ForTerminal(std::string_view cp932, const std::string& codeset) {

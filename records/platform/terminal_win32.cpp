@@ -52,6 +52,8 @@ std::string ShellWord(std::string_view path) {
 
 std::string ShownPath(std::string_view path) { return std::string(path); }
 
+bool QuoteRanOn(std::string_view argument) { return argument.find('"') != std::string_view::npos; }
+
 // The console's output code page, or without a console the ANSI code page,
 // as "CP932".
 std::string TerminalCodeset() {

@@ -319,11 +319,18 @@ std::vector<FailureCase> FailureCases() {
          {"names", "in/src.txt", "--dir", "out"},
          "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
          {}},
+        // A --dir that names nothing is named itself, with what makes it.
         {"names_dir_missing",
          {{"in/src.txt", kSource}},
          {"names", "in/src.txt", "--dir", "nowhere"},
-         "mobconv-cli: ファイル \"@/nowhere/mob_jp.txt\". %no-folder% "
-         "を作成できません.\n",
+         "mobconv-cli: the --dir folder nowhere does not exist; make it first with: mkdir "
+         "nowhere\n",
+         {}},
+        {"convert_dir_missing_quoted",
+         {{"in/stat.txt", kStatDb}},
+         {"convert", "in/stat.txt", "--dir", "no where"},
+         "mobconv-cli: the --dir folder no where does not exist; make it first with: mkdir " +
+             Quoted("no where") + "\n",
          {}},
         {"convert_empty_line",
          Merge(earlier, {{"in/stat.txt", Lines({"1,ALPHA,Name", "", "2,B,C"})}}),
@@ -338,9 +345,9 @@ std::vector<FailureCase> FailureCases() {
          "mobconv-cli names SOURCE\n",
          {}},
         {"convert_without_name_list_in_dir",
-         {{"in/stat.txt", kStatDb}},
+         {{"in/stat.txt", kStatDb}, {"my out/keep", ""}},
          {"convert", "in/stat.txt", "--dir", "my out"},
-         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-folder% は開けません.\n"
+         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-file% は開けません.\n"
          "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE --dir " +
              Quoted("my out") + "\n",
@@ -411,8 +418,8 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
 
     EXPECT_EQ(run.status, 1);
     // The system's fixed text, then which file and why.
-    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\nmobconv-cli: " +
-                           scratch.Path() + "/mob_jp.txt に書き込めませんでした: File too large\n");
+    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\nmobconv-cli: could not write " +
+                           scratch.Path() + "/mob_jp.txt: File too large\n");
     EXPECT_FILES(
         scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
@@ -505,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "survey (run 'mobconv-cli --help' for usage)\n"},
         CommandListCase{"unknown_option_before_known_command",
                         {"--frobnicate", "names", "src.txt"},
-                        "mobconv-cli: The following argument was not expected: --frobnicate "
+                        "mobconv-cli: not expected here: --frobnicate "
                         "(run 'mobconv-cli --help' for usage)\n"}),
     CaseName<CommandListCase>);
 
@@ -537,7 +544,7 @@ TEST_P(InfoTest, PrintsToStdoutWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, InfoTest,
     ::testing::Values(
-        InfoCase{"help", {"--help"}, "Usage: mobconv-cli [OPTIONS] SUBCOMMAND"},
+        InfoCase{"help", {"--help"}, "Usage: mobconv-cli [OPTIONS] COMMAND"},
         InfoCase{"help_lists_names", {"--help"}, "\n  names "},
         InfoCase{"help_lists_convert", {"-h"}, "\n  convert "},
         InfoCase{"help_lists_survey", {"--help"}, "\n  survey "},

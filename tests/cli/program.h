@@ -23,8 +23,14 @@ struct RunResult {
 
 struct RunOptions {
     // LC_ALL for the child; every other LC_* and LANG is dropped, so that the
-    // system's error texts are the English ones.
+    // system's error texts are the English ones. On Windows, whose wine
+    // prefix gives every program the Japanese display language, it only
+    // chooses the language of mobconv-cli's own texts: Japanese for "ja...",
+    // else English (through MOBCONV_LANG).
     std::string locale = "C.UTF-8";
+    // On POSIX, more "NAME=value" entries for the child's environment, such
+    // as LC_MESSAGES and LANG after an empty `locale`, which leaves LC_ALL unset.
+    std::vector<std::string> environment;
     // RLIMIT_FSIZE for the child, in bytes; 0 leaves the limit alone.
     unsigned long fileSizeLimit = 0;
 };

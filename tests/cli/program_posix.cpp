@@ -17,7 +17,8 @@ namespace mobconv::test {
 namespace {
 
 bool IsLocaleVariable(std::string_view entry) {
-    return entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=");
+    return entry.starts_with("LC_") || entry.starts_with("LANG=") ||
+           entry.starts_with("LANGUAGE=") || entry.starts_with("MOBCONV_LANG=");
 }
 
 // Reads both pipes to their ends at once, so that neither child stream can
@@ -62,7 +63,8 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!IsLocaleVariable(*entry)) envStore.emplace_back(*entry);
     }
-    envStore.push_back("LC_ALL=" + options.locale);
+    if (!options.locale.empty()) envStore.push_back("LC_ALL=" + options.locale);
+    envStore.insert(envStore.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> envp;
     for (auto& entry : envStore) envp.push_back(entry.data());
     envp.push_back(nullptr);

@@ -1,6 +1,6 @@
-// Running mobconv-cli.exe as a child process on Windows. The locale and the
-// file-size limit of RunOptions are Linux's; the child here runs in the
-// system's code page.
+// Running mobconv-cli.exe as a child process on Windows. The file-size limit
+// of RunOptions is Linux's, and of its locale only the language is taken;
+// the child here runs in the system's code page.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -72,7 +72,7 @@ bool MakePipe(Pipe& pipe) {
 }  // namespace
 
 RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                 const RunOptions& /*options*/) {
+                 const RunOptions& options) {
     const std::wstring program = win32::Widen(fs::FullPath(MOBCONV_CLI_PATH));
     std::wstring line;
     AppendQuoted(line, program);
@@ -92,6 +92,9 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     startup.hStdInput = INVALID_HANDLE_VALUE;
     startup.hStdOutput = out.write;
     startup.hStdError = err.write;
+    // The child inherits this process's environment.
+    const bool japanese = options.locale.starts_with("ja");
+    ::SetEnvironmentVariableW(L"MOBCONV_LANG", japanese ? nullptr : L"en");
     PROCESS_INFORMATION process{};
     const std::wstring folder = win32::Widen(cwd);
     const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,

@@ -64,12 +64,12 @@ const Case kCases[] = {
      {}},
     {"Convert_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
-     {"convert", "in/stat.txt", "--dir", "nowhere"},
+     {"convert", "in/stat.txt", "--dir", "in"},
      1,
      "",
-     "mobconv-cli: ???? \"@/nowhere/mob_jp.txt\". No such file or directory ??????.\n"
-     "mobconv-cli: hint: there is no readable nowhere/mob_jp.txt; make it first with: "
-     "mobconv-cli names SOURCE --dir nowhere\n",
+     "mobconv-cli: ???? \"@/in/mob_jp.txt\". No such file or directory ??????.\n"
+     "mobconv-cli: hint: there is no readable in/mob_jp.txt; make it first with: "
+     "mobconv-cli names SOURCE --dir in\n",
      {}},
     {"Survey_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
@@ -294,14 +294,14 @@ std::vector<MessageCase> MessageCases() {
          MessageCase::Fault::FullDisk,
          {"names", "in/big.txt", "--dir", "app"},
          "mobconv-cli: ストリームへの書き込みエラー.\n"
-         "mobconv-cli: @/app/mob_jp.txt に書き込めませんでした: No space left on device\n",
+         "mobconv-cli: could not write @/app/mob_jp.txt: No space left on device\n",
          false},
         {"FileSizeLimit",
          "app",
          MessageCase::Fault::FileSizeLimit,
          {"names", "in/big.txt", "--dir", "app"},
          "mobconv-cli: ストリームへの書き込みエラー.\n"
-         "mobconv-cli: @/app/mob_jp.txt に書き込めませんでした: File too large\n",
+         "mobconv-cli: could not write @/app/mob_jp.txt: File too large\n",
          false},
         {"NotUtf8Folder",
          "bad\xff",

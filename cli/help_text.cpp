@@ -1,0 +1,62 @@
+#include "cli/help_text.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+
+#include "cli/cli_texts.h"
+#include "cli/language.h"
+#include "records/platform/cp932.h"
+#include "records/platform/terminal.h"
+
+namespace mobconv::cli {
+namespace {
+
+// The parser's own words in the help, in the user's language.
+std::shared_ptr<CLI::Formatter> HelpFormatter() {
+    auto formatter = std::make_shared<CLI::Formatter>();
+    formatter->label("Usage", std::string(Say(texts::kUsageLabel)));
+    formatter->label("OPTIONS", std::string(Say(texts::kOptionsLabel)));
+    formatter->label("SUBCOMMAND", std::string(Say(texts::kCommandLabel)));
+    formatter->label("Positionals", std::string(Say(texts::kArgumentsGroup)));
+    formatter->label("REQUIRED", std::string(Say(texts::kRequiredLabel)));
+    return formatter;
+}
+
+}  // namespace
+
+void UseOwnHelpWords(CLI::App& app) { app.formatter(HelpFormatter()); }
+
+// No "TEXT" after an argument whose name already says what it is.
+void NameHelpGroups(CLI::App& app) {
+    for (CLI::Option* option : app.get_options({})) {
+        if (option->get_positional()) option->type_name("");
+        option->group(std::string(Say(texts::kOptionsGroup)));
+    }
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->group(std::string(Say(texts::kCommandsGroup)));
+        NameHelpGroups(*command);
+    }
+}
+
+// The help or the version that the parser was asked for, on stdout line by
+// line as every other text goes, so that Windows gets its console's code
+// page rather than the parser's UTF-8.
+void WriteHelp(const CLI::App& app, const CLI::ParseError& request) {
+    std::string text;
+    if (dynamic_cast<const CLI::CallForHelp*>(&request) != nullptr) {
+        text = app.help();
+    } else if (dynamic_cast<const CLI::CallForAllHelp*>(&request) != nullptr) {
+        text = app.help("", CLI::AppFormatMode::All);
+    } else {
+        text = request.what();
+    }
+    if (text.ends_with('\n')) text.pop_back();
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        platform::WriteLine(stdout, Utf8ToCp932(std::string_view(text).substr(from, end - from)));
+        from = end + 1;
+    }
+}
+
+}  // namespace mobconv::cli
