@@ -141,7 +141,8 @@ bool ReportMissingDir(const std::string& dir) {
     // A name that starts with a dash would be taken for an option of mkdir.
     const std::string word = mobconv::platform::ShellWord(
         dir.starts_with('-') ? "." + std::string(mobconv::platform::kSeparator) + dir : dir);
-    mobconv::cli::WriteDiagnostic(Say(texts::kMissingDirFolder, {mobconv::cli::PathInMessage(dir), word}));
+    mobconv::cli::WriteDiagnostic(
+        Say(texts::kMissingDirFolder, {mobconv::cli::PathInMessage(dir), word}));
     return true;
 }
 
