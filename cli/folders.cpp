@@ -4,16 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "records/file_system.h"
 #include "records/path_text.h"
 #include "records/paths.h"
 
 namespace mobconv::cli {
-
-std::string WithSeparator(const std::string& folder) {
-    if (!folder.empty() && FolderLength(folder) == folder.size()) return folder;
-    return folder + std::string(fs::kSeparator);
-}
 
 std::string ProgramFolder(const std::string& dir) {
     if (!dir.empty()) return WithSeparator(dir);

@@ -10,17 +10,13 @@ class Validator;
 
 namespace mobconv::cli {
 
-// The folder with the platform's separator appended when it does not end in a
-// separator, since the jobs append file names to it directly.
-std::string WithSeparator(const std::string& folder);
-
 // The program folder that the jobs read and write in: `dir` as WithSeparator
-// makes it, or, when --dir was not given (`dir` empty), the current folder as
-// a full path, as the window's program folder would be.
+// (records/paths.h) makes it, or, when --dir was not given (`dir` empty), the
+// current folder as a full path, as the window's program folder would be.
 std::string ProgramFolder(const std::string& dir);
 
-// Adds "--dir DIR" to a subcommand. An empty DIR is a usage error: with the
-// separator appended it would name the root folder.
+// Adds "--dir DIR" to a subcommand. An empty DIR is a usage error: it names
+// no folder, and the current folder is what leaving the option out means.
 void AddDirOption(CLI::App& command, std::string& dir);
 
 // Refuses an empty folder argument as a usage error, for the same reason.

@@ -7,6 +7,7 @@
 #include "cli/folders.h"
 #include "cli/summary.h"
 #include "jobs/survey.h"
+#include "records/paths.h"
 
 namespace mobconv::cli {
 

@@ -48,8 +48,7 @@ void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoic
     dialog.lpstrFile = settings.file.data();
     dialog.nMaxFile = static_cast<DWORD>(settings.file.size());
     dialog.lpstrInitialDir = settings.initialDir.c_str();
-    // The file need not exist: no OFN_FILEMUSTEXIST.
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    dialog.Flags = kOpenFileFlags;
 }
 
 void SetUpFolder(FolderSettings& settings, HWND owner, const form::FolderChoice& choice) {

@@ -396,15 +396,23 @@ class FormTest : public QObject {
         ExpectInformation(QStringLiteral("完了いたしました。"));
     }
 
+    // The folder from the folder dialog, or typed into the field with or
+    // without its separator (a null text: chosen in the dialog).
     void surveyJob_data() {
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QByteArray>("findings");
-        QTest::newRow("short report") << true << QByteArray("GHOST\r\n");
-        QTest::newRow("full report") << false << QByteArray("GHOST,2\r\nghost,3\r\n");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("short report") << true << QByteArray("GHOST\r\n") << QString();
+        QTest::newRow("full report") << false << QByteArray("GHOST,2\r\nghost,3\r\n") << QString();
+        QTest::newRow("typed with its separator")
+            << true << QByteArray("GHOST\r\n") << QStringLiteral("db/");
+        QTest::newRow("typed without its separator")
+            << true << QByteArray("GHOST\r\n") << QStringLiteral("db");
     }
     void surveyJob() {
         QFETCH(bool, ticked);
         QFETCH(QByteArray, findings);
+        QFETCH(QString, typed);
         QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"),
                                       "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
         QVERIFY(QDir(appDir_).mkdir(QStringLiteral("db")));
@@ -421,6 +429,12 @@ class FormTest : public QObject {
         QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit1")->EllipsisButton(), Qt::LeftButton);
         QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit2")->EllipsisButton(), Qt::LeftButton);
         QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit2")->text(), appDir_ + QStringLiteral("db/"));
+        if (!typed.isNull()) {
+            auto* folder = Find<TEllipsesEdit>("EllipsesEdit2");
+            folder->clear();
+            QTest::keyClicks(folder, appDir_ + typed);
+            QCOMPARE(folder->text(), appDir_ + typed);
+        }
         if (!ticked) QTest::mouseClick(Find<QCheckBox>("scopeCheckBox"), Qt::LeftButton);
         QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
 

@@ -55,13 +55,14 @@ struct SurveyRow {
     const char* name;
     bool ticked;
     const char* findings;
+    const char* typed = nullptr;  // typed into the folder field after the dialog, in db
 };
 void PrintTo(const SurveyRow& row, std::ostream* os) { *os << row.name; }
 
 class SurveyFromButton4 : public WindowTest, public ::testing::WithParamInterface<SurveyRow> {};
 
-// The folder comes from the folder dialog, so it ends in "\"; the check box
-// chooses the report.
+// The folder comes from the folder dialog, so it ends in "\", or is typed
+// over it with or without a separator; the check box chooses the report.
 TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     const SurveyRow& row = GetParam();
     dir_.Write("in\\mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
@@ -74,6 +75,7 @@ TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     ::SendMessageW(Ellipsis(Control::EllipsesEdit2), BM_CLICK, 0, 0);
     Pump();
     EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit2)), dir_.Folder() + "db\\");
+    if (row.typed != nullptr) SetTextOf(Control::EllipsesEdit2, dir_.Folder() + row.typed);
     SetTextOf(Control::EllipsesEdit1, dir_.Folder() + "in\\mob_stat_db.txt");
     if (!row.ticked) ::SendMessageW(Handle(Control::scopeCheckBox), BM_CLICK, 0, 0);
 
@@ -85,11 +87,13 @@ TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     ExpectOnlyInformation(dialogs_, "mobReport.txtが作成されました。");
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, SurveyFromButton4,
-                         ::testing::Values(SurveyRow{"short_report", true, "GHOST\r\n"},
-                                           SurveyRow{"full_report", false,
-                                                     "GHOST,2\r\nghost,3\r\n"}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SurveyFromButton4,
+    ::testing::Values(SurveyRow{"short_report", true, "GHOST\r\n"},
+                      SurveyRow{"full_report", false, "GHOST,2\r\nghost,3\r\n"},
+                      SurveyRow{"typed_without_its_separator", true, "GHOST\r\n", "db"},
+                      SurveyRow{"typed_with_a_slash", true, "GHOST\r\n", "db/"}),
+    RowName());
 
 // A job that fails shows the failure box and leaves the window working.
 TEST_F(WindowTest, FailedJobShowsItsFailure) {
