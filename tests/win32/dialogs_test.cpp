@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form/failure_display.h"
 #include "app/form/handlers.h"
 #include "app/win32/dialogs.h"
 #include "records/errors.h"
@@ -252,6 +253,37 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, RealOpenFileDialog,
                          ::testing::Values(RealDialogRow{"confirmed", true},
                                            RealDialogRow{"cancelled", false}),
                          RowName());
+
+// Where the real failure box was when the timer found it.
+RECT* boxSeen = nullptr;
+
+void CALLBACK MeasureBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) return;
+    ::KillTimer(nullptr, timer);
+    ::GetWindowRect(box, boxSeen);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The system's failure box with the longest text that a box shows (a path of
+// megabytes, cut) lies within the screen.
+TEST_F(WindowTest, RealFailureBoxOfTheLongestTextFitsTheScreen) {
+    std::string path;
+    for (int i = 0; i < 1'000'000; ++i) path += "\x95\x5C";  // 表
+    const std::string text = form::FailureBoxText("\x83t\x83@\x83\x43\x83\x8B \"" + path + "\"");
+    RECT box{};
+    boxSeen = &box;
+    ::SetTimer(nullptr, 0, 100, MeasureBox);
+    win32::Win32Dialogs dialogs;
+    dialogs.ShowFailure(Main(), kTitle, text);
+    boxSeen = nullptr;
+    ASSERT_GT(box.right, box.left);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(box.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+}
 
 // What the timer found in the real folder dialog before it pressed OK.
 struct FolderDialogSeen {

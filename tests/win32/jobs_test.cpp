@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/form/handlers.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/report_texts.h"
@@ -111,6 +112,24 @@ TEST_F(WindowTest, FailedJobShowsItsFailure) {
     SetTextOf(Control::mob_jp, dir_.Folder() + "src.txt");
     Click(Control::Button1);
     EXPECT_EQ(dialogs_.information.size(), 1U);
+}
+
+// Ten megabytes pasted into a path field: the failure box shows the
+// message cut in the middle of the path, 1000 characters in all, and the
+// field keeps the whole text.
+TEST_F(WindowTest, HugePathInAField) {
+    std::string huge = dir_.Folder();
+    for (int i = 0; i < 3'500'000; ++i) huge += "表";
+    SetTextOf(Control::mob_jp, huge);
+    Click(Control::Button1);
+    ASSERT_EQ(dialogs_.failures.size(), 1U);
+    const std::wstring shown = win32::Widen(dialogs_.failures[0].text);
+    EXPECT_EQ(shown.size(), 1000U);
+    const std::wstring start = L"ファイル \"" + win32::Widen(dir_.Folder()) + L"表";
+    EXPECT_EQ(shown.substr(0, start.size()), start);
+    EXPECT_EQ(shown.substr(499, 1), L"…");
+    EXPECT_EQ(shown.substr(500, 10), std::wstring(10, L'表'));
+    EXPECT_EQ(ControlText(Handle(Control::mob_jp)), huge);
 }
 
 TEST_F(WindowTest, HiddenButton3SetsFixedNames) {
