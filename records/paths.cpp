@@ -19,15 +19,15 @@ std::size_t Utf8WindowsFolderLength(std::string_view path) {
     return last == std::string_view::npos ? 0 : last + 1;
 }
 
+std::size_t PosixFolderLength(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
 std::string WithSeparator(std::string_view folder) {
     std::string text(folder);
     if (!text.empty() && FolderLength(text) != text.size()) text += platform::kSeparator;
     return text;
-}
-
-std::size_t PosixFolderLength(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
 }  // namespace mobconv

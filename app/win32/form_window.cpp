@@ -13,9 +13,8 @@ using form::ControlKind;
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFirstControlId = 100;
 // A dialog frame: a caption with the system menu and close box, no sizing,
-// no minimise or maximise box. A popup, as dialogs are: the system hides a
-// popup with the window that owns it (the taskbar's entry) as that is
-// minimised, and shows it again as it is restored.
+// no minimise or maximise box. A popup, as dialogs are: the taskbar's entry
+// that owns it hides and shows it with ShowOwnedPopups, which moves popups only.
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr UINT kDesignDpi = 96;

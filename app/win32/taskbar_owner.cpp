@@ -87,8 +87,8 @@ LRESULT TaskbarOwner::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 ::ShowOwnedPopups(window, TRUE);
             break;
         case WM_CLOSE:
-            // As the main window's close box, unless a box or a dialog is
-            // open over it: that one is closed first.
+            // As the main window's close box, but not while a box or a
+            // dialog is open over it, which the user closes first.
             if (main_ != nullptr && ::IsWindowEnabled(main_)) ::PostMessageW(main_, WM_CLOSE, 0, 0);
             return 0;
         case WM_NCDESTROY:
