@@ -9,11 +9,6 @@
 
 namespace mobconv::cli {
 
-std::string WithSeparator(const std::string& folder) {
-    if (!folder.empty() && FolderLength(folder) == folder.size()) return folder;
-    return folder + std::string(fs::kSeparator);
-}
-
 std::string ProgramFolder(const std::string& dir) {
     // The current folder as the empty prefix: its full name may be longer than
     // the system takes in a path, or gone (a folder deleted meanwhile).

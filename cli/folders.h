@@ -11,13 +11,9 @@ class Validator;
 
 namespace mobconv::cli {
 
-// The folder with the platform's separator appended when it does not end in a
-// separator, since the jobs append file names to it directly.
-std::string WithSeparator(const std::string& folder);
-
 // The program folder that the jobs read and write in: `dir` as WithSeparator
-// makes it, or, when --dir was not given (`dir` empty), the empty prefix,
-// which names the current folder however deep it lies.
+// (records/paths.h) makes it, or, when --dir was not given (`dir` empty), the
+// empty prefix, which names the current folder however deep it lies.
 std::string ProgramFolder(const std::string& dir);
 
 // A program folder as a message names it: the full path, ending with its

@@ -8,6 +8,7 @@
 #include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/survey.h"
+#include "records/paths.h"
 
 namespace mobconv::cli {
 

@@ -23,6 +23,12 @@ std::size_t Utf8WindowsFolderLength(std::string_view path);
 // The POSIX rule: up to and including the last "/", or 0.
 std::size_t PosixFolderLength(std::string_view path);
 
+// A folder as the jobs take it, which append file names to it directly: the
+// platform's separator appended when the folder does not end in one (a
+// folder typed or pasted without it). An empty text names no folder and
+// stays empty, rather than becoming the root.
+std::string WithSeparator(std::string_view folder);
+
 // The folder part with its separator, and the name after it.
 inline std::string FolderPart(std::string_view path) {
     return std::string(path.substr(0, FolderLength(path)));

@@ -1,7 +1,7 @@
 #include "app/form/failure_display.h"
 
+#include "app/form/box_text.h"
 #include "records/errors.h"
-#include "records/platform/cp932.h"
 
 namespace mobconv::form {
 
@@ -15,7 +15,7 @@ std::optional<std::string> CaughtFailure(const std::function<void()>& handler) {
 }
 
 std::string FailureBoxText(const std::string& cp932Message) {
-    return Cp932ToUtf8(FailureDisplayText(cp932Message));
+    return BoxText(FailureDisplayText(cp932Message));
 }
 
 }  // namespace mobconv::form

@@ -16,7 +16,8 @@ namespace mobconv::form {
 std::optional<std::string> CaughtFailure(const std::function<void()>& handler);
 
 // A failure's code page 932 message as the failure box shows it: the "."
-// rule applied, as UTF-8.
+// rule applied, as UTF-8, cut in its middle when it is too long for a box
+// (box_text.h).
 std::string FailureBoxText(const std::string& cp932Message);
 
 }  // namespace mobconv::form

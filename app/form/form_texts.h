@@ -41,6 +41,8 @@ inline constexpr char kButton3FolderName[] = "database";
 
 // The path field's button.
 inline constexpr char kEllipsis[] = "…";
+// Where a box's text too long to show was cut.
+inline constexpr char kCutMark[] = "…";
 
 // The open-file dialogs: pairs of shown text and pattern, as "text|pattern|...".
 inline constexpr char kOpenFilter[] = "*.*|*.*|*.txt|*.txt";

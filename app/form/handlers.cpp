@@ -1,5 +1,6 @@
 #include "app/form/handlers.h"
 
+#include "app/form/box_text.h"
 #include "app/form/failure_display.h"
 #include "app/form/program_folder.h"
 #include "app/form/title.h"
@@ -7,7 +8,7 @@
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
-#include "records/platform/cp932.h"
+#include "records/paths.h"
 #include "records/platform/separators.h"
 
 namespace mobconv::form {
@@ -21,6 +22,11 @@ void SetUp(TOpenDialog& dialog, const OpenDialogDescription& description) {
     dialog.FilterIndex = description.filterIndex;
     dialog.FileName = description.fileName;
 }
+
+// The database folder as the survey takes it. A folder typed or pasted
+// without its trailing separator (as the address bars of file managers give
+// it) gets one, as the folder dialog's always has.
+std::string DatabaseFolder(TView& view) { return WithSeparator(view.Text(kFolderDialog.field)); }
 
 // The report mode as the check box stands.
 ReportMode ModeOf(TView& view) {
@@ -142,20 +148,19 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::SpeedButton2Click() {
-    ShowMessage(
-        SurveyDatabase(view_.Text(Control::EllipsesEdit2), KnownAppDir(AppDir), ModeOf(view_)));
+    ShowMessage(SurveyDatabase(DatabaseFolder(view_), KnownAppDir(AppDir), ModeOf(view_)));
 }
 
 // The two steps of SpeedButton1Click and SpeedButton2Click under one hold of
 // the program folder, so that no other job replaces or deletes the check list
 // between them. A failure of the first step ends the whole job.
 void TForm1::Button4Click() {
-    ShowMessage(RunSurvey(view_.Text(Control::EllipsesEdit1), view_.Text(Control::EllipsesEdit2),
+    ShowMessage(RunSurvey(view_.Text(Control::EllipsesEdit1), DatabaseFolder(view_),
                           KnownAppDir(AppDir), ModeOf(view_)));
 }
 
 void TForm1::ShowMessage(const std::string& cp932) {
-    view_.ShowInformation(ApplicationTitle(), Cp932ToUtf8(cp932));
+    view_.ShowInformation(ApplicationTitle(), BoxText(cp932));
 }
 
 }  // namespace mobconv::form

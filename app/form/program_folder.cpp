@@ -21,6 +21,11 @@ std::string AppDirOf(std::string_view executablePath) {
     return folder;
 }
 
+void FailUnusableFolder(const std::string& folder, std::string_view systemText) {
+    throw EFOpenError(FillTemplate(Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(folder),
+                                   TrimSystemText(systemText)));
+}
+
 const std::string& KnownAppDir(const std::string& appDir) {
     if (appDir.empty()) FailNoProgramFolder();
     return appDir;

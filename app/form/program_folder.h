@@ -20,4 +20,10 @@ std::string AppDirOf(std::string_view executablePath);
 // instead.
 const std::string& KnownAppDir(const std::string& appDir);
 
+// The failure of a folder dialog whose folder to select (the program
+// folder) can't be used, as when it has been removed or renamed since the
+// program started: the folder and the system's reason (code page 932), so
+// that the dialog never opens somewhere else instead.
+[[noreturn]] void FailUnusableFolder(const std::string& folder, std::string_view systemText);
+
 }  // namespace mobconv::form

@@ -14,12 +14,9 @@ void SetApplicationTitle(const std::string& title) {
     QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
-TitledArguments::TitledArguments(int argc, char** argv, std::string title)
-    : title_(std::move(title)) {
-    values_.push_back(title_.data());
-    for (int i = 1; i < argc; ++i) values_.push_back(argv[i]);
-    count_ = static_cast<int>(values_.size());
-    values_.push_back(nullptr);
+TitledArguments::TitledArguments(std::string title) : title_(std::move(title)) {
+    values_ = {title_.data(), nullptr};
+    count_ = 1;
 }
 
 }  // namespace mobconv

@@ -11,13 +11,16 @@ namespace mobconv {
 // Sets the title of the form and Qt's application name, once at start-up.
 void SetApplicationTitle(const std::string& title);
 
-// The program's arguments for QApplication with argv[0] replaced by the
-// title. Qt names the application after argv[0] and captions a window whose
-// title is empty with that name on X11; with the title in its place, an empty
-// title captions the boxes with nothing, as it should.
+// The arguments that QApplication gets: the title alone, as argv[0]. The
+// program reads no arguments, and the toolkit takes none either: Qt would
+// act on its own options (-reverse mirrors the layout, -qwindowtitle
+// replaces the caption, -style, -platform and others). Qt names the
+// application after argv[0] and captions a window whose title is empty with
+// that name on X11; with the title there, an empty title captions the boxes
+// with nothing, as it should.
 class TitledArguments {
   public:
-    TitledArguments(int argc, char** argv, std::string title);
+    explicit TitledArguments(std::string title);
     TitledArguments(const TitledArguments&) = delete;
     TitledArguments& operator=(const TitledArguments&) = delete;
 

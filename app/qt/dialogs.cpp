@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextBoundaryFinder>
 
 #include "app/form/form_texts.h"
 #include "app/qt/native_text.h"
@@ -30,6 +31,32 @@ class ScreenCentredBox final : public QMessageBox {
         move(frame.topLeft());
     }
 };
+
+// The most characters in a row without a place to break the line. A box
+// sizes itself for its text's longest unbreakable run and clips what does
+// not fit: a path pasted without separators would lose its end and the
+// reason after it.
+constexpr qsizetype kLongestUnbroken = 32;
+
+// The text with a zero-width space (U+200B) wherever it runs longer than
+// kLongestUnbroken characters without a break opportunity of its own; a text
+// that has them often enough, as messages and paths do, stays as it is.
+QString Breakable(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString shown;
+    qsizetype unbroken = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        breaks.setPosition(i);
+        if (breaks.isAtBoundary()) unbroken = 0;
+        if (unbroken >= kLongestUnbroken && !text[i].isLowSurrogate()) {
+            shown += QChar(0x200B);
+            unbroken = 0;
+        }
+        shown += text[i];
+        ++unbroken;
+    }
+    return shown;
+}
 
 std::optional<QString> FirstSelected(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -89,7 +116,7 @@ std::unique_ptr<QMessageBox> MakeInformationBox(const QString& title, const QStr
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(title);
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
+    box->setText(Breakable(text));
     QPushButton* ok =
         box->addButton(QString::fromUtf8(window_texts::kOkButton), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
@@ -102,7 +129,7 @@ std::unique_ptr<QMessageBox> MakeFailureBox(const QString& title, const QString&
     auto box =
         std::make_unique<QMessageBox>(QMessageBox::Critical, title, QString(), QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
+    box->setText(Breakable(text));
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }

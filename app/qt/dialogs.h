@@ -56,7 +56,9 @@ class QtDialogs final : public TDialogs {
 };
 
 // The dialogs and boxes as QtDialogs builds them, ready to run; apart so that
-// their settings can be checked without running them.
+// their settings can be checked without running them. A box's text gets a
+// zero-width space wherever it runs too long without a place to break a
+// line, so that all of it shows.
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileChoice& choice);
 std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const FolderChoice& choice);
 std::unique_ptr<QMessageBox> MakeInformationBox(const QString& title, const QString& text);

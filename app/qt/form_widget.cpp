@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "app/form/title.h"
 #include "app/qt/ellipses_edit.h"
 #include "app/qt/native_text.h"
 
@@ -41,7 +42,15 @@ void FormWidget::SetUpWindow() {
     const form::WindowDescription& design = form::kWindow;
     setObjectName(Utf8Text(design.name));
     setWindowTitle(Utf8Text(design.caption));
-    // A dialog frame: fixed size, system menu and close box only.
+    // The application's title labels the window's entry in the taskbar, the
+    // caption its title bar: on X11 the icon name is what a taskbar labels a
+    // window's button with, apart from its caption.
+    setWindowIconText(QString::fromStdString(form::ApplicationTitle()));
+    // A dialog frame: fixed size, system menu and close box only. The window
+    // manager hears it as the Motif hints' move and close functions (no
+    // minimise or maximise) and a fixed size; a normal window's type keeps
+    // its taskbar entry, which a dialog's, transient for Qt's hidden leader
+    // window, would lose.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -170,6 +179,7 @@ std::optional<std::string> FormWidget::ChooseFile(const form::FileChoice& choice
 }
 
 std::optional<std::string> FormWidget::ChooseFolder(const form::FolderChoice& choice) {
+    RequireFolderToSelect(choice.selectedFolder);
     const auto chosen = dialogs_.ChooseFolder(
         this, FolderChoice{DialogFolder(choice.selectedFolder), Utf8Text(choice.instruction)});
     if (!chosen) return std::nullopt;

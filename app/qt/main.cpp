@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     std::string executable = mobconv::ProgramPath();
     if (executable.empty() && argc > 0 && argv[0] != nullptr) executable = argv[0];
     const std::string title = mobconv::form::TitleFromExecutable(executable);
-    mobconv::TitledArguments arguments(argc, argv, title);
+    mobconv::TitledArguments arguments(title);
     QApplication application(arguments.Count(), arguments.Values());
     mobconv::SetApplicationTitle(title);
     QApplication::setWindowIcon(ProgramIcon());

@@ -1,9 +1,13 @@
 #include "app/qt/native_text.h"
 
 #include <QByteArray>
+#include <filesystem>
+#include <system_error>
 
+#include "app/form/program_folder.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"
+#include "records/platform/system_error.h"
 
 namespace mobconv {
 
@@ -21,6 +25,12 @@ QString DialogFolder(std::string_view folder) {
         if (NativePath(text) == part) return text;
         length = FolderLength(part.substr(0, length - 1));
     }
+}
+
+void RequireFolderToSelect(const std::string& folder) {
+    std::error_code failure;
+    static_cast<void>(std::filesystem::status(std::filesystem::path(folder), failure));
+    if (failure) form::FailUnusableFolder(folder, platform::SystemErrorText(failure.value()));
 }
 
 QString DisplayText(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }

@@ -20,6 +20,11 @@ QString FromNativePath(std::string_view path);
 // sees it, rather than in some unrelated folder.
 QString DialogFolder(std::string_view folder);
 
+// Fails as the folder dialog of the other window does when the shell can't
+// find its folder to select (app/form/program_folder.h): Qt's dialog would
+// open in the current folder instead of a folder that has gone.
+void RequireFolderToSelect(const std::string& folder);
+
 // A code page 932 message of the core, for display.
 QString DisplayText(std::string_view cp932);
 

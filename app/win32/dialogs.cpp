@@ -1,8 +1,6 @@
 #include "app/win32/dialogs.h"
 
-#include "app/form/form_texts.h"
-#include "records/errors.h"
-#include "records/platform/cp932.h"
+#include "app/form/program_folder.h"
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
 
@@ -48,8 +46,7 @@ void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoic
     dialog.lpstrFile = settings.file.data();
     dialog.nMaxFile = static_cast<DWORD>(settings.file.size());
     dialog.lpstrInitialDir = settings.initialDir.c_str();
-    // The file need not exist: no OFN_FILEMUSTEXIST.
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    dialog.Flags = kOpenFileFlags;
 }
 
 void SetUpFolder(FolderSettings& settings, HWND owner, const form::FolderChoice& choice) {
@@ -83,9 +80,8 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     const HRESULT result =
         ::SHParseDisplayName(settings.selected.c_str(), nullptr, &parsed.items, 0, nullptr);
     if (FAILED(result))
-        throw EFOpenError(FillTemplate(
-            Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(choice.selectedFolder),
-            TrimSystemText(platform::SystemErrorText(static_cast<long>(result)))));
+        form::FailUnusableFolder(choice.selectedFolder,
+                                 platform::SystemErrorText(static_cast<long>(result)));
 
     ItemList chosen;
     chosen.items = ::SHBrowseForFolderW(&settings.dialog);

@@ -38,6 +38,13 @@ struct OpenFileSettings {
     OPENFILENAMEW dialog{};
 };
 
+// GetOpenFileNameW's options. The file need not exist (no OFN_FILEMUSTEXIST).
+// The process's current folder stays where it was (without OFN_NOCHANGEDIR
+// the dialog moves it to wherever the user browsed), so that a relative path
+// typed into a field always means the folder the program was started in.
+inline constexpr DWORD kOpenFileFlags =
+    OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+
 // The settings of a file choice. The result stays valid while it lives and
 // is not moved (the dialog points into its buffers).
 void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoice& choice);

@@ -1,5 +1,6 @@
 #include "app/win32/form_window.h"
 
+#include "app/form/title.h"
 #include "records/platform/wide_text_win32.h"
 
 namespace mobconv::win32 {
@@ -12,8 +13,9 @@ using form::ControlKind;
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFirstControlId = 100;
 // A dialog frame: a caption with the system menu and close box, no sizing,
-// no minimise or maximise box.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+// no minimise or maximise box. A popup, as dialogs are: the taskbar's entry
+// that owns it hides and shows it with ShowOwnedPopups, which moves popups only.
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr UINT kDesignDpi = 96;
 
@@ -83,13 +85,15 @@ FormWindow::FormWindow(TDialogs& dialogs, std::function<std::string()> executabl
                        std::function<void()> onDestroyed)
     : dialogs_(dialogs),
       onDestroyed_(std::move(onDestroyed)),
-      form_(*this, std::move(executablePath)) {
+      form_(*this, std::move(executablePath)),
+      owner_(form::ApplicationTitle()) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     RegisterWindowClass(instance);
     const form::WindowDescription& design = form::kWindow;
     window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Widen(design.caption).c_str(),
                                 kWindowStyle, design.left, design.top, design.clientWidth,
-                                design.clientHeight, nullptr, nullptr, instance, this);
+                                design.clientHeight, owner_.Handle(), nullptr, instance, this);
+    owner_.Own(window_);
     CreateControls();
     Layout(::GetDpiForWindow(window_));
 }
@@ -183,8 +187,12 @@ HWND FormWindow::EllipsisButton(Control field) const {
 }
 
 void FormWindow::Show(int showCommand) {
-    ::ShowWindow(window_, showCommand);
+    const bool minimised = showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+                           showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_FORCEMINIMIZE;
+    owner_.Show(false);
+    ::ShowWindow(window_, minimised ? SW_SHOWNOACTIVATE : showCommand);
     ::UpdateWindow(window_);
+    if (minimised) owner_.Show(true);
 }
 
 std::string FormWindow::Text(Control field) {

@@ -16,6 +16,7 @@
 #include "app/form/view.h"
 #include "app/win32/dialogs.h"
 #include "app/win32/path_field.h"
+#include "app/win32/taskbar_owner.h"
 #include "app/win32/waiting_box.h"
 
 namespace mobconv::win32 {
@@ -32,13 +33,16 @@ class FormWindow final : public form::TView {
     FormWindow& operator=(const FormWindow&) = delete;
 
     HWND Handle() const { return window_; }
+    // The window of the taskbar's entry, which owns this one.
+    HWND Owner() const { return owner_.Handle(); }
     HWND ControlHandle(form::Control control) const;
     // The "…" button of a path field.
     HWND EllipsisButton(form::Control field) const;
     form::TForm1& Form() { return form_; }
 
     // Shows the window at its designed place and gives the focus to the
-    // first control in tab order.
+    // first control in tab order; the taskbar's entry shows with it (a
+    // minimising command minimises the entry, which hides the window).
     void Show(int showCommand);
 
     std::string Text(form::Control field) override;
@@ -67,6 +71,7 @@ class FormWindow final : public form::TView {
     TDialogs& dialogs_;
     std::function<void()> onDestroyed_;
     form::TForm1 form_;
+    TaskbarOwner owner_;  // made before the window, gone after it
     HWND window_ = nullptr;
     std::array<HWND, form::kControls.size()> controls_{};
     std::vector<std::unique_ptr<PathField>> fields_;

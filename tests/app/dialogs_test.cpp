@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "app/form/failure_display.h"
 #include "app/qt/ellipses_edit.h"
 #include "app/qt/form_widget.h"
 #include "window_fixture.h"
@@ -213,6 +214,32 @@ class DialogsTest : public QObject {
         QCOMPARE(box->text(), QStringLiteral("<b>not bold</b>."));
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    }
+
+    // The longest text that a box shows (a path of megabytes, cut, without a
+    // place to break a line) lays out within the screen, and the box shows
+    // all of it; a text with places of its own to break stays as it is.
+    void failureBoxOfTheLongestTextFitsTheScreen() {
+        const std::string path(3'000'000, 'x');
+        const QString text = QString::fromStdString(form::FailureBoxText("\"/" + path + "\""));
+        QCOMPARE(text.size(), 1000);
+        const auto box = MakeFailureBox(QStringLiteral("Mobconv"), text);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(screen.contains(box->frameGeometry()),
+                 qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
+                                .arg(box->frameGeometry().width())
+                                .arg(box->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QCOMPARE(QString(box->text()).remove(QChar(0x200B)), text);
+        box->close();
+        const QString message = QStringLiteral(
+            "ファイル \"/tmp/データベース/mob_drop_db.txt\". No such file or "
+            "directory は開けません.");
+        QCOMPARE(MakeFailureBox(QString(), message)->text(), message);
+        QCOMPARE(MakeInformationBox(QString(), message)->text(), message);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "app/form/title.h"
@@ -118,10 +119,19 @@ class FormTest : public QObject {
         QCOMPARE(form_->maximumSize(), QSize(486, 346));
         QCOMPARE(form_->pos(), QPoint(192, 111));
         const Qt::WindowFlags flags = form_->windowFlags();
+        // A normal window (a dialog's type would lose the taskbar entry)
+        // that chooses its buttons itself.
+        QCOMPARE(form_->windowType(), Qt::Window);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        // The taskbar's label: the title, apart from the caption.
+        QCOMPARE(form_->windowIconText(), QStringLiteral("Form_test"));
         QCOMPARE(form_->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(form_->font().pixelSize(), 12);
         const QStringList usable{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
@@ -344,6 +354,7 @@ class FormTest : public QObject {
     // its bytes; Qt can't name it, so the dialogs start in the folder above.
     void unnamableProgramFolder() {
         const std::string folder = appDir_.toStdString() + "db\x95\x5C/";
+        std::filesystem::create_directory(folder);
         testing::FakeDialogs dialogs;
         FormWidget form(dialogs, [folder] { return folder + "mobconv"; });
         form.show();
@@ -355,6 +366,48 @@ class FormTest : public QObject {
         QCOMPARE(dialogs.fileRequests[0].initialDir, appDir_);
         QCOMPARE(dialogs.folderRequests.size(), std::size_t{1});
         QCOMPARE(dialogs.folderRequests[0].selectedFolder, appDir_);
+    }
+
+    // A program folder that has gone since the start: "・・・" of the folder
+    // field shows the failure that the shell's folder dialog gives, naming
+    // the folder and the reason, and opens no dialog elsewhere.
+    void vanishedProgramFolder() {
+        const QString folder = appDir_ + QStringLiteral("gone/");
+        QVERIFY(QDir(appDir_).mkdir(QStringLiteral("gone")));
+        testing::FakeDialogs dialogs;
+        const std::string executable = (folder + QStringLiteral("mobconv")).toStdString();
+        FormWidget form(dialogs, [executable] { return executable; });
+        form.show();
+        QVERIFY(QDir(folder).removeRecursively());
+        auto* field = form.findChild<TEllipsesEdit*>(QStringLiteral("EllipsesEdit2"));
+        const QString prompt = field->text();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(field->EllipsisButton(), Qt::LeftButton);
+        QVERIFY(dialogs.folderRequests.empty());
+        QCOMPARE(dialogs.failures.size(), std::size_t{1});
+        QCOMPARE(dialogs.failures[0].title, QStringLiteral("Form_test"));
+        QCOMPARE(dialogs.failures[0].text,
+                 QStringLiteral("フォルダ \"%1\". No such file or directory は選択できません.")
+                     .arg(folder));
+        QCOMPARE(field->text(), prompt);
+    }
+
+    // Ten megabytes pasted into a path field: the job's failure box shows
+    // its message cut in the middle of the path, 1000 characters in all, and
+    // the field keeps the whole text. (Every field and job: tests/form.)
+    void hugePathInAField() {
+        auto* field = Find<TEllipsesEdit>("mob_jp");
+        const QString huge = appDir_ + QStringLiteral("表").repeated(3'500'000);
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(huge);
+        Click("Button1");
+        QCOMPARE(dialogs_->failures.size(), std::size_t{1});
+        const QString& shown = dialogs_->failures[0].text;
+        QCOMPARE(shown.size(), 1000);
+        QCOMPARE(shown.left(7 + appDir_.size()), QStringLiteral("ファイル \"") + appDir_ + "表");
+        QCOMPARE(shown.mid(499), QStringLiteral("…") + QStringLiteral("表").repeated(471) +
+                                     QStringLiteral("\". File name too long は開けません."));
+        QCOMPARE(field->text(), huge);
     }
 
     void button3Click() {
@@ -398,15 +451,23 @@ class FormTest : public QObject {
         ExpectInformation(QStringLiteral("完了いたしました。"));
     }
 
+    // The folder from the folder dialog, or typed into the field with or
+    // without its separator (a null text: chosen in the dialog).
     void surveyJob_data() {
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QByteArray>("findings");
-        QTest::newRow("short report") << true << QByteArray("GHOST\r\n");
-        QTest::newRow("full report") << false << QByteArray("GHOST,2\r\nghost,3\r\n");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("short report") << true << QByteArray("GHOST\r\n") << QString();
+        QTest::newRow("full report") << false << QByteArray("GHOST,2\r\nghost,3\r\n") << QString();
+        QTest::newRow("typed with its separator")
+            << true << QByteArray("GHOST\r\n") << QStringLiteral("db/");
+        QTest::newRow("typed without its separator")
+            << true << QByteArray("GHOST\r\n") << QStringLiteral("db");
     }
     void surveyJob() {
         QFETCH(bool, ticked);
         QFETCH(QByteArray, findings);
+        QFETCH(QString, typed);
         QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"),
                                       "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
         QVERIFY(QDir(appDir_).mkdir(QStringLiteral("db")));
@@ -423,6 +484,12 @@ class FormTest : public QObject {
         QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit1")->EllipsisButton(), Qt::LeftButton);
         QTest::mouseClick(Find<TEllipsesEdit>("EllipsesEdit2")->EllipsisButton(), Qt::LeftButton);
         QCOMPARE(Find<TEllipsesEdit>("EllipsesEdit2")->text(), appDir_ + QStringLiteral("db/"));
+        if (!typed.isNull()) {
+            auto* folder = Find<TEllipsesEdit>("EllipsesEdit2");
+            folder->clear();
+            QTest::keyClicks(folder, appDir_ + typed);
+            QCOMPARE(folder->text(), appDir_ + typed);
+        }
         if (!ticked) QTest::mouseClick(Find<QCheckBox>("scopeCheckBox"), Qt::LeftButton);
         QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include "app/qt/app_title.h"
 #include "app/qt/dialogs.h"
 #include "app/qt/native_text.h"
 #include "records/platform/program_path.h"
@@ -55,6 +56,15 @@ class WindowRulesTest : public QObject {
         QCOMPARE(NameFilters(form::FilterEntries("*.*|*.*|*.txt|*.txt")), expected);
         QCOMPARE(NameFilters(form::FilterEntries("Texts|*.txt;*.csv|odd")),
                  QStringList{QStringLiteral("Texts (*.txt *.csv)")});
+    }
+
+    // QApplication gets the title as argv[0] and nothing else, so that none
+    // of Qt's own options on the command line acts.
+    void toolkitArguments() {
+        TitledArguments arguments("Mytool");
+        QCOMPARE(arguments.Count(), 1);
+        QCOMPARE(QByteArray(arguments.Values()[0]), QByteArray("Mytool"));
+        QCOMPARE(arguments.Values()[1], nullptr);
     }
 
     void textsCrossing() {

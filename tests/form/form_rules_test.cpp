@@ -1,11 +1,14 @@
 // The window's rules that need no window: the title, the program folder, the
-// folder field's separator, and the failure display through
-// the dispatcher.
+// folder field's separator, the boxes' texts, and the failure display
+// through the dispatcher.
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/form/box_text.h"
 #include "app/form/failure_display.h"
 #include "app/form/handlers.h"
 #include "app/form/program_folder.h"
@@ -102,6 +105,64 @@ TEST(FolderFieldText, AppendsOneSeparatorWhateverThePathEndsWith) {
     for (const FolderTextRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_BYTES(FolderFieldText(row.folder), row.text);
+    }
+}
+
+// One character in code page 932 and in UTF-8.
+struct Character {
+    std::string cp932;
+    std::string utf8;
+};
+
+// A text of `count` characters taken in turn from `characters`, from the
+// `first`th on, in either encoding.
+std::string Stream(const std::vector<Character>& characters, std::size_t first, std::size_t count,
+                   std::string Character::*encoding) {
+    std::string text;
+    for (std::size_t i = first; i < first + count; ++i)
+        text += characters[i % characters.size()].*encoding;
+    return text;
+}
+
+struct BoxTextRow {
+    const char* name;
+    std::vector<Character> characters;  // taken in turn
+    std::size_t length;                 // in characters
+};
+
+// A text of at most 1000 characters is shown whole; a longer one keeps its
+// first 499 and its last 500 characters with "…" between them, whatever the
+// width of the characters at the cuts; a double-byte character whose second
+// byte is "\" (表) or a single-byte one's code stays whole.
+TEST(BoxText, CutInTheMiddleBetweenCharacters) {
+    const Character x{"x", "x"};
+    const Character hyou{"\x95\x5C", "\xE8\xA1\xA8"};  // 表
+    const std::vector<Character> mixed{
+        {"a", "a"}, {"\x83\xB6", "\xCE\xA9"}, hyou, {"\xB1", "\xEF\xBD\xB1"}};  // a Ω 表 ｱ
+    const BoxTextRow rows[] = {
+        {"short", {x}, 12},
+        {"empty", {x}, 0},
+        {"exactly at the limit", {x}, 1000},
+        {"one over the limit", {x}, 1001},
+        {"double-byte characters over the limit", {hyou}, 1001},
+        {"mixed widths, cut after the first", mixed, 5001},
+        {"mixed widths, cut after the second", mixed, 5002},
+        {"mixed widths, cut after the third", mixed, 5003},
+        {"mixed widths, cut after the fourth", mixed, 5004},
+        {"megabytes", mixed, 4000000},
+    };
+    for (const BoxTextRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto text = [&row](std::size_t first, std::size_t count, auto encoding) {
+            return Stream(row.characters, first, count, encoding);
+        };
+        const std::string shown = BoxText(text(0, row.length, &Character::cp932));
+        if (row.length <= 1000) {
+            EXPECT_BYTES(shown, text(0, row.length, &Character::utf8));
+        } else {
+            EXPECT_BYTES(shown, text(0, 499, &Character::utf8) + "\xE2\x80\xA6" +  // …
+                                    text(row.length - 500, 500, &Character::utf8));
+        }
     }
 }
 

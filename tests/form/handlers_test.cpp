@@ -437,15 +437,15 @@ const FailedJobRow kFailedJobs[] = {
      kFolderPrompt,
      "",
      "",
-     Open(kFolderPrompt + "mob_drop_db.txt", kNoFile),
+     Open(kFolderPrompt + "/mob_drop_db.txt", kNoFile),
      {kCheckList}},
-    {"survey_database_folder_without_its_separator",
+    {"survey_database_folder_that_is_missing",
      Handler::Button4Click,
      Control::EllipsesEdit2,
-     "%1db",
+     "%1nodb",
      "",
      "",
-     Open("dbmob_drop_db.txt", kNoFile),
+     Open("nodb/mob_drop_db.txt", kNoFile),
      {kCheckList}},
     {"survey_a_file_instead_of_the_database_folder",
      Handler::Button4Click,
@@ -526,6 +526,115 @@ TEST_P(FailedJob, ShowsItsFailureAndTheJobRunsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, FailedJob, ::testing::ValuesIn(kFailedJobs), test::RowName());
+
+struct DatabaseFolderRow {
+    const char* name;
+    std::string typed;   // %1: the program folder, which is also the current folder
+    std::string failed;  // the failure shown, %1 as above; empty: the report is written
+};
+void PrintTo(const DatabaseFolderRow& row, std::ostream* os) { *os << row.name; }
+
+class DatabaseFolderField : public HandlersTest,
+                            public ::testing::WithParamInterface<DatabaseFolderRow> {};
+
+// A folder typed or pasted into the field gets the separator that the
+// survey needs when it lacks one, and surveys the same files as the folder
+// dialog's choice; an empty field names no folder and does not become the root.
+TEST_P(DatabaseFolderField, TypedWithOrWithoutItsSeparator) {
+    const DatabaseFolderRow& row = GetParam();
+    WriteJobInputs();
+    SetGoodPaths();
+    view_.folderAnswers = {dir_ / "db"};
+    form_.Run(Handler::EllipsesEdit2ButtonClick);
+    form_.Run(Handler::Button4Click);
+    ExpectInformation(ClosingMessage(Handler::Button4Click));
+    const auto chosenReport = test::ReadBytes(InApp("mobReport.txt"));
+    dir_.Remove("mobReport.txt");
+    view_.information.clear();
+
+    view_.texts[Control::EllipsesEdit2] = InPlace(row.typed, dir_.Folder());
+    form_.Run(Handler::Button4Click);
+    EXPECT_EQ(view_.texts[Control::EllipsesEdit2], InPlace(row.typed, dir_.Folder()));
+    if (row.failed.empty()) {
+        ExpectInformation(ClosingMessage(Handler::Button4Click));
+        EXPECT_BYTES(test::ReadBytes(InApp("mobReport.txt")), chosenReport);
+    } else {
+        ASSERT_EQ(view_.failures.size(), 1U);
+        EXPECT_EQ(view_.failures[0].text, InPlace(row.failed, dir_.Folder()));
+        EXPECT_FALSE(test::ReadFile(InApp("mobReport.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, DatabaseFolderField,
+    ::testing::Values(DatabaseFolderRow{"with_its_separator", "%1db/", ""},
+                      DatabaseFolderRow{"without_its_separator", "%1db", ""},
+                      DatabaseFolderRow{"relative_without_its_separator", "db", ""},
+                      DatabaseFolderRow{"relative_with_its_separator", "db/", ""},
+                      DatabaseFolderRow{"two_separators", "%1db//", ""},
+                      DatabaseFolderRow{"empty", "", Open("mob_drop_db.txt", kNoFile)}),
+    test::RowName());
+
+struct HugePathRow {
+    const char* name;
+    Control field;
+    Handler button;
+    const char* suffix;  // what the job appends to the field's text
+};
+void PrintTo(const HugePathRow& row, std::ostream* os) { *os << row.name; }
+
+// `count` characters of "aΩｱ表" in turn from the `first`th on: 1 to 3 bytes
+// of UTF-8, 1 or 2 in code page 932.
+std::string HugeStream(std::size_t first, std::size_t count) {
+    const char* const characters[] = {"a", "\xCE\xA9", "\xEF\xBD\xB1", "\xE8\xA1\xA8"};
+    std::string text;
+    for (std::size_t i = first; i < first + count; ++i) text += characters[i % 4];
+    return text;
+}
+
+std::size_t Characters(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+class HugePath : public HandlersTest, public ::testing::WithParamInterface<HugePathRow> {};
+
+// Ten megabytes pasted into a path field: the job fails at once, and the box
+// shows the message's first 499 and last 500 characters with "…" between,
+// cut inside the path; the field keeps the whole text.
+TEST_P(HugePath, FailureBoxShowsTheMessageCutInTheMiddle) {
+    const HugePathRow& row = GetParam();
+    WriteJobInputs();
+    SetGoodPaths();
+    constexpr std::size_t kStreamLength = 4'660'000;  // 10.5 MB of UTF-8
+    const std::string start = dir_.Folder() + "huge";
+    view_.texts[row.field] = start + HugeStream(0, kStreamLength);
+    const auto texts = view_.texts;
+
+    form_.Run(row.button);
+    ASSERT_EQ(view_.failures.size(), 1U);
+    const std::string opening = "ファイル \"" + start;
+    const std::string closing = std::string(row.suffix) + "\". File name too long は開けません.";
+    const std::size_t tail = 500 - Characters(closing);
+    const std::string shown = opening + HugeStream(0, 499 - Characters(opening)) + "…" +
+                              HugeStream(kStreamLength - tail, tail) + closing;
+    EXPECT_EQ(Characters(view_.failures[0].text), 1000U);
+    EXPECT_BYTES(view_.failures[0].text, shown);
+    EXPECT_TRUE(view_.information.empty());
+    EXPECT_EQ(view_.texts, texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, HugePath,
+                         ::testing::Values(HugePathRow{"mob_jp", Control::mob_jp,
+                                                       Handler::Button1Click, ""},
+                                           HugePathRow{"mob_jp_stat_db", Control::mob_jp_stat_db,
+                                                       Handler::Button2Click, ""},
+                                           HugePathRow{"EllipsesEdit1", Control::EllipsesEdit1,
+                                                       Handler::Button4Click, ""},
+                                           HugePathRow{"EllipsesEdit2", Control::EllipsesEdit2,
+                                                       Handler::Button4Click, "/mob_drop_db.txt"}),
+                         test::RowName());
 
 struct RunTwiceRow {
     const char* name;

@@ -97,5 +97,33 @@ TEST(FolderPart, SplitsByThePlatformRule) {
     EXPECT_BYTES("mobconv", NamePart("mobconv"));
 }
 
+struct SeparatorCase {
+    const char* name;
+    std::string_view folder;
+    std::string_view posix;    // the folder as the jobs take it on Linux
+    std::string_view windows;  // and on Windows
+};
+
+// A folder typed without its trailing separator gets the platform's one; one
+// that ends in a separator of the platform, or names no folder, stays.
+TEST(WithSeparator, AppendedWhereTheFolderLacksOne) {
+    const SeparatorCase cases[] = {
+        {"no separator", "db", "db/", "db\\"},
+        {"Japanese name", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF",
+         "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/",
+         "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\\"},  // データ
+        {"slash", "db/", "db/", "db/"},
+        {"backslash", "C:\\db\\", "C:\\db\\/", "C:\\db\\"},
+        {"drive", "D:", "D:/", "D:"},
+        {"root", "/", "/", "/"},
+        {"empty", "", "", ""},
+    };
+    const bool windows = platform::kSeparator == "\\";
+    for (const SeparatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_BYTES(windows ? c.windows : c.posix, WithSeparator(c.folder));
+    }
+}
+
 }  // namespace
 }  // namespace mobconv

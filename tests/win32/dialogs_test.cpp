@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form/failure_display.h"
 #include "app/form/handlers.h"
 #include "app/win32/dialogs.h"
 #include "records/errors.h"
@@ -118,7 +119,8 @@ TEST(OpenFileSettings, AsGetOpenFileNameTakesThem) {
     EXPECT_EQ(std::wstring(dialog.lpstrInitialDir), L"C:\\Tools\\");
     EXPECT_EQ(std::wstring(dialog.lpstrFile), L"mob_stat_db.txt");
     EXPECT_GE(dialog.nMaxFile, 32768U);
-    EXPECT_EQ(dialog.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING));
+    EXPECT_EQ(dialog.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING |
+                                               OFN_NOCHANGEDIR));
     EXPECT_EQ(dialog.lpstrTitle, nullptr);
 }
 
@@ -206,19 +208,36 @@ void PrintTo(const RealDialogRow& row, std::ostream* os) { *os << row.name; }
 class RealOpenFileDialog : public WindowTest,
                            public ::testing::WithParamInterface<RealDialogRow> {};
 
+// The process's current folder, without a trailing separator.
+std::wstring CurrentFolder() {
+    std::wstring folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return folder;
+}
+
 // The system's own dialog, opened by the real one, with a timer as its user.
+// It opens in a folder other than the current one and leaves the current
+// folder where it was, whether a file there was confirmed or not, so a
+// relative path typed afterwards still means the same file.
 TEST_P(RealOpenFileDialog, OpensWithItsSettingsAndGivesTheFullPath) {
-    dir_.Write("pick.txt", "x");
-    const std::string chosen = dir_.Folder() + "pick.txt";
+    dir_.Write("browsed\\pick.txt", "x");
+    dir_.MakeFolder("started");
+    const std::string chosen = dir_.Folder() + "browsed\\pick.txt";
+    const std::wstring before = CurrentFolder();
+    const std::wstring started = win32::Widen(dir_.Folder() + "started");
+    ASSERT_TRUE(::SetCurrentDirectoryW(started.c_str()));
     DialogScript answer;
     answer.answer = GetParam().confirm ? win32::Widen(chosen) : std::wstring();
     script = &answer;
     ::SetTimer(nullptr, 0, 100, AnswerDialog);
     win32::Win32Dialogs dialogs;
     const auto result =
-        dialogs.ChooseFile(Main(), form::FileChoice{dir_.Folder(), "mob_stat_db.txt",
+        dialogs.ChooseFile(Main(), form::FileChoice{dir_.Folder() + "browsed\\", "mob_stat_db.txt",
                                                     form::FilterEntries("*.*|*.*|*.txt|*.txt"), 2});
     script = nullptr;
+    const std::wstring after = CurrentFolder();
+    ::SetCurrentDirectoryW(before.c_str());
+    EXPECT_EQ(win32::Narrow(after), win32::Narrow(started));
     ASSERT_TRUE(answer.found);
     EXPECT_EQ(answer.filterSelected, 1);
     EXPECT_EQ(answer.shownName, L"mob_stat_db.txt");
@@ -234,6 +253,37 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, RealOpenFileDialog,
                          ::testing::Values(RealDialogRow{"confirmed", true},
                                            RealDialogRow{"cancelled", false}),
                          RowName());
+
+// Where the real failure box was when the timer found it.
+RECT* boxSeen = nullptr;
+
+void CALLBACK MeasureBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) return;
+    ::KillTimer(nullptr, timer);
+    ::GetWindowRect(box, boxSeen);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The system's failure box with the longest text that a box shows (a path of
+// megabytes, cut) lies within the screen.
+TEST_F(WindowTest, RealFailureBoxOfTheLongestTextFitsTheScreen) {
+    std::string path;
+    for (int i = 0; i < 1'000'000; ++i) path += "\x95\x5C";  // 表
+    const std::string text = form::FailureBoxText("\x83t\x83@\x83\x43\x83\x8B \"" + path + "\"");
+    RECT box{};
+    boxSeen = &box;
+    ::SetTimer(nullptr, 0, 100, MeasureBox);
+    win32::Win32Dialogs dialogs;
+    dialogs.ShowFailure(Main(), kTitle, text);
+    boxSeen = nullptr;
+    ASSERT_GT(box.right, box.left);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(box.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+}
 
 // What the timer found in the real folder dialog before it pressed OK.
 struct FolderDialogSeen {

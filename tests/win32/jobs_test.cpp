@@ -9,6 +9,7 @@
 
 #include "app/form/handlers.h"
 #include "records/platform/folder_lock.h"
+#include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/report_texts.h"
@@ -57,13 +58,14 @@ struct SurveyRow {
     const char* name;
     bool ticked;
     const char* findings;
+    const char* typed = nullptr;  // typed into the folder field after the dialog, in db
 };
 void PrintTo(const SurveyRow& row, std::ostream* os) { *os << row.name; }
 
 class SurveyFromButton4 : public WindowTest, public ::testing::WithParamInterface<SurveyRow> {};
 
-// The folder comes from the folder dialog, so it ends in "\"; the check box
-// chooses the report.
+// The folder comes from the folder dialog, so it ends in "\", or is typed
+// over it with or without a separator; the check box chooses the report.
 TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     const SurveyRow& row = GetParam();
     dir_.Write("in\\mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
@@ -76,6 +78,7 @@ TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     ::SendMessageW(Ellipsis(Control::EllipsesEdit2), BM_CLICK, 0, 0);
     Pump();
     EXPECT_EQ(ControlText(Handle(Control::EllipsesEdit2)), dir_.Folder() + "db\\");
+    if (row.typed != nullptr) SetTextOf(Control::EllipsesEdit2, dir_.Folder() + row.typed);
     SetTextOf(Control::EllipsesEdit1, dir_.Folder() + "in\\mob_stat_db.txt");
     if (!row.ticked) ::SendMessageW(Handle(Control::scopeCheckBox), BM_CLICK, 0, 0);
 
@@ -87,11 +90,13 @@ TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     ExpectOnlyInformation(dialogs_, "mobReport.txtが作成されました。");
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, SurveyFromButton4,
-                         ::testing::Values(SurveyRow{"short_report", true, "GHOST\r\n"},
-                                           SurveyRow{"full_report", false,
-                                                     "GHOST,2\r\nghost,3\r\n"}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SurveyFromButton4,
+    ::testing::Values(SurveyRow{"short_report", true, "GHOST\r\n"},
+                      SurveyRow{"full_report", false, "GHOST,2\r\nghost,3\r\n"},
+                      SurveyRow{"typed_without_its_separator", true, "GHOST\r\n", "db"},
+                      SurveyRow{"typed_with_a_slash", true, "GHOST\r\n", "db/"}),
+    RowName());
 
 // A job that fails shows the failure box and leaves the window working.
 TEST_F(WindowTest, FailedJobShowsItsFailure) {
@@ -109,6 +114,24 @@ TEST_F(WindowTest, FailedJobShowsItsFailure) {
     SetTextOf(Control::mob_jp, dir_.Folder() + "src.txt");
     Click(Control::Button1);
     EXPECT_EQ(dialogs_.information.size(), 1U);
+}
+
+// Ten megabytes pasted into a path field: the failure box shows the
+// message cut in the middle of the path, 1000 characters in all, and the
+// field keeps the whole text.
+TEST_F(WindowTest, HugePathInAField) {
+    std::string huge = dir_.Folder();
+    for (int i = 0; i < 3'500'000; ++i) huge += "表";
+    SetTextOf(Control::mob_jp, huge);
+    Click(Control::Button1);
+    ASSERT_EQ(dialogs_.failures.size(), 1U);
+    const std::wstring shown = win32::Widen(dialogs_.failures[0].text);
+    EXPECT_EQ(shown.size(), 1000U);
+    const std::wstring start = L"ファイル \"" + win32::Widen(dir_.Folder()) + L"表";
+    EXPECT_EQ(shown.substr(0, start.size()), start);
+    EXPECT_EQ(shown.substr(499, 1), L"…");
+    EXPECT_EQ(shown.substr(500, 10), std::wstring(10, L'表'));
+    EXPECT_EQ(ControlText(Handle(Control::mob_jp)), huge);
 }
 
 TEST_F(WindowTest, HiddenButton3SetsFixedNames) {

@@ -72,6 +72,57 @@ TEST_F(WindowTest, DialogFrameAtItsDesignedPlace) {
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
 }
 
+// The taskbar's entry is a window of the title that owns the main window:
+// visible but of no size, unowned, no tool window, with a minimise box for
+// the taskbar; the main window, owned, has no entry of its own.
+TEST_F(WindowTest, TaskbarEntryReadsTheTitle) {
+    const HWND owner = ::GetWindow(Main(), GW_OWNER);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner, window_->Owner());
+    EXPECT_EQ(ControlText(owner), kTitle);
+    EXPECT_TRUE(::IsWindowVisible(owner));
+    EXPECT_EQ(::GetWindow(owner, GW_OWNER), nullptr);
+    RECT frame{};
+    ::GetWindowRect(owner, &frame);
+    EXPECT_EQ(frame.right - frame.left, 0);
+    EXPECT_EQ(frame.bottom - frame.top, 0);
+    EXPECT_EQ(StyleOf(owner) & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(::GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(::GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_EQ(::GetActiveWindow(), Main());
+}
+
+// Minimising the entry hides the main window; restoring it shows it again,
+// and activating the entry (Alt+Tab, a click on it) activates the main
+// window with the focus where it was.
+TEST_F(WindowTest, TaskbarEntryMinimisesRestoresAndActivates) {
+    const HWND owner = window_->Owner();
+    ::SetFocus(Handle(Control::Button2));
+    Pump();
+    // What the taskbar sends on a click on the entry of the active program.
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(::IsIconic(owner));
+    EXPECT_FALSE(::IsWindowVisible(Main()));
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(Main()));
+    ::SetActiveWindow(owner);
+    Pump();
+    EXPECT_EQ(::GetActiveWindow(), Main());
+    EXPECT_EQ(::GetFocus(), Handle(Control::Button2));
+}
+
+// Closing the entry from the taskbar closes the main window.
+TEST_F(WindowTest, ClosingTheTaskbarEntryClosesTheWindow) {
+    const HWND main = Main();
+    ::SendMessageW(window_->Owner(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(main));
+    EXPECT_EQ(Main(), nullptr);
+}
+
 struct ControlRow {
     const char* name;
     Control control;
