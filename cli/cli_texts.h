@@ -53,14 +53,10 @@ inline constexpr std::string_view kConvertSummary =
 inline constexpr std::string_view kSurveySummary = "findings: {}";
 inline constexpr std::string_view kSurveyFileCount = "{} {}";
 
-// An input that looks like UTF-8; with or without the byte-order mark, the
-// command that converts it.
-inline constexpr std::string_view kLooksLikeUtf8 =
-    "warning: {} looks like UTF-8, not code page 932; the job reads it as code page 932 "
-    "all the same. To convert it: {}";
-inline constexpr std::string_view kConvertUtf8 = "iconv -f UTF-8 -t CP932 -o {}.cp932 {}";
-inline constexpr std::string_view kConvertUtf8WithMark =
-    "tail -c +4 {} | iconv -f UTF-8 -t CP932 -o {}.cp932";
+// Told on stderr once for each input that was read as UTF-8 and converted:
+// its path as given fills the slot.
+// {} を UTF-8 として読み、コードページ 932 に変換しました
+inline constexpr std::string_view kReadAsUtf8 = "read {} as UTF-8, converted to code page 932";
 
 // Told on stderr while a job takes its program folder's lock: the folder's
 // path goes between the two parts; for no lock, the system's text follows.

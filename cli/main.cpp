@@ -4,18 +4,19 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
-#include "cli/utf8_guess.h"
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
 #include "records/platform/entry.h"
 #include "records/platform/folder_lock.h"
 #include "records/platform/terminal.h"
+#include "records/text_input.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ void TellAboutFolderLocks() {
                                       std::string(texts::kNoLockAfter)) +
                  mobconv::TrimSystemText(systemText));
          }});
+}
+
+// Each input that a job reads as UTF-8 is told once on stderr; the window
+// converts without a word.
+void TellAboutUtf8Inputs() {
+    mobconv::SetUtf8Notice([told = std::set<std::string>()](const std::string& path) mutable {
+        if (!told.insert(path).second) return;
+        mobconv::cli::WriteDiagnostic(mobconv::cli::Fill(mobconv::cli::texts::kReadAsUtf8, {path}));
+    });
 }
 
 // The exception being handled, reported as ReportFailure does.
@@ -101,10 +111,9 @@ int ReportParseError(const CLI::App& app, const CLI::ParseError& error, int argc
     return kUsageError;
 }
 
-// Warns of inputs that look like UTF-8, runs the job, and reports it: the
-// summary and the closing message, or the failure and the command's hint.
+// Runs the job and reports it: the summary and the closing message, or the
+// failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
-    for (const std::string& input : chosen.inputs) mobconv::cli::WarnIfUtf8(input);
     std::string summary;
     std::string closing;
     try {
@@ -155,6 +164,7 @@ int Run(int argc, char** argv) {
 int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
         TellAboutFolderLocks();
+        TellAboutUtf8Inputs();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();
