@@ -95,6 +95,7 @@ class Tables {
             found.push_back({code, point});
             if (pair && !IsUserDefinedLead(code >> 8)) ordinary_.set(code);
         }
+        usable_ = ordinary_.test(0x82A0);  // あ
         for (const bool necSelected : {false, true}) {
             for (const Found& each : found) {
                 if (IsNecSelectedLead(each.code >> 8) != necSelected) continue;
@@ -115,7 +116,10 @@ class Tables {
         }
     }
 
-    bool Ordinary(unsigned code) const { return ordinary_.test(code); }
+    // Without a working codec (no conversion modules) the tables are empty:
+    // every pair then counts as ordinary, so that only a byte-order mark
+    // makes a text UTF-8.
+    bool Ordinary(unsigned code) const { return !usable_ || ordinary_.test(code); }
 
     Form FormOf(char32_t point) const {
         Form form;
@@ -142,6 +146,7 @@ class Tables {
     // One byte below 0x100, two from 0x8140; 0 for none (U+0000 is ASCII).
     static std::uint16_t Stored(unsigned code) { return static_cast<std::uint16_t>(code); }
 
+    bool usable_ = false;
     std::bitset<0x10000> ordinary_;
     std::array<std::uint16_t, 0x10000> forms_{};
 };

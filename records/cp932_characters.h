@@ -11,6 +11,8 @@ namespace mobconv::cp932 {
 // Whether the two bytes are a double-byte character of ordinary text: one
 // that the code page assigns (JIS X 0208, NEC row 13, the NEC-selected and
 // the IBM extensions), not a code of the user-defined area 0xF040-0xF9FC.
+// Every pair is, when the codec cannot decode (its converter could not be
+// opened): then only a byte-order mark makes an input UTF-8.
 bool IsOrdinaryPair(unsigned char lead, unsigned char trail);
 
 // The code page 932 form of a character: one byte or two, none (size 0)
