@@ -4,6 +4,7 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -57,8 +58,10 @@ void TellAboutFolderLocks() {
 // Each input that a job reads as UTF-8 is told once on stderr; the window
 // converts without a word.
 void TellAboutUtf8Inputs() {
-    mobconv::SetUtf8Notice([told = std::set<std::string>()](const std::string& path) mutable {
-        if (!told.insert(path).second) return;
+    // Shared, since the core copies the notice before each call.
+    auto told = std::make_shared<std::set<std::string>>();
+    mobconv::SetUtf8Notice([told](const std::string& path) {
+        if (!told->insert(path).second) return;
         mobconv::cli::WriteDiagnostic(mobconv::cli::Fill(mobconv::cli::texts::kReadAsUtf8, {path}));
     });
 }
