@@ -62,9 +62,12 @@ int main(int argc, char** argv) {
             if (mobconv::IsUtf8Text(mobconv::Cp932ToUtf8(cp932))) ++found;
         }
         totalMisjudged += misjudged;
+        const auto percent = [&](long part) {
+            return 100.0 * static_cast<double>(part) / static_cast<double>(count);
+        };
         std::printf("| %zu | %ld | %ld (%.4f %%) | %ld (%.4f %%) | %ld (%.2f %%) |\n",
-                    lineCounts[bucket], count, misjudged, 100.0 * misjudged / count, validUtf8,
-                    100.0 * validUtf8 / count, found, 100.0 * found / count);
+                    lineCounts[bucket], count, misjudged, percent(misjudged), validUtf8,
+                    percent(validUtf8), found, percent(found));
     }
     std::printf("\nMisjudged in all: %ld of %ld\n\n", totalMisjudged, files / kBuckets * kBuckets);
 
@@ -74,6 +77,6 @@ int main(int argc, char** argv) {
     // Code page 932 text with Japanese in it is decided at its first
     // non-ASCII character, whatever its size.
     std::printf("Judge: %.0f MB/s on ASCII (64 MiB, 10 rounds)\n",
-                10 * ascii.size() / asciiSeconds / 1e6);
+                10 * static_cast<double>(ascii.size()) / asciiSeconds / 1e6);
     return totalMisjudged == 0 ? 0 : 1;
 }
