@@ -47,9 +47,9 @@ constexpr Utf8Lead Utf8LeadOf(unsigned char lead) {
 }
 
 // Judges a text (after a byte-order mark, which decides by itself) piece by
-// piece, as it is read. Fast on what most inputs are: runs of ASCII go eight
-// bytes at a time, and code page 932 text with Japanese in it is certain
-// within its first character that a UTF-8 reading cannot take.
+// piece, as it is read. Fast on what most inputs are: runs of ASCII go 32
+// bytes at a time, and code page 932 text with Japanese in it is certain at
+// its first character that a UTF-8 reading cannot take.
 class EncodingJudge {
   public:
     // The next bytes of the text, none of them NUL.
@@ -71,7 +71,7 @@ class EncodingJudge {
     unsigned char high_ = 0xBF;
 };
 
-// Whether every byte is ASCII (below 0x80): eight bytes at a time.
+// Whether every byte is ASCII (below 0x80): 32 bytes at a time.
 bool IsAscii(std::string_view bytes);
 
 // Judges a whole text: its byte-order mark, else EncodingJudge.
