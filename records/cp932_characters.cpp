@@ -19,6 +19,12 @@ constexpr bool IsTrailByte(unsigned code) {
     return (code >= 0x40 && code <= 0x7E) || (code >= 0x80 && code <= 0xFC);
 }
 
+// The code of one byte or of a double-byte character, lead byte high.
+constexpr unsigned CodeOf(char lead, char trail) {
+    return static_cast<unsigned>(static_cast<unsigned char>(lead)) << 8 |
+           static_cast<unsigned char>(trail);
+}
+
 constexpr bool IsUserDefinedLead(unsigned lead) { return lead >= 0xF0 && lead <= 0xF9; }
 
 // Copies of the IBM extensions that Windows reads but never writes.
@@ -84,8 +90,7 @@ class Tables {
             if (end == std::string::npos) break;
             const bool pair =
                 IsLeadByte(static_cast<unsigned char>(codes[codeAt])) && codes[codeAt + 1] != '\n';
-            const unsigned code = pair ? static_cast<unsigned char>(codes[codeAt]) << 8 |
-                                             static_cast<unsigned char>(codes[codeAt + 1])
+            const unsigned code = pair ? CodeOf(codes[codeAt], codes[codeAt + 1])
                                        : static_cast<unsigned char>(codes[codeAt]);
             codeAt += pair ? 3 : 2;
             const char32_t point =
@@ -110,8 +115,7 @@ class Tables {
             } else if (pin.cp932.size() == 1) {
                 forms_[point] = Stored(static_cast<unsigned char>(pin.cp932[0]));
             } else {
-                forms_[point] = Stored(static_cast<unsigned char>(pin.cp932[0]) << 8 |
-                                       static_cast<unsigned char>(pin.cp932[1]));
+                forms_[point] = Stored(CodeOf(pin.cp932[0], pin.cp932[1]));
             }
         }
     }
