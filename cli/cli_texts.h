@@ -28,10 +28,6 @@ inline constexpr std::string_view kConvertExample =
     "mobconv-cli convert examples/mob_stat_db.txt --dir out";
 inline constexpr std::string_view kSurveyExample =
     "mobconv-cli survey examples/mob_stat_db.txt examples/database --full --dir out";
-// The commands that turn a UTF-8 input into code page 932, with and without its mark.
-inline constexpr std::string_view kConvertUtf8 = "iconv -f UTF-8 -t CP932 -o {}.cp932 {}";
-inline constexpr std::string_view kConvertUtf8WithMark =
-    "tail -c +4 {} | iconv -f UTF-8 -t CP932 -o {}.cp932";
 
 // clang-format off
 // --- help ---
@@ -81,8 +77,9 @@ inline constexpr Text kSurveySummary{"見つかった名前: {}", "findings: {}"
 inline constexpr Text kMakeNameListFirst{"ヒント: {} を読めません。先に作ってください: mobconv-cli names SOURCE{}", "hint: there is no readable {}; make it first with: mobconv-cli names SOURCE{}"};
 // Instead of the job, when --dir names no folder.
 inline constexpr Text kMissingDirFolder{"--dir のフォルダ {} がありません。先に作ってください: mkdir {}", "the --dir folder {} does not exist; make it first with: mkdir {}"};
-// An input that looks like UTF-8, and the command that converts it.
-inline constexpr Text kLooksLikeUtf8{"警告: {} はコードページ 932 ではなく UTF-8 のようです。このままコードページ 932 として読みます。変換するには: {}", "warning: {} looks like UTF-8, not code page 932; the job reads it as code page 932 all the same. To convert it: {}"};
+// Told once for each input that was read as UTF-8 and converted; its path
+// as given fills the slot.
+inline constexpr Text kReadAsUtf8{"{} を UTF-8 として読み、コードページ 932 に変換しました", "read {} as UTF-8, converted to code page 932"};
 // While a job takes its program folder's lock; the folder's path goes
 // between the two parts; for no lock, the system's text follows.
 inline constexpr Text kWaitingBefore{"", "waiting for another job in "};

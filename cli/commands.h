@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace CLI {
 class App;
@@ -19,8 +18,6 @@ struct ChosenCommand {
     // Runs the job: gives its closing message (code page 932) and leaves the
     // summary line (UTF-8) in `summary`.
     std::function<std::string(std::string& summary)> run;
-    // The inputs that should be code page 932, looked at before the job runs.
-    std::vector<std::string> inputs;
     // A line (UTF-8) that follows the job's failure; none when empty.
     std::function<std::string()> failureHint;
     // --dir as given; empty without it.

@@ -49,8 +49,6 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kConvertExample);
     command->callback([args, &chosen] {
-        chosen.inputs = {args->statDb,
-                         ProgramFolder(args->dir) + std::string(mobconv::texts::kNameListFile)};
         chosen.dir = args->dir;
         chosen.run = [args](std::string& summary) {
             ConvertCounts counts;

@@ -4,6 +4,8 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "cli/cli_texts.h"
@@ -13,7 +15,6 @@
 #include "cli/language.h"
 #include "cli/messages.h"
 #include "cli/usage_errors.h"
-#include "cli/utf8_guess.h"
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
@@ -22,6 +23,7 @@
 #include "records/platform/folder_lock.h"
 #include "records/platform/separators.h"
 #include "records/platform/terminal.h"
+#include "records/text_input.h"
 
 namespace {
 
@@ -61,6 +63,17 @@ void TellAboutFolderLocks() {
             mobconv::TrimSystemText(systemText));
     };
     mobconv::fs::SetFolderLockNotices(notices);
+}
+
+// Each input that a job reads as UTF-8 is told once on stderr; the window
+// converts without a word.
+void TellAboutUtf8Inputs() {
+    // Shared, since the core copies the notice before each call.
+    auto told = std::make_shared<std::set<std::string>>();
+    mobconv::SetUtf8Notice([told](const std::string& path) {
+        if (!told->insert(path).second) return;
+        mobconv::cli::WriteDiagnostic(Say(texts::kReadAsUtf8, {mobconv::cli::PathInMessage(path)}));
+    });
 }
 
 // The message of the failure being handled: a file failure names its file
@@ -146,11 +159,10 @@ bool ReportMissingDir(const std::string& dir) {
     return true;
 }
 
-// Warns of inputs that look like UTF-8, runs the job, and reports it: the
-// summary and the closing message, or the failure and the command's hint.
+// Runs the job and reports it: the summary and the closing message, or the
+// failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
     if (ReportMissingDir(chosen.dir)) return kJobFailed;
-    for (const std::string& input : chosen.inputs) mobconv::cli::WarnIfUtf8(input);
     std::string summary;
     std::string closing;
     try {
@@ -207,6 +219,7 @@ int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
         mobconv::cli::UseLanguage(mobconv::cli::UserLanguage());
         TellAboutFolderLocks();
+        TellAboutUtf8Inputs();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();

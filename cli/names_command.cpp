@@ -23,7 +23,6 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kNamesExample);
     command->callback([args, &chosen] {
-        chosen.inputs = {args->source};
         chosen.dir = args->dir;
         chosen.run = [args](std::string& summary) {
             NameListCounts counts;

@@ -32,11 +32,7 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
     AddDirOption(*command, args->dir);
     AddCommonParts(*command, chosen, texts::kSurveyExample);
     command->callback([args, &chosen] {
-        chosen.inputs = {args->statDb};
         chosen.dir = args->dir;
-        for (const SurveyedFile& file : kSurveyedFiles) {
-            chosen.inputs.push_back(WithSeparator(args->databaseFolder) + std::string(file.name));
-        }
         chosen.run = [args](std::string& summary) {
             SurveyCounts counts;
             std::string closing = RunSurvey(

@@ -29,6 +29,21 @@ inline constexpr std::string_view kStreamWriteError =
     "\x83X\x83g\x83\x8A\x81[\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89"
     "\x81[";
 
+// A UTF-8 input whose character has no code page 932 form: the file's full
+// path, the line (from 1) and the code point in hex, four digits at least.
+// ファイル "%s". %s 行目の文字 U+%s はコードページ 932 にありません
+inline constexpr std::string_view kUnencodableCharacterError =
+    "\x83t\x83@\x83"
+    "C\x83\x8B \x22%s\x22. %s \x8Ds\x96\xDA\x82\xCC\x95\xB6\x8E\x9A U+%s "
+    "\x82\xCD\x83R\x81[\x83h\x83y\x81[\x83W 932 \x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// Bytes that are no UTF-8 in an input read as UTF-8 (one that starts with
+// the byte-order mark): the file's full path, the line and the bytes in hex.
+// ファイル "%s". %s 行目のバイト %s は UTF-8 として読めません
+inline constexpr std::string_view kInvalidUtf8Error =
+    "\x83t\x83@\x83"
+    "C\x83\x8B \x22%s\x22. %s \x8Ds\x96\xDA\x82\xCC\x83o\x83"
+    "C\x83g %s \x82\xCD UTF-8 \x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1";
+
 // Closing messages of the three jobs.
 // mob_jp.txtが作成されました
 inline constexpr std::string_view kNameListDone =

@@ -1,5 +1,6 @@
 #include "records/errors.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -19,12 +20,17 @@ std::string FileMessage(std::string_view templ, const std::string& path,
 }  // namespace
 
 std::string FillTemplate(std::string_view templ, std::string_view first, std::string_view second) {
+    return FillTemplate(templ, {first, second});
+}
+
+std::string FillTemplate(std::string_view templ, std::initializer_list<std::string_view> values) {
     std::string out;
-    out.reserve(templ.size() + first.size() + second.size());
-    int filled = 0;
+    out.reserve(templ.size() + 64);
+    const std::string_view* value = values.begin();
     for (std::size_t i = 0; i < templ.size(); ++i) {
-        if (filled < 2 && templ[i] == '%' && i + 1 < templ.size() && templ[i + 1] == 's') {
-            out += (filled++ == 0) ? first : second;
+        if (value != values.end() && templ[i] == '%' && i + 1 < templ.size() &&
+            templ[i + 1] == 's') {
+            out += *value++;
             ++i;
         } else {
             out += templ[i];
@@ -76,6 +82,27 @@ std::string MessageNaming(const Exception& failure, std::string_view shownPath) 
     const auto* file = dynamic_cast<const FileFailure*>(&failure);
     if (file == nullptr || file->Detail().messageTemplate.empty()) return failure.Message();
     return FillTemplate(file->Detail().messageTemplate, shownPath, file->Detail().cause);
+}
+
+std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t line,
+                                        char32_t codePoint) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+    return FillTemplate(texts::kUnencodableCharacterError,
+                        {Utf8ToCp932(fs::FullPath(path)), std::to_string(line), hex});
+}
+
+std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
+                               std::string_view bytes) {
+    std::string shown;
+    for (const char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+        if (!shown.empty()) shown += ' ';
+        shown += hex;
+    }
+    return FillTemplate(texts::kInvalidUtf8Error,
+                        {Utf8ToCp932(fs::FullPath(path)), std::to_string(line), shown});
 }
 
 std::string CaughtFailureMessage() {

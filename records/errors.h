@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,6 +92,11 @@ std::string MessageNaming(const Exception& failure, std::string_view shownPath);
 std::string ListIndexMessage(std::int32_t index);
 std::string FileOpenMessage(const std::string& path, std::string_view systemText);
 std::string FileCreateMessage(const std::string& path, std::string_view systemText);
+// A UTF-8 input's character that code page 932 lacks, and its bytes that are
+// no UTF-8 ("0xE3 0x81"), at a line counted from 1.
+std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t line,
+                                        char32_t codePoint);
+std::string InvalidUtf8Message(const std::string& path, std::uint64_t line, std::string_view bytes);
 
 // Drops every trailing byte 0x00-0x20 and every trailing "." from the end,
 // repeatedly, as the file messages want it.
@@ -99,6 +105,8 @@ std::string TrimSystemText(std::string_view text);
 // Fills the first and then the second "%s" of a template; the arguments are
 // never scanned for placeholders themselves.
 std::string FillTemplate(std::string_view templ, std::string_view first, std::string_view second);
+// The same for as many "%s" as there are values, in order.
+std::string FillTemplate(std::string_view templ, std::initializer_list<std::string_view> values);
 
 }  // namespace mobconv
 

@@ -11,6 +11,7 @@
 #include "records/file_system.h"
 #include "records/line_split.h"
 #include "records/record_scan.h"
+#include "records/text_input.h"
 
 namespace mobconv {
 namespace {
@@ -144,7 +145,7 @@ const LineIndex& TLineList::WholeLineIndex() const {
 }
 
 void TLineList::LoadLines(const std::string& path) {
-    fs::FileText text = fs::ReadText(path);
+    fs::FileText text = ReadInputText(path);
     TLineList loaded;
     try {
         loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));

@@ -1,13 +1,14 @@
-// The lines of a text file, read piece by piece through the line split. For
-// a job that goes through a large file once, from top to bottom: it holds one
-// piece of the file at a time instead of the whole text.
+// The lines of a text file, read piece by piece through the line split, as
+// code page 932 text (text_input.h). For a job that goes through a large
+// file once, from top to bottom: it holds one piece of the file at a time
+// instead of the whole text.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "records/file_system.h"
 #include "records/line_split.h"
+#include "records/text_input.h"
 
 namespace mobconv {
 
@@ -26,7 +27,7 @@ class LineReader {
     // after it; at the end of the file, marks the text complete.
     void ReadMore();
 
-    fs::InputFile file_;
+    InputText file_;
     std::size_t pieceSize_;
     std::string buffer_;
     std::size_t end_ = 0;  // end of the bytes read

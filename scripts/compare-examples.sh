@@ -21,6 +21,7 @@ run_jobs() { # BUILD COMMAND...
   local folder="$work/$build/表"
   mkdir -p "$folder/あ" "$folder/out"
   cp "$examples/mob_names.txt" "$folder/名前.txt"
+  cp "$examples/mob_names_utf8.txt" "$folder/名前8.txt"
   cp "$examples/mob_stat_db.txt" "$folder/能力.txt"
   cp "$examples/database/"*.txt "$folder/あ/"
   (
@@ -30,6 +31,11 @@ run_jobs() { # BUILD COMMAND...
     "$@" survey 能力.txt あ --dir out
     mv out/mobReport.txt out/mobReport_short.txt
     "$@" survey 能力.txt あ --full --dir out
+    # The UTF-8 copy of the name source gives the same name list.
+    mkdir utf8
+    "$@" names 名前8.txt --dir utf8
+    cmp out/mob_jp.txt utf8/mob_jp.txt
+    mv utf8/mob_jp.txt out/mob_jp_from_utf8.txt
   ) >"$work/$build.messages"
 }
 

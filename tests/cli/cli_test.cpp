@@ -105,9 +105,14 @@ const std::string kFullReport =
     Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth", "",
            kSlashes, Head("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
 
-// The same names in UTF-8, which the jobs take as code page 932 bytes all the same.
+// Names in UTF-8. 名 and 予 alone are UTF-8 by the detection rule: read as
+// code page 932, their last byte would pair with the line break. 名前 and 予備
+// are valid as both and so stay code page 932.
+constexpr std::string_view kMeiUtf8 = "名";
+constexpr std::string_view kMei = "\x96\xBC";
+constexpr std::string_view kYoUtf8 = "予";
+constexpr std::string_view kYo = "\x97\x5C";
 constexpr std::string_view kNamaeUtf8 = "名前";
-constexpr std::string_view kYobiUtf8 = "予備";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A word with a blank as the platform's shell quotes it: sh's single quotes,
@@ -117,11 +122,9 @@ std::string Quoted(std::string_view word) {
     return Cat({quote, word, quote});
 }
 
-std::string Utf8Warning(std::string_view path, std::string_view command) {
-    return Cat({"mobconv-cli: warning: ", path,
-                " looks like UTF-8, not code page 932; the job reads it as code page 932 all the "
-                "same. To convert it: ",
-                command, "\n"});
+// The notice for an input read as UTF-8, with its path as given.
+std::string Utf8Notice(std::string_view path) {
+    return Cat({"mobconv-cli: read ", path, " as UTF-8, converted to code page 932\n"});
 }
 
 // The summary lines on stderr.
@@ -216,39 +219,39 @@ std::vector<CommandCase> CommandCases() {
          "",
          "",
          {{"out/mobReport.txt", kShortReport}}},
-        // An input that looks like UTF-8 gets a warning; the job runs as ever.
+        // An input that is UTF-8 is told once and read as code page 932: the
+        // outputs are those of the code page 932 input.
         {"names_utf8_source",
+         {{"in/src.txt", Lines({Cat({"1,ALPHA,", kMeiUtf8})})}},
+         {"names", "in/src.txt"},
+         kNamesDone,
+         Utf8Notice("in/src.txt") + "mobconv-cli: records read: 1, names written: 1\n",
+         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kMei})})}}},
+        {"names_utf8_source_with_mark",
+         {{"in/my src.txt", Lines({Cat({kByteOrderMark, "1,ALPHA,", kNamaeUtf8})})}},
+         {"names", "in/my src.txt", "--quiet"},
+         "",
+         Utf8Notice("in/my src.txt"),
+         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
+        // Valid as both: read as code page 932, without a word.
+        {"names_source_valid_as_both",
          {{"in/src.txt", Lines({Cat({"1,ALPHA,", kNamaeUtf8})})}},
          {"names", "in/src.txt"},
          kNamesDone,
-         Utf8Warning("in/src.txt", "iconv -f UTF-8 -t CP932 -o in/src.txt.cp932 in/src.txt") +
-             "mobconv-cli: records read: 1, names written: 1\n",
+         "mobconv-cli: records read: 1, names written: 1\n",
          {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamaeUtf8})})}}},
-        {"names_utf8_source_with_mark_quoted",
-         {{"in/my src.txt", Lines({Cat({kByteOrderMark, "1,ALPHA,", kNamae})})}},
-         {"names", "in/my src.txt", "--quiet"},
-         "",
-         Utf8Warning("in/my src.txt",
-                     Cat({"tail -c +4 ", Quoted("in/my src.txt"), " | iconv -f UTF-8 -t CP932 -o ",
-                          Quoted("in/my src.txt"), ".cp932"})),
-         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
         {"convert_utf8_name_list",
-         {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kNamaeUtf8, kYobiUtf8)}},
+         {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kMeiUtf8, kYoUtf8)}},
          {"convert", "in/stat.txt", "--dir", "out"},
          kConvertDone,
-         Utf8Warning(ShownPath("out/mob_jp.txt"),
-                     ShownPath("iconv -f UTF-8 -t CP932 -o out/mob_jp.txt.cp932 out/mob_jp.txt")) +
-             std::string(kConvertSummary),
-         {{"out/mob_jp_stat_db.txt", Converted(kNamaeUtf8)}, {"out/Error.txt", Errors(kYobiUtf8)}}},
+         Utf8Notice(ShownPath("out/mob_jp.txt")) + std::string(kConvertSummary),
+         {{"out/mob_jp_stat_db.txt", Converted(kMei)}, {"out/Error.txt", Errors(kYo)}}},
         // The header line is never surveyed, so the findings stay the same.
         {"survey_utf8_database_file",
          Merge(survey, {{"db/summon_mob.txt", Lines({"//群れ,MOB", "LUNATIC,WOLF"})}}),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
          kReportDone,
-         Utf8Warning(
-             ShownPath("db/summon_mob.txt"),
-             ShownPath("iconv -f UTF-8 -t CP932 -o db/summon_mob.txt.cp932 db/summon_mob.txt")) +
-             SurveySummary("1"),
+         Utf8Notice(ShownPath("db/summon_mob.txt")) + SurveySummary("1"),
          {{"out/mobReport.txt", kShortReport}}},
     };
 }
@@ -372,6 +375,15 @@ std::vector<FailureCase> FailureCases() {
          "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% "
          "は開けません.\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
+        // A UTF-8 character that code page 932 lacks (é) fails the job: the
+        // notice comes first, and nothing is written.
+        {"names_character_outside_code_page",
+         Merge(earlier, {{"src.txt", Lines({"1,ALPHA,名", "2,BETA,caf\xC3\xA9"})}}),
+         {"names", "src.txt", "--dir", "out"},
+         Utf8Notice("src.txt") +
+             "mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 U+00E9 はコードページ 932 "
+             "にありません.\n",
+         {}},
         // Columns are the outer loop: the shortest record fails first.
         {"survey_record_too_short",
          Merge(earlier, morphTooShort),

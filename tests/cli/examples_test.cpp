@@ -7,6 +7,7 @@
 
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
+#include "tests/support/files.h"
 
 namespace mobconv::test {
 namespace {
@@ -138,6 +139,24 @@ TEST(ExamplesTest, AllThreeJobsGiveTheDescribedOutputs) {
     EXPECT_EQ(RunCli(full, out).status, 0);
     EXPECT_BYTES(scratch.Read("mobReport.txt").value_or(""), AsWritten(kFullReport));
     EXPECT_FALSE(scratch.Read("mob_jp_chk.txt").has_value());
+}
+
+// The UTF-8 copy of the name source is the codec's UTF-8 form of the code
+// page 932 one, and the names job reads it as that: the same name list, and
+// the notice on stderr.
+TEST(ExamplesTest, Utf8NameSourceGivesTheSameNameList) {
+    ScratchDir scratch;
+    const std::string examples = MOBCONV_EXAMPLES_DIR;
+    const std::string out = scratch.Path();
+    const std::string utf8Source = examples + "/mob_names_utf8.txt";
+    EXPECT_BYTES(ReadBytes(utf8Source), Cp932ToUtf8(ReadBytes(examples + "/mob_names.txt")));
+
+    const RunResult run = RunCli({"names", utf8Source, "--dir", out, "--quiet"}, out);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "mobconv-cli: read " + utf8Source + " as UTF-8, converted to code page 932\n");
+    EXPECT_BYTES(scratch.Read("mob_jp.txt").value_or(""), AsWritten(kNameList));
 }
 
 }  // namespace

@@ -157,11 +157,11 @@ std::vector<TextCase> TextCases() {
          {&kWriteFailed},
          false,
          4},
-        {"looks_like_utf8",
+        {"read_as_utf8",
          {{"src.txt", "1,ALPHA,\xE5\x90\x8D\r\n"}},
          {"names", "src.txt", "-q"},
          0,
-         {&kLooksLikeUtf8}},
+         {&kReadAsUtf8}},
     };
 }
 

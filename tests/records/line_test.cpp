@@ -41,7 +41,6 @@ const SplitCase kSplitCases[] = {
     {"LoneLfAtEnd", "a\n"sv, {"a"}},
     {"LoneCrAtEnd", "a\r"sv, {"a"}},
     {"OnlyLfCr", "\n\r"sv, {"", ""}},
-    {"ByteOrderMarkStays", "\xEF\xBB\xBFz\r\nb"sv, {"\xEF\xBB\xBFz", "b"}},
     // 表 (0x95 0x5C) and ソ (0x83 0x5C): the line split is byte-wise, and no
     // break byte can be a second byte.
     {"ShiftJisKeptWhole",
@@ -86,6 +85,15 @@ TEST_P(LineSplit, LineReaderGivesTheSameLines) {
         while (reader.Next(line)) lines.emplace_back(line);
         EXPECT_LINES(c.lines, lines);
     }
+}
+
+// The split of a text is byte-wise: a byte-order mark stays at the front of
+// the first line. (A file that starts with one is read as UTF-8 and loses it:
+// text_input_test.cpp.)
+TEST(LineSplitOfText, ByteOrderMarkStays) {
+    TLineList list;
+    list.SplitLines("\xEF\xBB\xBFz\r\nb"sv);
+    EXPECT_LINES((std::vector<std::string>{"\xEF\xBB\xBFz", "b"}), LinesOf(list));
 }
 
 TEST_P(LineSplit, SplittingTheJoinGivesTheLinesBack) {

@@ -16,6 +16,7 @@
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
+#include "records/errors.h"
 #include "records/line_list.h"
 #include "reliability_support.h"
 #include "tests/support/line_lists.h"
@@ -169,6 +170,8 @@ constexpr NameListCase kNameListCases[] = {
     {"lead_byte_before_quote_unclosed", "1,\"A\x82\",b\r\n", "ALPHA=earlier\r\n",
      "EStringListError"},
     {"lead_byte_before_equals", "1,A\x82=B,c\r\n", "A\x82=B=c\r\n", "success"},
+    // A byte-order mark makes the file UTF-8 and goes; another one later in
+    // the text is U+FEFF, which code page 932 lacks.
     {"utf8_bom",
      "\xEF\xBB\xBF"
      "1,A,b\r\n",
@@ -177,10 +180,15 @@ constexpr NameListCase kNameListCases[] = {
      "\xEF\xBB\xBF,A,b\r\n"
      "2,\xEF\xBB\xBF"
      "B,c\r\n",
-     "A=b\r\n\xEF\xBB\xBF"
-     "B=c\r\n",
-     "success"},
-    {"utf8_text", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "A=\xE5\x90\x8D\xE5\x89\x8D\r\n", "success"},
+     "ALPHA=earlier\r\n", "EFOpenError"},
+    // 名前 in UTF-8 is also ordinary code page 932 text (three kanji): it stays
+    // code page 932, byte for byte.
+    {"utf8_text_valid_as_both", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n",
+     "A=\xE5\x90\x8D\xE5\x89\x8D\r\n", "success"},
+    // 名 in UTF-8 is not: read as code page 932 its last byte would take the
+    // comma after it as a second byte. Converted, the comma stays a comma.
+    {"utf8_text_before_comma", "1,A,\xE5\x90\x8D,b\r\n", "A=\x96\xBC\r\n", "success"},
+    {"utf8_name_before_comma", "1,\xE5\x90\x8D,b,c\r\n", "\x96\xBC=b\r\n", "success"},
 };
 
 class NameListInput : public ::testing::TestWithParam<NameListCase> {};
@@ -210,14 +218,31 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-// A byte-order mark is three ordinary bytes: on a stat database line it stays
-// in field 0; on the name list's first line it becomes part of that name,
-// which then matches no record and is listed as unused.
-TEST(Utf8Bom, ConverterKeepsTheBytes) {
+// A byte-order mark makes an input UTF-8: the converter reads the stat
+// database and the name list as their code page 932 forms. The mark followed
+// by bytes that are no UTF-8 (code page 932 text) fails the job, naming the
+// line, and writes nothing.
+TEST(Utf8Bom, ConverterReadsMarkedFilesAsUtf8) {
     ScratchDir scratch;
     WriteFile(scratch / "stat.txt",
               "\xEF\xBB\xBF"
               "1,A,Name\r\n2,B,Other\r\n");
+    WriteFile(scratch / "mob_jp.txt",
+              "\xEF\xBB\xBF"
+              "B=x\r\nA=\xE5\x90\x8D\xE5\x89\x8D\r\n");
+
+    const Outcome outcome = RunJob([&] { ConvertStatDb(scratch / "stat.txt", scratch.Folder()); });
+
+    EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
+    EXPECT_BYTES("1,A,\"" + std::string(kNamae) + "\"\r\n2,B,\"x\"\r\n",
+                 ReadFile(scratch / "mob_jp_stat_db.txt").value_or("<missing>"));
+    EXPECT_BYTES(Lines({kSlashes, kStatDbHead, kSlashes, "", kSlashes, kNameListHead, kSlashes}),
+                 ReadFile(scratch / "Error.txt").value_or("<missing>"));
+}
+
+TEST(Utf8Bom, MarkBeforeCodePage932FailsTheJob) {
+    ScratchDir scratch;
+    WriteFile(scratch / "stat.txt", "1,A,Name\r\n");
     WriteFile(scratch / "mob_jp.txt",
               "\xEF\xBB\xBF"
               "B=x\r\nA=" +
@@ -225,17 +250,10 @@ TEST(Utf8Bom, ConverterKeepsTheBytes) {
 
     const Outcome outcome = RunJob([&] { ConvertStatDb(scratch / "stat.txt", scratch.Folder()); });
 
-    EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
-    EXPECT_BYTES(
-        "\xEF\xBB\xBF"
-        "1,A,\"" +
-            std::string(kNamae) + "\"\r\n2,B,\"Other\"\r\n",
-        ReadFile(scratch / "mob_jp_stat_db.txt").value_or("<missing>"));
-    EXPECT_BYTES(Lines({kSlashes, kStatDbHead, kSlashes, "2,B,\"Other\"", "", kSlashes,
-                        kNameListHead, kSlashes,
-                        "\xEF\xBB\xBF"
-                        "B=x"}),
-                 ReadFile(scratch / "Error.txt").value_or("<missing>"));
+    EXPECT_EQ("EFOpenError", outcome.failure);
+    EXPECT_BYTES(InvalidUtf8Message(scratch / "mob_jp.txt", 2, "\x96"), outcome.message);
+    EXPECT_FALSE(ReadFile(scratch / "mob_jp_stat_db.txt").has_value());
+    EXPECT_FALSE(ReadFile(scratch / "Error.txt").has_value());
 }
 
 enum class Kind { Folder, Fifo, Device };

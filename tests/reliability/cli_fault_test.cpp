@@ -143,6 +143,22 @@ TEST(CliFault, NoDescriptorLeft) {
 
 TEST(CliFault, NoConverter) { RunCases(Fault::ConverterUnavailable); }
 
+// Without the converter the code page's characters are unknown: a UTF-8
+// input without a byte-order mark is then read as code page 932, as it is,
+// rather than judged on tables that the converter could not fill.
+TEST(CliFault, NoConverterReadsUnmarkedUtf8AsCodePage932) {
+    ScratchDir scratch;
+    WriteFiles(scratch.Path() + "/", {{"src.txt", "1,A,\xE5\x90\x8D\r\n"}});
+    ProgramRun run(MOBCONV_CLI_PATH, {"names", "src.txt", "--dir", ".", "--quiet"}, scratch.Path(),
+                   TestEnvironment(), [] { HideConversionModules(); });
+    const ProgramEnd end = run.Finish();
+    if (end.status == 125) GTEST_SKIP() << end.err;
+    EXPECT_EQ(0, end.status) << end.err;
+    EXPECT_EQ("", end.err);
+    EXPECT_FILES((Files{{"src.txt", "1,A,\xE5\x90\x8D\r\n"}, {"mob_jp.txt", "A=\xE5\x90\x8D\r\n"}}),
+                 Snapshot(scratch.Path()));
+}
+
 // The command line waits for the job that holds the folder, says so once,
 // and then does its job.
 TEST(CliFolderLock, SaysOnceThatItWaits) {

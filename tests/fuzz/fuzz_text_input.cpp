@@ -1,0 +1,102 @@
+// The reading of inputs as code page 932 text: the judge gives the same
+// verdict however a text is cut into pieces; a UTF-8 text converts to no more
+// bytes than it had, or fails with the core's failure; and the whole-file
+// reader and the piecewise one, in pieces of a size the input chooses, give
+// the same text or the same failure.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "records/errors.h"
+#include "records/input_encoding.h"
+#include "records/line_split.h"
+#include "records/text_input.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+// One file per process, in memory where the machine offers it.
+const std::string& ScratchFile() {
+    static const std::string path = [] {
+        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/mobconv-fuzz-text-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        FUZZ_CHECK(fd >= 0);
+        ::close(fd);
+        return pattern;
+    }();
+    return path;
+}
+
+struct Reading {
+    std::string text;
+    std::string failure;  // the message, when it failed
+};
+
+template <class Read>
+Reading Catching(Read&& read) {
+    Reading reading;
+    try {
+        reading.text = read();
+    } catch (const mobconv::EFOpenError& failure) {
+        reading.failure = failure.Message();
+    }
+    return reading;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    // The first byte chooses the cut and the piece size; the rest is the file.
+    const std::size_t choice = data[0];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string_view text = bytes.substr(0, mobconv::TextLength(bytes));
+
+    mobconv::EncodingJudge whole;
+    whole.Add(text);
+    const std::size_t cut = choice % (text.size() + 1);
+    mobconv::EncodingJudge pieces;
+    pieces.Add(text.substr(0, cut));
+    pieces.Add(text.substr(cut));
+    FUZZ_CHECK(whole.IsUtf8() == pieces.IsUtf8());
+    FUZZ_CHECK(whole.CertainlyCp932() == pieces.CertainlyCp932());
+
+    std::string converted(text);
+    try {
+        mobconv::Utf8Converter converter("fuzz.txt");
+        const mobconv::Utf8Converter::Step step =
+            converter.Convert(converted.data(), converted.size(), converted.data(), true);
+        FUZZ_CHECK(step.read == converted.size());
+        FUZZ_CHECK(step.written <= step.read);
+    } catch (const mobconv::EFOpenError&) {
+    }
+
+    {
+        std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        FUZZ_CHECK(out.good());
+    }
+    const Reading read = Catching([&] {
+        const mobconv::fs::FileText file = mobconv::ReadInputText(ScratchFile());
+        return std::string(file.bytes.data(), file.size);
+    });
+    const std::size_t piece = 1 + choice % 17;
+    const Reading inPieces = Catching([&] {
+        mobconv::InputText input(ScratchFile());
+        std::string all;
+        std::string buffer(piece, '\0');
+        for (std::size_t got; (got = input.Read(buffer.data(), piece)) != 0;) {
+            all.append(buffer, 0, got);
+        }
+        return all.substr(0, mobconv::TextLength(all));
+    });
+    FUZZ_CHECK(read.failure == inPieces.failure);
+    FUZZ_CHECK(read.text == inPieces.text);
+    return 0;
+}

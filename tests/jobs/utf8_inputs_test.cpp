@@ -1,0 +1,200 @@
+// Every input of every job saved as UTF-8 instead of code page 932: each
+// job's outputs are byte for byte those of the code page 932 original; a
+// character that code page 932 lacks, and a byte-order mark before code page
+// 932 bytes, fail the job naming the file and the line, and leave the
+// earlier outputs as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job_test_support.h"
+#include "jobs/name_list_builder.h"
+#include "jobs/stat_converter.h"
+#include "jobs/survey.h"
+#include "records/errors.h"
+#include "records/platform/cp932.h"
+
+namespace mobconv::test {
+namespace {
+
+// The inputs, written here in UTF-8 for reading and stored as code page 932.
+// Each has 名 before a comma or a line break, which keeps its UTF-8 form
+// from being ordinary code page 932 text, and 名 is its first non-ASCII
+// character.
+constexpr std::string_view kNameSource =
+    "1,ALPHA,名,5\n2,BETA,ソード\n3,GAMMA,表・～\n\n4,DELTA,ｱｲｳ\n";
+constexpr std::string_view kStatDbInput =
+    "1,ALPHA,Alpha,名,5\n2,BETA,Beta Two,6\n3,GAMMA,表,表,7\n4,EPS,Eps,8\n";
+constexpr std::string_view kNameListInput = "ALPHA=名\nBETA=ソード\nGAMMA=予備\nSPARE=①Ⅰ\n";
+constexpr std::string_view kSurveyStatDb = "1001,PORING,名\n1002,名前,Poring\n1003,ｱｲｳ,x\n";
+constexpr std::string_view kDatabaseFile =
+    "//名,見出し\nPORING,名前,表,ソード,ｱｲｳ,PORING\n表,名前,名前,名前,名前,名前\n";
+constexpr std::string_view kCheckListInput = "PORING=名\n名前=Poring\n";
+
+// The lines as a file holds them: code page 932, CR LF.
+std::string AsCp932(std::string_view utf8) {
+    std::string crlf;
+    for (const char c : utf8) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return Utf8ToCp932(crlf);
+}
+
+std::uint64_t LineCount(std::string_view text) {
+    std::uint64_t lines = 0;
+    for (const char c : text) lines += c == '\n';
+    return lines;
+}
+
+// One job, with every input it reads and the outputs it writes.
+struct Job {
+    std::string name;
+    std::map<std::string, std::string> inputs;  // relative path -> UTF-8 text
+    std::vector<std::string> outputs;
+    std::function<void(const ScratchDir&)> run;
+};
+
+std::vector<Job> Jobs() {
+    std::map<std::string, std::string> database;
+    for (const DatabaseFile& file : kDatabaseFiles) {
+        database["db/" + std::string(file.name)] = std::string(kDatabaseFile);
+    }
+    std::map<std::string, std::string> survey = database;
+    survey["in/stat.txt"] = std::string(kSurveyStatDb);
+    std::map<std::string, std::string> surveyStep = database;
+    surveyStep["mob_jp_chk.txt"] = std::string(kCheckListInput);
+    return {
+        {"names",
+         {{"in/src.txt", std::string(kNameSource)}},
+         {"mob_jp.txt"},
+         [](const ScratchDir& dir) { MakeNameList(dir / "in/src.txt", dir.Folder()); }},
+        {"convert",
+         {{"in/stat.txt", std::string(kStatDbInput)}, {"mob_jp.txt", std::string(kNameListInput)}},
+         {"mob_jp_stat_db.txt", "Error.txt"},
+         [](const ScratchDir& dir) { ConvertStatDb(dir / "in/stat.txt", dir.Folder()); }},
+        {"survey",
+         survey,
+         {"mobReport.txt"},
+         [](const ScratchDir& dir) {
+             RunSurvey(dir / "in/stat.txt", dir / "db/", dir.Folder(), ReportMode::Full);
+         }},
+        {"survey_step",
+         surveyStep,
+         {"mobReport.txt"},
+         [](const ScratchDir& dir) {
+             SurveyDatabase(dir / "db/", dir.Folder(), ReportMode::Full);
+         }},
+    };
+}
+
+// How one input is saved instead of as code page 932, and what then comes.
+struct FileKind {
+    std::string name;
+    std::function<std::string(std::string_view utf8)> bytes;
+    bool fails;
+};
+
+const FileKind kKinds[] = {
+    {"utf8", [](std::string_view utf8) { return Cp932ToUtf8(AsCp932(utf8)); }, false},
+    {"utf8_with_mark",
+     [](std::string_view utf8) { return "\xEF\xBB\xBF" + Cp932ToUtf8(AsCp932(utf8)); }, false},
+    {"utf8_outside_cp932",
+     [](std::string_view utf8) { return Cp932ToUtf8(AsCp932(utf8)) + "9,caf\xC3\xA9,1\r\n"; },
+     true},
+    {"mark_then_cp932", [](std::string_view utf8) { return "\xEF\xBB\xBF" + AsCp932(utf8); }, true},
+};
+
+// The message of a failing kind for an input.
+std::string FailureOf(const FileKind& kind, const std::string& path, std::string_view utf8) {
+    if (kind.name == "utf8_outside_cp932") {
+        return UnencodableCharacterMessage(path, LineCount(utf8) + 1, 0xE9);
+    }
+    // The first non-ASCII character, 名 (0x96 0xBC), whose 0x96 is no UTF-8.
+    const std::size_t at = utf8.find("名");
+    return InvalidUtf8Message(path, LineCount(utf8.substr(0, at)) + 1, "\x96");
+}
+
+Files OutputsOf(const ScratchDir& dir, const Job& job) {
+    Files outputs;
+    for (const std::string& name : job.outputs) {
+        outputs[name] = dir.Read(name).value_or("<missing>");
+    }
+    return outputs;
+}
+
+void WriteInputs(const ScratchDir& dir, const Job& job) {
+    for (const auto& [name, utf8] : job.inputs) dir.Write(name, AsCp932(utf8));
+}
+
+TEST(Utf8Inputs, EveryJobReadsEveryInputAsItsCodePage932Original) {
+    for (const Job& job : Jobs()) {
+        ScratchDir original;
+        WriteInputs(original, job);
+        const Outcome baseline = RunJob([&] { job.run(original); });
+        ASSERT_EQ("success", baseline.failure) << job.name << ": " << Hex(baseline.message);
+        const Files expected = OutputsOf(original, job);
+
+        for (const auto& [input, utf8] : job.inputs) {
+            for (const FileKind& kind : kKinds) {
+                SCOPED_TRACE(job.name + ", " + input + ", " + kind.name);
+                ScratchDir dir;
+                WriteInputs(dir, job);
+                for (const std::string& output : job.outputs) dir.Write(output, "earlier\r\n");
+                dir.Write(input, kind.bytes(utf8));
+
+                const Outcome outcome = RunJob([&] { job.run(dir); });
+
+                if (kind.fails) {
+                    EXPECT_EQ("EFOpenError", outcome.failure);
+                    EXPECT_BYTES(FailureOf(kind, dir / input, utf8), outcome.message);
+                    for (const auto& [name, bytes] : OutputsOf(dir, job)) {
+                        EXPECT_BYTES("earlier\r\n", bytes) << name;
+                    }
+                } else {
+                    EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
+                    EXPECT_FILES(expected, OutputsOf(dir, job));
+                }
+            }
+        }
+    }
+}
+
+// Sources that are read as code page 932: ASCII only, bytes that are valid as
+// both encodings, and UTF-8 with a byte that is no UTF-8. The name list keeps
+// their bytes as they are.
+struct KeptCase {
+    const char* name;
+    std::string_view source;
+    std::string_view nameList;
+};
+
+const KeptCase kKeptCases[] = {
+    {"ascii_only", "1,A,Name\r\n", "A=Name\r\n"},
+    // 名前 in UTF-8, and three kanji of code page 932.
+    {"valid_as_both", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "A=\xE5\x90\x8D\xE5\x89\x8D\r\n"},
+    // ﾃｩ in code page 932, é in UTF-8.
+    {"halfwidth_pairs_valid_as_both", "1,A,\xC3\xA9\r\n", "A=\xC3\xA9\r\n"},
+    // 名 in UTF-8, then 名 in code page 932 (0x96 is no UTF-8): the first
+    // record's 0x8D takes the comma, as the code page 932 rules read it.
+    {"invalid_utf8", "1,A,\xE5\x90\x8D,x\r\n2,B,\x96\xBC\r\n",
+     "A=\xE5\x90\x8D,x\r\nB=\x96\xBC\r\n"},
+};
+
+TEST(Utf8Inputs, SourcesReadAsCodePage932KeepTheirBytes) {
+    for (const KeptCase& c : kKeptCases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.Write("src.txt", c.source);
+        const Outcome outcome = RunJob([&] { MakeNameList(dir / "src.txt", dir.Folder()); });
+        EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
+        EXPECT_BYTES(c.nameList, dir.Read("mob_jp.txt").value_or("<missing>"));
+    }
+}
+
+}  // namespace
+}  // namespace mobconv::test
