@@ -1,16 +1,20 @@
-// A job ended by a signal while one of its temporary files exists (held at
-// the rename of each output in turn): SIGINT, SIGTERM and SIGHUP leave no
-// stray file and every old output whole; after SIGKILL the temporary file
-// stays, and the next job in the folder removes it, and only it.
+// A job ended by a signal at each step of the save of each output in turn
+// (the temporary file made, written, flushed, renamed; the signal comes from
+// the file seam's call table): SIGINT, SIGTERM and SIGHUP leave no stray file
+// and every output whole, old or new; a signal during the rename waits for
+// its end. After SIGKILL at the rename the temporary file stays, and the next
+// job in the folder removes it, and only it.
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "job_table.h"
 #include "process_support.h"
-#include "records/file_system.h"
+#include "records/paths.h"
 #include "records/temporary_names.h"
+#include "tests/support/file_call_faults.h"
 
 namespace mobconv::reliability {
 namespace {
@@ -27,10 +31,25 @@ constexpr SignalRow kSignals[] = {
     {SIGKILL, "KillThenRunAgain"},
 };
 
+// The steps of one save, by the call that the seam makes for it.
+struct StepRow {
+    std::string_view call;
+    std::string_view name;
+    bool renamed;  // whether the new output is in place after a signal here
+};
+
+constexpr StepRow kSteps[] = {
+    {"open", "Create", false},
+    {"write", "Write", false},
+    {"fsync", "Flush", false},
+    {"rename", "Rename", true},
+};
+
 struct Case {
     std::string name;
     const JobKind* job;
-    std::size_t output;  // the rename at which the signal comes
+    std::size_t output;  // the save at which the signal comes
+    const StepRow* step;
     const SignalRow* signal;
 };
 
@@ -40,25 +59,29 @@ std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const JobKind& job : JobKinds()) {
         for (std::size_t i = 0; i < job.writes.size(); ++i) {
-            for (const SignalRow& signal : kSignals) {
-                cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) + "_" +
-                                     std::string(signal.name),
-                                 &job, i, &signal});
+            for (const StepRow& step : kSteps) {
+                for (const SignalRow& signal : kSignals) {
+                    // SIGKILL cannot wait: only at the rename, where it
+                    // leaves the one temporary file.
+                    if (signal.signal == SIGKILL && !step.renamed) continue;
+                    cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) +
+                                         "_" + std::string(step.name) + "_" +
+                                         std::string(signal.name),
+                                     &job, i, &step, &signal});
+                }
             }
         }
     }
     return cases;
 }
 
-// Set in the child before the job runs.
-std::string signalAt;  // the output at whose rename the signal comes
-int signalToRaise = 0;
-
-void RaiseAtRename(const std::string& target) {
-    if (target.size() >= signalAt.size() &&
-        target.compare(target.size() - signalAt.size(), signalAt.size(), signalAt) == 0) {
-        ::raise(signalToRaise);
-    }
+// Whether the call is the step's call in the save of `output`: the rename
+// names the output, the other calls its temporary file.
+bool IsStepOf(const StepRow& step, std::string_view call, const std::string& path,
+              const std::string& output) {
+    if (call != step.call) return false;
+    const std::string name = path.substr(PosixFolderLength(path));
+    return step.renamed ? name == output : IsTemporaryNameOf(name, output);
 }
 
 // Hidden files a user keeps beside the outputs, with names close to those of
@@ -91,17 +114,21 @@ TEST_P(InterruptTest, LeavesNoStrayFileAndEveryOldOutputWhole) {
     const Files before = With(EarlierRun(), Bystanders());
     WriteFiles(layout.app, before);
 
+    std::unique_ptr<test::FaultyFileCalls> calls;
     JobChild child(
         [&] {
-            signalAt = "/" + output;
-            signalToRaise = c.signal->signal;
-            fs::SetCommitHook(RaiseAtRename);
+            calls = std::make_unique<test::FaultyFileCalls>(
+                std::vector<test::CallFault>{},
+                [&](std::string_view call, const std::string& path) {
+                    if (IsStepOf(*c.step, call, path, output)) ::raise(c.signal->signal);
+                });
         },
         [&] { return job.run(layout); });
     EXPECT_EQ("signal " + std::to_string(c.signal->signal), child.Wait().failure);
 
     Files expected = before;
-    for (std::size_t i = 0; i < c.output; ++i) {
+    const std::size_t renamed = c.step->renamed && c.signal->signal != SIGKILL ? 1 : 0;
+    for (std::size_t i = 0; i < c.output + renamed; ++i) {
         const std::string done(job.writes[i]);
         expected[done] = good.outputs.at(done);
     }

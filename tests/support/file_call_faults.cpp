@@ -1,0 +1,104 @@
+#include "tests/support/file_call_faults.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace mobconv::test {
+namespace {
+
+struct Armed {
+    CallFault fault;
+    unsigned seen = 0;
+};
+
+struct State {
+    std::vector<Armed> faults;
+    CallObserver observer;
+    std::map<std::string, unsigned, std::less<>> counts;
+    std::map<long long, std::string> paths;
+    unsigned long waited = 0;
+};
+
+// Calls may come from the console handler's thread too.
+std::recursive_mutex mutex;
+State* state = nullptr;
+
+}  // namespace
+
+FaultyFileCalls::FaultyFileCalls(std::vector<CallFault> faults, CallObserver observer) {
+    const std::lock_guard held(mutex);
+    if (state != nullptr) throw std::logic_error("faulty file calls are in use already");
+    state = new State;
+    for (const CallFault& fault : faults) state->faults.push_back({fault});
+    state->observer = std::move(observer);
+    calls_detail::InstallWrappers();
+}
+
+FaultyFileCalls::~FaultyFileCalls() {
+    const std::lock_guard held(mutex);
+    calls_detail::RestoreCalls();
+    delete state;
+    state = nullptr;
+}
+
+unsigned FaultyFileCalls::Count(std::string_view call) const {
+    const std::lock_guard held(mutex);
+    const auto found = state->counts.find(call);
+    return found == state->counts.end() ? 0 : found->second;
+}
+
+unsigned long FaultyFileCalls::WaitedMs() const {
+    const std::lock_guard held(mutex);
+    return state->waited;
+}
+
+namespace calls_detail {
+
+long Before(std::string_view call, const std::string& path) {
+    CallObserver observer;
+    {
+        const std::lock_guard held(mutex);
+        if (state == nullptr) return 0;
+        observer = state->observer;
+    }
+    // Outside the lock: an observer may end the process or wait for another thread.
+    if (observer) observer(call, path);
+    const std::lock_guard held(mutex);
+    if (state == nullptr) return 0;
+    ++state->counts[std::string(call)];
+    for (Armed& armed : state->faults) {
+        const CallFault& fault = armed.fault;
+        if (fault.call != call) continue;
+        if (!fault.pathEnd.empty() && !path.ends_with(fault.pathEnd)) continue;
+        const unsigned seen = armed.seen++;
+        if (seen < fault.after) continue;
+        if (fault.times == kEveryTime || seen < fault.after + fault.times) return fault.code;
+    }
+    return 0;
+}
+
+void AddWait(unsigned long ms) {
+    const std::lock_guard held(mutex);
+    if (state != nullptr) state->waited += ms;
+}
+
+void Opened(long long handle, const std::string& path) {
+    const std::lock_guard held(mutex);
+    if (state != nullptr) state->paths[handle] = path;
+}
+
+void Closed(long long handle) {
+    const std::lock_guard held(mutex);
+    if (state != nullptr) state->paths.erase(handle);
+}
+
+std::string PathOf(long long handle) {
+    const std::lock_guard held(mutex);
+    if (state == nullptr) return {};
+    const auto found = state->paths.find(handle);
+    return found == state->paths.end() ? std::string() : found->second;
+}
+
+}  // namespace calls_detail
+}  // namespace mobconv::test

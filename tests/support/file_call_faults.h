@@ -1,0 +1,65 @@
+// The file seam's system-call table (records/platform/file_calls_*.h) with
+// chosen calls made to fail, and every call watched: for the tests of what a
+// save or a read does when the system refuses it halfway, on both systems.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mobconv::test {
+
+inline constexpr unsigned kEveryTime = 0;
+// For a write: the call reports success with nothing written.
+inline constexpr long kWriteNothing = -1;
+
+// One call of the table made to fail. The call by its member's name in the
+// table ("rename", "replaceFile", "writeFile", ...); `code` the errno value
+// or GetLastError() code that it fails with.
+struct CallFault {
+    std::string_view call;
+    long code;
+    unsigned after = 0;  // matching calls that pass first
+    unsigned times = 1;  // failures then; kEveryTime: every later call
+    // Only calls on a path (or on a handle opened by a path) that ends so;
+    // empty for any.
+    std::string_view pathEnd = {};
+};
+
+// Called before every call of the table that a fault could match, with the
+// call's name and its path (UTF-8, as the test support sees it; for a
+// rename or a replace the target's); before the faults are asked.
+using CallObserver = std::function<void(std::string_view call, const std::string& path)>;
+
+// While alive, the seam makes its calls through the faults and the observer;
+// the table in use before comes back at the end. Waits between the tries of
+// a held file (Windows) are counted, not slept.
+class FaultyFileCalls {
+  public:
+    explicit FaultyFileCalls(std::vector<CallFault> faults, CallObserver observer = {});
+    ~FaultyFileCalls();
+    FaultyFileCalls(const FaultyFileCalls&) = delete;
+    FaultyFileCalls& operator=(const FaultyFileCalls&) = delete;
+
+    // How many times `call` was made, failed ones included.
+    unsigned Count(std::string_view call) const;
+    // The milliseconds that the seam asked to wait, in all.
+    unsigned long WaitedMs() const;
+};
+
+namespace calls_detail {
+// For the platform's wrappers: runs the observer, counts the call and gives
+// the code of the fault that it meets, or 0.
+long Before(std::string_view call, const std::string& path);
+void AddWait(unsigned long ms);
+// The path that a handle or descriptor was opened by, kept from open to close.
+void Opened(long long handle, const std::string& path);
+void Closed(long long handle);
+std::string PathOf(long long handle);
+// Puts the wrappers' table in, or the saved one back.
+void InstallWrappers();
+void RestoreCalls();
+}  // namespace calls_detail
+
+}  // namespace mobconv::test
