@@ -35,6 +35,8 @@ std::function<void(const std::string&)>& WaitNotice() {
     return notice;
 }
 
+SystemError ErrorOf(DWORD code) { return SystemError::OfCode(static_cast<long>(code)); }
+
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 std::intptr_t ValueOf(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
 
@@ -95,7 +97,7 @@ HANDLE OpenHeld(const std::wstring& path, const std::string& shown, DWORD access
             Calls().createFile(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return handle;
         const DWORD code = ::GetLastError();
-        if (!tries.Again(code, path)) throw SystemError::OfCode(code);
+        if (!tries.Again(code, path)) throw ErrorOf(code);
     }
 }
 
@@ -284,7 +286,7 @@ std::size_t ReadingFile::Read(char* into, std::size_t size) {
         if (Calls().readFile(HandleOf(handle_), into, want, &n, nullptr)) return n;
         const DWORD code = ::GetLastError();
         if (code != ERROR_LOCK_VIOLATION || !tries.Again(code, {})) {
-            throw SystemError::OfCode(code);
+            throw ErrorOf(code);
         }
     }
 }
@@ -306,7 +308,7 @@ ReplacingFile::ReplacingFile(const std::string& path)
     }
     // A folder that lets the user write the file but make none beside it:
     // the file is written in place, as a plain overwrite would.
-    if (error != ERROR_ACCESS_DENIED || !Exists(target)) throw SystemError::OfCode(error);
+    if (error != ERROR_ACCESS_DENIED || !Exists(target)) throw ErrorOf(error);
     handle_ = ValueOf(OpenHeld(target, target_, GENERIC_WRITE, FILE_SHARE_READ, 0));
     inPlace_ = true;
 }
@@ -387,7 +389,7 @@ void ReplacingFile::Rename() {
     // place; else it may hold the only copy of the new text.
     if (after == AfterFailure::kOldInPlace) RemoveIfThere(names.temp);
     temp_.clear();
-    throw SystemError::OfCode(error);
+    throw ErrorOf(error);
 }
 
 // A replace that failed halfway may have left the only copies of an output

@@ -18,6 +18,7 @@
 #include "records/platform/wide_text_win32.h"
 #include "records/temporary_names.h"
 #include "tests/support/bytes.h"
+#include "tests/support/file_call_faults.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
@@ -244,9 +245,10 @@ TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
     EXPECT_EQ(Names{}, dir.Names());
 }
 
-// The names in the target's folder just before the rename, by the commit hook.
+// The names in the target's folder just before the replace.
 Names namesAtCommit;
-void ListFolderAtCommit(const std::string& target) {
+void ListFolderAtCommit(std::string_view call, const std::string& target) {
+    if (call != "replaceFile") return;
     namesAtCommit = test::NamesIn(target.substr(0, Utf8WindowsFolderLength(target)));
 }
 
@@ -258,9 +260,10 @@ TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
         ScratchDir dir;
         const std::string path = dir / name;
         WriteFile(path, "old\r\n");
-        fs::SetCommitHook(ListFolderAtCommit);
-        ListOf({"new"}).SaveLines(path);
-        fs::SetCommitHook(nullptr);
+        {
+            const test::FaultyFileCalls calls({}, ListFolderAtCommit);
+            ListOf({"new"}).SaveLines(path);
+        }
         ASSERT_EQ(2U, namesAtCommit.size());
         const std::string& temp = namesAtCommit[0] == name ? namesAtCommit[1] : namesAtCommit[0];
         EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
@@ -289,7 +292,7 @@ TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
     EXPECT_EQ(kept, left);
 }
 
-// Ctrl+Break while a save waits to rename (the commit hook sends it): the
+// Ctrl+Break while a save waits to rename (the call table sends it): the
 // console handler removes the temporary file and the system ends the process
 // as it would have; the old file stays. The save runs in a child, this test
 // program again with a console and a process group of its own, so that the
@@ -299,7 +302,8 @@ constexpr wchar_t kBreakChild[] = L"MOBCONV_TEST_BREAK_CHILD";
 constexpr DWORD kNoConsole = 77;
 constexpr DWORD kNotEnded = 78;
 
-void BreakAtCommit(const std::string&) {
+void BreakAtCommit(std::string_view call, const std::string&) {
+    if (call != "flushFileBuffers") return;
     if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, ::GetCurrentProcessId())) {
         ::ExitProcess(kNoConsole);
     }
@@ -310,7 +314,7 @@ void BreakAtCommit(const std::string&) {
 TEST(SaveLinesOnWindows, ConsoleBreakRemovesTheTemporaryFile) {
     wchar_t child[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(kBreakChild, child, MAX_PATH) > 0) {
-        fs::SetCommitHook(BreakAtCommit);
+        const test::FaultyFileCalls calls({}, BreakAtCommit);
         ListOf({"new"}).SaveLines(win32::Narrow(child));
         ::ExitProcess(kNotEnded);
     }

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "records/temporary_names.h"
+
 namespace mobconv::test {
 namespace {
 
@@ -54,8 +56,20 @@ unsigned long FaultyFileCalls::WaitedMs() const {
 }
 
 namespace calls_detail {
+namespace {
 
-long Before(std::string_view call, const std::string& path) {
+bool IsOn(const CallFault& fault, const std::string& path) {
+    if (fault.file.empty()) return true;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    return name == fault.file || IsTemporaryNameOf(name, fault.file);
+}
+
+}  // namespace
+
+long Before(std::string_view call, const std::string& path, const std::vector<std::string>& paths) {
     CallObserver observer;
     {
         const std::lock_guard held(mutex);
@@ -69,11 +83,13 @@ long Before(std::string_view call, const std::string& path) {
     ++state->counts[std::string(call)];
     for (Armed& armed : state->faults) {
         const CallFault& fault = armed.fault;
-        if (fault.call != call) continue;
-        if (!fault.pathEnd.empty() && !path.ends_with(fault.pathEnd)) continue;
+        if (fault.call != call || !IsOn(fault, path)) continue;
         const unsigned seen = armed.seen++;
         if (seen < fault.after) continue;
-        if (fault.times == kEveryTime || seen < fault.after + fault.times) return fault.code;
+        if (fault.times == kEveryTime || seen < fault.after + fault.times) {
+            if (fault.effect != nullptr) fault.effect(paths);
+            return fault.code;
+        }
     }
     return 0;
 }

@@ -14,6 +14,11 @@ inline constexpr unsigned kEveryTime = 0;
 // For a write: the call reports success with nothing written.
 inline constexpr long kWriteNothing = -1;
 
+// What a failing call does to the file system before it reports its code,
+// given the call's paths in order (for a replace: the replaced file, the
+// replacement and the backup name), as a system that failed halfway would.
+using CallEffect = void (*)(const std::vector<std::string>& paths);
+
 // One call of the table made to fail. The call by its member's name in the
 // table ("rename", "replaceFile", "writeFile", ...); `code` the errno value
 // or GetLastError() code that it fails with.
@@ -22,9 +27,11 @@ struct CallFault {
     long code;
     unsigned after = 0;  // matching calls that pass first
     unsigned times = 1;  // failures then; kEveryTime: every later call
-    // Only calls on a path (or on a handle opened by a path) that ends so;
-    // empty for any.
-    std::string_view pathEnd = {};
+    // Only calls on the file of this name, or on one of its temporary names
+    // (temporary_names.h), by path or by a handle opened by one; for a
+    // rename or a replace the target's name counts. Empty for any.
+    std::string_view file = {};
+    CallEffect effect = nullptr;
 };
 
 // Called before every call of the table that a fault could match, with the
@@ -51,7 +58,8 @@ class FaultyFileCalls {
 namespace calls_detail {
 // For the platform's wrappers: runs the observer, counts the call and gives
 // the code of the fault that it meets, or 0.
-long Before(std::string_view call, const std::string& path);
+long Before(std::string_view call, const std::string& path,
+            const std::vector<std::string>& paths = {});
 void AddWait(unsigned long ms);
 // The path that a handle or descriptor was opened by, kept from open to close.
 void Opened(long long handle, const std::string& path);

@@ -70,7 +70,9 @@ platform::FileCalls Wrappers() {
         return Real().fchmod(fd, mode);
     };
     calls.rename = [](const char* from, const char* to) {
-        if (const long code = Before("rename", Text(to))) return Fail(code, -1);
+        if (const long code = Before("rename", Text(to), {Text(from), Text(to)})) {
+            return Fail(code, -1);
+        }
         return Real().rename(from, to);
     };
     calls.unlink = [](const char* path) {

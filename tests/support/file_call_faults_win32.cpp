@@ -82,11 +82,16 @@ platform::FileCalls Wrappers() {
     };
     calls.replaceFile = [](LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
                            LPVOID a, LPVOID b) -> BOOL {
-        if (const long code = Before("replaceFile", Text(replaced))) return Fail(code, FALSE);
+        if (const long code = Before("replaceFile", Text(replaced),
+                                     {Text(replaced), Text(replacement), Text(backup)})) {
+            return Fail(code, FALSE);
+        }
         return Real().replaceFile(replaced, replacement, backup, flags, a, b);
     };
     calls.moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
-        if (const long code = Before("moveFileEx", Text(to))) return Fail(code, FALSE);
+        if (const long code = Before("moveFileEx", Text(to), {Text(from), Text(to)})) {
+            return Fail(code, FALSE);
+        }
         return Real().moveFileEx(from, to, flags);
     };
     calls.deleteFile = [](LPCWSTR path) -> BOOL {
