@@ -104,6 +104,10 @@ std::vector<FailureRow> WindowsRows() {
          true},
         {"ReplaceLockViolationEnds", {{"replaceFile", kLockViolation, 0, 2}}, Ends::kNew, {}, true},
         {"OutputProbeHeldAMoment", {{"createFile", kSharingViolation, 0, 4}}, Ends::kNew, {}, true},
+        // The first open of the output's is the check that it may be
+        // replaced, the second the temporary file's: refused, the output is
+        // written in place.
+        {"TemporaryRefusedWrittenInPlace", {{"createFile", kAccessDenied, 1, 1}}, Ends::kNew},
         {"FlushFails", {{"flushFileBuffers", kDiskFull, 0, kEveryTime}}, Ends::kOld, "EWriteError"},
         {"WriteWritesNothing",
          {{"writeFile", test::kWriteNothing, 0, kEveryTime}},
@@ -119,6 +123,10 @@ std::vector<FailureRow> LinuxRows() {
         {"RenameBusyOnce", {{"rename", kEbusy, 0, 1}}, Ends::kOld, "EFCreateError"},
         {"RenameIoError", {{"rename", kEio, 0, 1}}, Ends::kOld, "EFCreateError"},
         {"RenameCrossDevice", {{"rename", kExdev, 0, 1}}, Ends::kOld, "EFCreateError"},
+        // The first open of the output's is the check that it may be
+        // written, the second the temporary file's.
+        {"TemporaryRefusedWrittenInPlace", {{"open", kEacces, 1, 1}}, Ends::kNew},
+        {"TemporaryRefusedOtherwise", {{"open", kEio, 1, 1}}, Ends::kOld, "EFCreateError"},
         {"FlushFails", {{"fsync", kEio, 0, kEveryTime}}, Ends::kOld, "EWriteError"},
         // The first close of the output's is that of the check that it may be written.
         {"CloseFails", {{"close", kEio, 1, 1}}, Ends::kOld, "EWriteError"},
