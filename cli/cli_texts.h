@@ -69,4 +69,11 @@ inline constexpr std::string_view kWaitingAfter = " to finish";
 inline constexpr std::string_view kNoLockBefore = "going on without a lock on ";
 inline constexpr std::string_view kNoLockAfter = ": ";
 
+// Told once on stderr when a read or a save waits for another program (a
+// scanner, a sync client, a spreadsheet) to let go of a file, before the
+// path. The Japanese text, for the catalogue of both languages:
+// 「他のプログラムがファイル {} を放すのを待っています」
+inline constexpr std::string_view kWaitingForFile =
+    "waiting for another program to let go of the file ";
+
 }  // namespace mobconv::cli::texts

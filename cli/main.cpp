@@ -53,6 +53,17 @@ void TellAboutFolderLocks() {
          }});
 }
 
+// A file that another program holds for a moment is waited for (Windows);
+// the command line says so once, the window says nothing.
+void TellAboutHeldFiles() {
+    mobconv::fs::SetFileWaitNotice([told = false](const std::string& path) mutable {
+        if (told) return;
+        told = true;
+        mobconv::cli::WriteDiagnostic(std::string(mobconv::cli::texts::kWaitingForFile) +
+                                      mobconv::fs::FullPath(path));
+    });
+}
+
 // The exception being handled, reported as ReportFailure does.
 int ReportCurrentFailure() { return ReportFailure(mobconv::CaughtFailureMessage()); }
 
@@ -155,6 +166,7 @@ int Run(int argc, char** argv) {
 int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
         TellAboutFolderLocks();
+        TellAboutHeldFiles();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();

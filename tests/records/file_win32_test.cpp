@@ -14,6 +14,7 @@
 #include "records/line_list.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/program_path.h"
 #include "records/platform/wide_text_win32.h"
 #include "records/temporary_names.h"
@@ -78,6 +79,10 @@ class OtherHandle {
     HANDLE handle_;
 };
 
+std::wstring LongPathFormOf(const std::wstring& full) { return platform::LongPathForm(full); }
+
+std::string FullPath(const std::string& path) { return fs::FullPath(path); }
+
 DWORD AttributesOf(const std::string& path) {
     return ::GetFileAttributesW(win32::Widen(path).c_str());
 }
@@ -98,22 +103,52 @@ TEST(LoadLinesOnWindows, MissingFileNamesTheFullPathAndTheSystemText) {
     EXPECT_LINES(kEarlierLines, LinesOf(list));
 }
 
-// Others may read a file while it is loaded, but a file that another program
-// writes cannot be opened.
-TEST(LoadLinesOnWindows, FileOpenForWritingElsewhereIsRefused) {
+// A file that another program has open for writing, sharing reading (as a
+// spreadsheet holds an open file), is read as the system's own tools read it.
+TEST(LoadLinesOnWindows, FileOpenForWritingElsewhereIsRead) {
     ScratchDir dir;
     const std::string path = dir / "busy.txt";
-    WriteFile(path, "a\r\n");
-    const OtherHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_TRUE(writer.IsOpen());
-    TLineList list = ListOf(kEarlierLines);
-    try {
+    WriteFile(path, "a\r\nb\r\n");
+    for (const DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE},
+                              DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
+        SCOPED_TRACE(share);
+        const OtherHandle writer(path, GENERIC_WRITE, share);
+        ASSERT_TRUE(writer.IsOpen());
+        TLineList list;
         list.LoadLines(path);
-        ADD_FAILURE() << "no failure";
+        EXPECT_LINES((std::vector<std::string>{"a", "b"}), LinesOf(list));
+    }
+}
+
+// A file that another program holds sharing nothing is waited for, about two
+// seconds, and then the open failure; the wait is told once.
+TEST(LoadLinesOnWindows, FileHeldUnsharedIsWaitedForAndThenRefused) {
+    ScratchDir dir;
+    const std::string path = dir / "held.txt";
+    WriteFile(path, "a\r\n");
+    const OtherHandle holder(path, GENERIC_READ, 0);
+    ASSERT_TRUE(holder.IsOpen());
+    std::vector<std::string> told;
+    fs::SetFileWaitNotice([&](const std::string& waited) { told.push_back(waited); });
+    TLineList list = ListOf(kEarlierLines);
+    unsigned long waited = 0;
+    try {
+        const test::FaultyFileCalls calls({});
+        try {
+            list.LoadLines(path);
+            ADD_FAILURE() << "no failure";
+        } catch (...) {
+            waited = calls.WaitedMs();
+            throw;
+        }
     } catch (const EFOpenError& e) {
         EXPECT_BYTES(Message(path, SystemTextOf(ERROR_SHARING_VIOLATION), kOpenSuffix),
                      e.Message());
     }
+    fs::SetFileWaitNotice({});
+    EXPECT_GE(waited, 1500U);
+    EXPECT_LE(waited, 2500U);
+    EXPECT_EQ(Names{path}, told);
     EXPECT_LINES(kEarlierLines, LinesOf(list));
 }
 
@@ -269,6 +304,84 @@ TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
         EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
         EXPECT_LE(temp.size(), std::max<std::size_t>(name.size(), 3)) << temp;
         EXPECT_EQ((Names{name}), dir.Names());
+    }
+}
+
+// The long form of a full path, as the file calls get it.
+TEST(LongPathForm, DrivePathsAndNetworkPathsGetTheirPrefix) {
+    const struct {
+        std::wstring_view full;
+        std::wstring_view expected;
+    } rows[] = {
+        {L"C:\\data\\mob_jp.txt", L"\\\\?\\C:\\data\\mob_jp.txt"},
+        {L"d:\\", L"\\\\?\\d:\\"},
+        {L"\\\\server\\share\\mob_jp.txt", L"\\\\?\\UNC\\server\\share\\mob_jp.txt"},
+        {L"\\\\?\\C:\\data\\x.txt", L"\\\\?\\C:\\data\\x.txt"},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\.\\NUL", L"\\\\.\\NUL"},
+        {L"CON", L"CON"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::wstring(row.expected), platform::LongPathForm(row.full))
+            << win32::Narrow(row.full);
+    }
+}
+
+// The system takes the long form as it is, so "/", "." and ".." are resolved
+// first, and a relative path is made full against the current folder.
+TEST(LongPathForm, PathsAreMadeFullAndResolvedFirst) {
+    const std::wstring current = win32::Widen(FullPath("."));
+    const std::wstring base = current.ends_with(L"\\") ? current : current + L"\\";
+    const struct {
+        std::string_view path;
+        std::wstring expected;
+    } rows[] = {
+        {"C:/data/./in/../mob_jp.txt", L"\\\\?\\C:\\data\\mob_jp.txt"},
+        {"C:\\data\\in\\..\\..\\mob_jp.txt", L"\\\\?\\C:\\mob_jp.txt"},
+        {"//server/share/db/../mob_jp.txt", L"\\\\?\\UNC\\server\\share\\mob_jp.txt"},
+        {"\\\\?\\C:\\data\\..\\kept", L"\\\\?\\C:\\data\\..\\kept"},
+        {"mob_jp.txt", LongPathFormOf(base + L"mob_jp.txt")},
+        {"in/../\xE8\xA1\xA8.txt", LongPathFormOf(base + L"\x8868.txt")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.expected, platform::SystemPath(row.path)) << row.path;
+    }
+}
+
+// A program folder longer than MAX_PATH: the buffer grows until the whole
+// path fits (the system cuts it short and fills the buffer until then), and
+// the long form's prefix is taken off for showing.
+const std::wstring& LongProgramPath() {
+    static const std::wstring path = [] {
+        std::wstring text = L"C:\\";
+        while (text.size() < 700) text += L"\x30D5\x30A9\x30EB\x30C0\x30FC\\";
+        return text + L"mobconv.exe";
+    }();
+    return path;
+}
+std::wstring programPathGiven;
+DWORD WINAPI CutShort(HMODULE, LPWSTR into, DWORD size) {
+    const std::wstring& path = programPathGiven;
+    const DWORD copied = static_cast<DWORD>(std::min<std::size_t>(path.size(), size - 1));
+    std::copy_n(path.data(), copied, into);
+    into[copied] = L'\0';
+    if (path.size() >= size) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return copied;
+}
+
+TEST(ProgramPathOnWindows, ALongPathIsReadWhole) {
+    const std::wstring prefixed = L"\\\\?\\" + LongProgramPath();
+    for (const std::wstring& given : {LongProgramPath(), prefixed}) {
+        programPathGiven = given;
+        platform::FileCalls calls = platform::Calls();
+        calls.getModuleFileName = CutShort;
+        const platform::FileCalls before = platform::SetFileCalls(calls);
+        const std::string path = ProgramPath();
+        platform::SetFileCalls(before);
+        EXPECT_EQ(win32::Narrow(LongProgramPath()), path);
     }
 }
 
