@@ -385,6 +385,68 @@ TEST(ProgramPathOnWindows, ALongPathIsReadWhole) {
     }
 }
 
+// The program itself in a deep folder of Japanese names (フォルダー名 many
+// times over), as deep as a program may be started from (wine refuses past
+// MAX_PATH, as CreateProcessW's documentation says): this test program,
+// copied there and run again, finds its own path whole and saves and reads
+// an output beside itself whose full path is past 300 characters.
+constexpr wchar_t kDeepChild[] = L"MOBCONV_TEST_DEEP_PROGRAM";
+constexpr std::string_view kLongOutputName =
+    "mob_jp_stat_db_with_a_name_long_enough_to_pass_three_hundred_characters.txt";
+
+TEST(ProgramPathOnWindows, AProgramInADeepJapaneseFolderFindsItsPath) {
+    std::wstring expected(32768, L'\0');
+    const DWORD given =
+        ::GetEnvironmentVariableW(kDeepChild, expected.data(), static_cast<DWORD>(expected.size()));
+    if (given > 0) {
+        expected.resize(given);
+        const std::string path = ProgramPath();
+        const std::string output = FolderPart(path) + std::string(kLongOutputName);
+        bool saved = false;
+        try {
+            ListOf({"new", "\x95\x5C"}).SaveLines(output);
+            TLineList back;
+            back.LoadLines(output);
+            saved = LinesOf(back) == std::vector<std::string>{"new", "\x95\x5C"} &&
+                    win32::Widen(output).size() > 300;
+        } catch (...) {
+        }
+        ::ExitProcess(path == win32::Narrow(expected) && saved ? 0 : 1);
+    }
+    ScratchDir dir;
+    std::string folder = dir.Path();
+    for (int level = 0; win32::Widen(folder).size() < 220; ++level) {
+        folder += "\\\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE3\x83\xBC\xE5\x90\x8D" +
+                  std::to_string(level);
+        ASSERT_TRUE(::CreateDirectoryW(platform::SystemPath(folder).c_str(), nullptr)) << folder;
+    }
+    const std::string program = folder + "\\records_tests.exe";
+    ASSERT_LT(win32::Widen(program).size(), std::size_t{MAX_PATH});
+    ASSERT_TRUE(::CopyFileW(platform::SystemPath(ProgramPath()).c_str(),
+                            platform::SystemPath(program).c_str(), TRUE));
+    std::wstring line =
+        L"\"" + win32::Widen(program) +
+        L"\" --gtest_filter=ProgramPathOnWindows.AProgramInADeepJapaneseFolderFindsItsPath";
+    ASSERT_TRUE(::SetEnvironmentVariableW(kDeepChild, win32::Widen(program).c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        ::CreateProcessW(win32::Widen(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &process) != 0;
+    const DWORD startError = ::GetLastError();
+    ::SetEnvironmentVariableW(kDeepChild, nullptr);
+    ASSERT_TRUE(started) << startError;
+    ::WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 2;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(0U, status);
+    ::DeleteFileW(platform::SystemPath(program).c_str());
+    ::DeleteFileW(platform::SystemPath(folder + "\\" + std::string(kLongOutputName)).c_str());
+}
+
 // What a killed save left is removed; the user's files of similar names stay.
 TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
     ScratchDir dir;
