@@ -55,7 +55,22 @@ unsigned long FaultyFileCalls::WaitedMs() const {
     return state->waited;
 }
 
+namespace {
+ConsoleHandler consoleHandler = nullptr;
+}  // namespace
+
+ConsoleHandler SetConsoleHandler() {
+    const std::lock_guard held(mutex);
+    return consoleHandler;
+}
+
 namespace calls_detail {
+
+void KeepConsoleHandler(ConsoleHandler handler) {
+    const std::lock_guard held(mutex);
+    consoleHandler = handler;
+}
+
 namespace {
 
 bool IsOn(const CallFault& fault, const std::string& path) {

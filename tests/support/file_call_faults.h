@@ -55,7 +55,14 @@ class FaultyFileCalls {
     unsigned long WaitedMs() const;
 };
 
+// Windows: the console handler that the seam gave the table's
+// SetConsoleCtrlHandler while faulty calls were in use (it is not handed on
+// to the system), for a test to call as the system would; else nullptr.
+using ConsoleHandler = int (*)(unsigned long event);
+ConsoleHandler SetConsoleHandler();
+
 namespace calls_detail {
+void KeepConsoleHandler(ConsoleHandler handler);
 // For the platform's wrappers: runs the observer, counts the call and gives
 // the code of the fault that it meets, or 0.
 long Before(std::string_view call, const std::string& path,

@@ -98,6 +98,10 @@ platform::FileCalls Wrappers() {
         if (const long code = Before("deleteFile", Text(path))) return Fail(code, FALSE);
         return Real().deleteFile(path);
     };
+    calls.setConsoleCtrlHandler = [](PHANDLER_ROUTINE handler, BOOL add) -> BOOL {
+        KeepConsoleHandler(add ? handler : nullptr);
+        return TRUE;
+    };
     calls.sleep = [](DWORD ms) {
         Before("sleep", {});
         AddWait(ms);
