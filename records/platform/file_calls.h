@@ -5,5 +5,6 @@
 // file system in the middle of one, on both systems alike. The table's
 // members are the system's own calls, and so differ by platform:
 // file_calls_posix.h and file_calls_win32.h give them, each with the same
-// three functions below.
+// three functions: Calls() (the table in use), SystemFileCalls() and
+// SetFileCalls().
 #pragma once

@@ -75,8 +75,6 @@ class ReplacingFile {
 
     // The file that is replaced: links followed, or the full path.
     const std::string& Target() const { return target_; }
-    // Whether the target is written in place (see above).
-    bool WritesInPlace() const { return inPlace_; }
 
   private:
     std::string target_;

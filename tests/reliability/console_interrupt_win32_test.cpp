@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "job_table.h"
-#include "records/paths.h"
 #include "records/platform/program_path.h"
 #include "records/platform/wide_text_win32.h"
-#include "records/temporary_names.h"
 #include "tests/support/file_call_faults.h"
 
 namespace mobconv::reliability {
@@ -28,24 +26,11 @@ constexpr wchar_t kChildFolder[] = L"MOBCONV_TEST_CTRL_C_FOLDER";
 constexpr int kRuns = 3;
 constexpr DWORD kNotEnded = 78;
 
-struct StepRow {
-    std::string_view call;
-    std::string_view name;
-    bool renamed;  // whether the new output is in place after Ctrl+C here
-};
-
-constexpr StepRow kSteps[] = {
-    {"createFile", "Create", false},
-    {"writeFile", "Write", false},
-    {"flushFileBuffers", "Flush", false},
-    {"replaceFile", "Replace", true},
-};
-
 struct Case {
     std::string name;
     const JobKind* job;
     std::size_t output;
-    const StepRow* step;
+    const test::SaveStep* step;
 };
 
 void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
@@ -54,7 +39,7 @@ std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const JobKind& job : JobKinds()) {
         for (std::size_t i = 0; i < job.writes.size(); ++i) {
-            for (const StepRow& step : kSteps) {
+            for (const test::SaveStep& step : test::SaveSteps()) {
                 cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) + "_" +
                                      std::string(step.name),
                                  &job, i, &step});
@@ -78,7 +63,7 @@ std::wstring Variable(const wchar_t* name) {
     const test::FaultyFileCalls calls({}, [&](std::string_view call, const std::string& path) {
         if (sent || call != c.step->call) return;
         const std::string name = path.substr(Utf8WindowsFolderLength(path));
-        const bool onStep = c.step->renamed ? name == output : IsTemporaryNameOf(name, output);
+        const bool onStep = c.step->renames ? name == output : IsTemporaryNameOf(name, output);
         if (!onStep) return;
         sent = true;
         const test::ConsoleHandler handler = test::SetConsoleHandler();
@@ -134,7 +119,7 @@ TEST_P(ConsoleInterruptTest, TheOutputIsOldOrNewAndNothingIsLeft) {
         EXPECT_EQ(static_cast<DWORD>(STATUS_CONTROL_C_EXIT), status);
 
         Files expected = EarlierRun();
-        const std::size_t done = c.output + (c.step->renamed ? 1 : 0);
+        const std::size_t done = c.output + (c.step->renames ? 1 : 0);
         for (std::size_t i = 0; i < done; ++i) {
             const std::string name(c.job->writes[i]);
             expected[name] = good.outputs.at(name);

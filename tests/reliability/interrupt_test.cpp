@@ -12,7 +12,6 @@
 
 #include "job_table.h"
 #include "process_support.h"
-#include "records/paths.h"
 #include "records/temporary_names.h"
 #include "tests/support/file_call_faults.h"
 
@@ -31,25 +30,11 @@ constexpr SignalRow kSignals[] = {
     {SIGKILL, "KillThenRunAgain"},
 };
 
-// The steps of one save, by the call that the seam makes for it.
-struct StepRow {
-    std::string_view call;
-    std::string_view name;
-    bool renamed;  // whether the new output is in place after a signal here
-};
-
-constexpr StepRow kSteps[] = {
-    {"open", "Create", false},
-    {"write", "Write", false},
-    {"fsync", "Flush", false},
-    {"rename", "Rename", true},
-};
-
 struct Case {
     std::string name;
     const JobKind* job;
     std::size_t output;  // the save at which the signal comes
-    const StepRow* step;
+    const test::SaveStep* step;
     const SignalRow* signal;
 };
 
@@ -59,11 +44,11 @@ std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const JobKind& job : JobKinds()) {
         for (std::size_t i = 0; i < job.writes.size(); ++i) {
-            for (const StepRow& step : kSteps) {
+            for (const test::SaveStep& step : test::SaveSteps()) {
                 for (const SignalRow& signal : kSignals) {
                     // SIGKILL cannot wait: only at the rename, where it
                     // leaves the one temporary file.
-                    if (signal.signal == SIGKILL && !step.renamed) continue;
+                    if (signal.signal == SIGKILL && !step.renames) continue;
                     cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) +
                                          "_" + std::string(step.name) + "_" +
                                          std::string(signal.name),
@@ -73,15 +58,6 @@ std::vector<Case> AllCases() {
         }
     }
     return cases;
-}
-
-// Whether the call is the step's call in the save of `output`: the rename
-// names the output, the other calls its temporary file.
-bool IsStepOf(const StepRow& step, std::string_view call, const std::string& path,
-              const std::string& output) {
-    if (call != step.call) return false;
-    const std::string name = path.substr(PosixFolderLength(path));
-    return step.renamed ? name == output : IsTemporaryNameOf(name, output);
 }
 
 // Hidden files a user keeps beside the outputs, with names close to those of
@@ -120,14 +96,14 @@ TEST_P(InterruptTest, LeavesNoStrayFileAndEveryOldOutputWhole) {
             calls = std::make_unique<test::FaultyFileCalls>(
                 std::vector<test::CallFault>{},
                 [&](std::string_view call, const std::string& path) {
-                    if (IsStepOf(*c.step, call, path, output)) ::raise(c.signal->signal);
+                    if (test::IsStepOf(*c.step, call, path, output)) ::raise(c.signal->signal);
                 });
         },
         [&] { return job.run(layout); });
     EXPECT_EQ("signal " + std::to_string(c.signal->signal), child.Wait().failure);
 
     Files expected = before;
-    const std::size_t renamed = c.step->renamed && c.signal->signal != SIGKILL ? 1 : 0;
+    const std::size_t renamed = c.step->renames && c.signal->signal != SIGKILL ? 1 : 0;
     for (std::size_t i = 0; i < c.output + renamed; ++i) {
         const std::string done(job.writes[i]);
         expected[done] = good.outputs.at(done);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "records/temporary_names.h"
+#include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
@@ -58,6 +59,29 @@ unsigned long FaultyFileCalls::WaitedMs() const {
 namespace {
 ConsoleHandler consoleHandler = nullptr;
 }  // namespace
+
+const std::vector<SaveStep>& SaveSteps() {
+    static const std::vector<SaveStep> steps =
+        kOnWindows ? std::vector<SaveStep>{{"Create", "createFile", false},
+                                           {"Write", "writeFile", false},
+                                           {"Flush", "flushFileBuffers", false},
+                                           {"Replace", "replaceFile", true}}
+                   : std::vector<SaveStep>{{"Create", "open", false},
+                                           {"Write", "write", false},
+                                           {"Flush", "fsync", false},
+                                           {"Rename", "rename", true}};
+    return steps;
+}
+
+bool IsStepOf(const SaveStep& step, std::string_view call, const std::string& path,
+              std::string_view name) {
+    if (call != step.call) return false;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view file = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    return step.renames ? file == name : IsTemporaryNameOf(file, name);
+}
 
 ConsoleHandler SetConsoleHandler() {
     const std::lock_guard held(mutex);

@@ -55,6 +55,20 @@ class FaultyFileCalls {
     unsigned long WaitedMs() const;
 };
 
+// The steps of one save, each by the call that the seam makes for it on this
+// system: the temporary file made, written, flushed, and renamed over the
+// output (`renames`: the new output is in place once that call returns).
+struct SaveStep {
+    std::string_view name;
+    std::string_view call;
+    bool renames;
+};
+const std::vector<SaveStep>& SaveSteps();
+// Whether a call is the step's call in a save of the output `name`: the
+// rename names the output, the other calls its temporary file.
+bool IsStepOf(const SaveStep& step, std::string_view call, const std::string& path,
+              std::string_view name);
+
 // Windows: the console handler that the seam gave the table's
 // SetConsoleCtrlHandler while faulty calls were in use (it is not handed on
 // to the system), for a test to call as the system would; else nullptr.
