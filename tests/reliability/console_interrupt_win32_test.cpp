@@ -61,10 +61,7 @@ std::wstring Variable(const wchar_t* name) {
     const std::string output(c.job->writes[c.output]);
     bool sent = false;
     const test::FaultyFileCalls calls({}, [&](std::string_view call, const std::string& path) {
-        if (sent || call != c.step->call) return;
-        const std::string name = path.substr(Utf8WindowsFolderLength(path));
-        const bool onStep = c.step->renames ? name == output : IsTemporaryNameOf(name, output);
-        if (!onStep) return;
+        if (sent || !test::IsStepOf(*c.step, call, path, output)) return;
         sent = true;
         const test::ConsoleHandler handler = test::SetConsoleHandler();
         if (handler == nullptr) ::ExitProcess(kNotEnded);
