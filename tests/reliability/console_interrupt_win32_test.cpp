@@ -73,6 +73,9 @@ std::wstring Variable(const wchar_t* name) {
         ::Sleep(300);
     });
     c.job->run(layout);
+    // A job that got to its end meanwhile (after its last rename) waits for
+    // the handler's thread to end the process, as the system would.
+    if (sent) ::Sleep(10000);
     ::ExitProcess(kNotEnded);
 }
 
