@@ -89,6 +89,9 @@ inline constexpr Text kNoLockAfter{" をロックせずに続けます: ", ": "}
 // After a write failure, whose message names neither the file nor the cause:
 // the file (as the terminal can show it) and the system's reason.
 inline constexpr Text kWriteFailed{"{} に書き込めませんでした: {}", "could not write {}: {}"};
+// While a job waits for another program (a virus scanner, a sync client, a
+// spreadsheet) to let go of a file; the file's path fills the slot.
+inline constexpr Text kWaitingForFile{"他のプログラムがファイル {} を放すのを待っています", "waiting for another program to let go of the file {}"};
 // clang-format on
 
 }  // namespace mobconv::cli::texts

@@ -76,6 +76,17 @@ void TellAboutUtf8Inputs() {
     });
 }
 
+// A file that another program holds for a moment is waited for (Windows);
+// the command line says so once, the window says nothing.
+void TellAboutHeldFiles() {
+    mobconv::fs::SetFileWaitNotice([told = false](const std::string& path) mutable {
+        if (told) return;
+        told = true;
+        mobconv::cli::WriteDiagnostic(
+            Say(texts::kWaitingForFile, {mobconv::cli::PathInMessage(path, true)}));
+    });
+}
+
 // The message of the failure being handled: a file failure names its file
 // as the terminal can show it, so that the name can be pasted.
 std::string CurrentFailureMessage() {
@@ -220,6 +231,7 @@ int mobconv::platform::ProgramMain(int argc, char** argv) {
         mobconv::cli::UseLanguage(mobconv::cli::UserLanguage());
         TellAboutFolderLocks();
         TellAboutUtf8Inputs();
+        TellAboutHeldFiles();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();

@@ -3,7 +3,6 @@
 #include "records/file_system.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -15,8 +14,6 @@ namespace mobconv::fs {
 namespace {
 
 constexpr std::size_t kReadPiece = 1 << 20;
-
-std::atomic<CommitHook> commitHook{nullptr};
 
 [[noreturn]] void ThrowOpen(const std::string& path, const platform::SystemError& error) {
     throw OpenFailure(path, FailureText(error));
@@ -143,7 +140,6 @@ void FileReplacer::Commit() {
         file_->Discard();
         ThrowWrite(path_, error);
     }
-    if (const CommitHook hook = commitHook.load()) hook(file_->Target());
     try {
         file_->Rename();
     } catch (const platform::SystemError& error) {
@@ -161,8 +157,6 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
     platform::RemoveStaleTemporaries(folder, name);
 }
-
-void SetCommitHook(CommitHook hook) noexcept { commitHook.store(hook); }
 
 void RemoveFile(const std::string& path) noexcept { platform::RemoveFile(path); }
 

@@ -65,6 +65,8 @@ FileStamp StampOf(const std::string& path);
 // open() would not follow or a link loop; on Windows the read-only attribute
 // or another program holding it unshared), since the rename would replace it
 // all the same. Throws EWriteError when fewer bytes were written than asked.
+// An existing, writable file in a folder where no file may be created is
+// written in place instead (records/platform/files.h says what that gives up).
 class FileReplacer {
   public:
     explicit FileReplacer(const std::string& path);
@@ -103,10 +105,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 // ends with its separator) when the process was killed; regular files only.
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept;
 
-// For tests: called by Commit() just before the rename, with the path of the
-// file replaced; nullptr (the default) for none.
-using CommitHook = void (*)(const std::string& target);
-void SetCommitHook(CommitHook hook) noexcept;
+// Told when a read or a save waits for another program to let go of a file.
+using platform::SetFileWaitNotice;
 
 // Deletes a file; whether that worked is not reported.
 void RemoveFile(const std::string& path) noexcept;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// A regular file on disk, open for reading; on Windows others may read it
-// meanwhile but not write it. A folder is the system's failure; a FIFO, a
+// A regular file on disk, open for reading; on Windows others may read, write
+// and delete it meanwhile, as they may on POSIX (a file changed while it was
+// read shows in its stamp). A folder is the system's failure; a FIFO, a
 // device or a pipe is SystemError::NotRegularFile, found without blocking.
 class ReadingFile {
   public:
@@ -39,6 +41,7 @@ class ReadingFile {
 
   private:
     std::intptr_t handle_;
+    [[maybe_unused]] std::string path_;  // for the notice of a wait (Windows)
 };
 
 // The new version of a file, written to a temporary file beside it (named as
@@ -46,7 +49,15 @@ class ReadingFile {
 // renamed over it. The constructor refuses, before anything is written, a
 // target that the system would not let the running user replace by writing
 // to it; the platform's file says which. Destroying it without Rename(), or
-// Discard(), removes the temporary file.
+// Discard(), removes the temporary file. The name always holds the old file
+// whole or the new one: a rename that fails halfway (Windows) is undone or
+// completed, and a temporary file that may hold the only copy of the new
+// text is never removed.
+//
+// Where the folder lets no file be created but the target exists and may be
+// written, the target itself is written instead (truncated to what was
+// written, and flushed, at Finish()): that gives up the whole-or-nothing
+// replace, as the plain overwrite that it stands for would.
 class ReplacingFile {
   public:
     explicit ReplacingFile(const std::string& path);
@@ -71,7 +82,13 @@ class ReplacingFile {
     interrupt::RememberedPath remembered_;
     std::intptr_t handle_;
     std::uint64_t written_ = 0;
+    bool inPlace_ = false;
 };
+
+// Told when a file operation waits because another program holds the file
+// (a scanner, an indexer, a sync client): at most once per operation, with
+// the path as given. Only Windows waits so; by default nothing is told.
+void SetFileWaitNotice(std::function<void(const std::string& path)> notice);
 
 // Removes the temporary files that saves of `name` left in `folder` (which
 // ends with its separator) when the process was killed; regular files only.

@@ -9,6 +9,7 @@
 
 #include "records/path_text.h"
 #include "records/paths.h"
+#include "records/platform/file_calls_posix.h"
 #include "records/platform/files.h"
 #include "records/platform/system_error.h"
 #include "records/temporary_names.h"
@@ -29,7 +30,7 @@ class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) Calls().close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -54,9 +55,23 @@ std::string FolderOf(const std::string& path) {
 // running user or of the folder's owner.
 bool MayFollow(const std::string& link, const struct stat& linkStat) {
     struct stat folder {};
-    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    if (Calls().stat(FolderOf(link).c_str(), &folder) != 0) return false;
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
+// Where a link points, as its bytes are.
+std::string LinkText(const std::string& link, std::size_t size) {
+    std::string text(size + 1, '\0');
+    for (;;) {
+        const ssize_t n = Calls().readlink(link.c_str(), text.data(), text.size());
+        if (n < 0) ThrowLast();
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
 }
 
 // The file that writing to `path` really changes: symlinks followed to the
@@ -65,12 +80,9 @@ std::string ResolveTarget(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (Calls().lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         if (!MayFollow(current, st)) throw SystemError::AccessDenied();
-        std::error_code ec;
-        const auto link = std::filesystem::read_symlink(PathOf(current), ec);
-        if (ec) throw SystemError::OfCode(ec.value());
-        const std::string target = TextOf(link);
+        const std::string target = LinkText(current, static_cast<std::size_t>(st.st_size));
         current = (!target.empty() && target[0] == '/')
                       ? target
                       : current.substr(0, PosixFolderLength(current)) + target;
@@ -82,9 +94,9 @@ std::string ResolveTarget(const std::string& path) {
 // opening it for writing, without truncating, asks the system the question
 // that "echo x > file" asks (mode, owner, ACL, immutable or append-only).
 void RequireWritable(const std::string& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Calls().open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) ThrowLast();
-    ::close(fd);
+    Calls().close(fd);
 }
 
 // Makes a new temporary file beside `target`; gives its descriptor and path.
@@ -96,7 +108,7 @@ int CreateTemporary(const std::string& target, std::string& temp) {
             target.substr(0, folder) +
             TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
                                                 static_cast<std::uint64_t>(::getpid())));
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = Calls().open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             temp = std::move(path);
             return fd;
@@ -118,20 +130,20 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 ReadingFile::ReadingFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor fd(Calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
     if (fd.get() < 0) ThrowLast();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) ThrowLast();
+    if (Calls().fstat(fd.get(), &st) != 0) ThrowLast();
     if (S_ISDIR(st.st_mode)) throw SystemError::OfCode(EISDIR);
     if (!S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
     handle_ = fd.release();
 }
 
-ReadingFile::~ReadingFile() { ::close(Fd(handle_)); }
+ReadingFile::~ReadingFile() { Calls().close(Fd(handle_)); }
 
 FileStamp ReadingFile::Stamp() const {
     struct stat st {};
-    if (::fstat(Fd(handle_), &st) != 0) ThrowLast();
+    if (Calls().fstat(Fd(handle_), &st) != 0) ThrowLast();
     return FileStamp{
         static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
         static_cast<std::uint64_t>(st.st_size),
@@ -141,7 +153,7 @@ FileStamp ReadingFile::Stamp() const {
 
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::read(Fd(handle_), into, size);
+        const ssize_t n = Calls().read(Fd(handle_), into, size);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR && errno != EAGAIN) ThrowLast();
     }
@@ -149,24 +161,37 @@ std::size_t ReadingFile::Read(char* into, std::size_t size) {
 
 ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(path)), handle_(-1) {
     struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    const bool exists = Calls().stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw SystemError::OfCode(EISDIR);
     // Never rename over a FIFO or a device: refuse them as targets.
     if (exists && !S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
     if (exists) RequireWritable(target_);
 
     int fd = -1;
+    int createError = 0;
     remembered_.Make([&] {
         fd = CreateTemporary(target_, temp_);
+        createError = errno;
         return temp_;
     });
-    if (fd < 0) ThrowLast();
+    if (fd < 0) {
+        // A folder that lets the user write the file but make none beside
+        // it: the file is written in place, as a plain overwrite would.
+        if (!exists || (createError != EACCES && createError != EPERM)) {
+            throw SystemError::OfCode(createError);
+        }
+        fd = Calls().open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0) ThrowLast();
+        handle_ = fd;
+        inPlace_ = true;
+        return;
+    }
     handle_ = fd;
     const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode();
     // Keep the owner where we may (root saving another user's file); an
     // ordinary user cannot give files away, and that is no failure.
-    [[maybe_unused]] const int chowned = exists ? ::fchown(fd, st.st_uid, st.st_gid) : 0;
-    if (::fchmod(fd, mode) != 0) {
+    [[maybe_unused]] const int chowned = exists ? Calls().fchown(fd, st.st_uid, st.st_gid) : 0;
+    if (Calls().fchmod(fd, mode) != 0) {
         const SystemError error = SystemError::Last();
         Discard();
         throw error;
@@ -177,11 +202,11 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Discard() noexcept {
     if (handle_ >= 0) {
-        ::close(Fd(handle_));
+        Calls().close(Fd(handle_));
         handle_ = -1;
     }
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        Calls().unlink(temp_.c_str());
         temp_.clear();
     }
     remembered_.Forget();
@@ -190,7 +215,7 @@ void ReplacingFile::Discard() noexcept {
 void ReplacingFile::Write(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(Fd(handle_), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = Calls().write(Fd(handle_), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ThrowLast();
         if (n == 0) throw SystemError::OfCode(EIO);
@@ -201,44 +226,56 @@ void ReplacingFile::Write(std::string_view bytes) {
     if (written_ / kWritebackEvery != before / kWritebackEvery) {
         // Only a hint: whatever it does not start, the final fsync writes.
         const std::uint64_t start = before / kWritebackEvery * kWritebackEvery;
-        ::sync_file_range(Fd(handle_), static_cast<off_t>(start),
-                          static_cast<off_t>(written_ - start), SYNC_FILE_RANGE_WRITE);
+        Calls().syncFileRange(Fd(handle_), static_cast<off_t>(start),
+                              static_cast<off_t>(written_ - start), SYNC_FILE_RANGE_WRITE);
     }
 }
 
 void ReplacingFile::Finish() {
-    const bool synced = ::fsync(Fd(handle_)) == 0;
+    // In place, the old text may run on past the new.
+    const bool cut = !inPlace_ || Calls().ftruncate(Fd(handle_), static_cast<off_t>(written_)) == 0;
+    const bool synced = cut && Calls().fsync(Fd(handle_)) == 0;
     const SystemError error = SystemError::Last();
-    const bool closed = ::close(Fd(handle_)) == 0;
+    const bool closed = Calls().close(Fd(handle_)) == 0;
     handle_ = -1;
     if (!synced) throw error;
     if (!closed) ThrowLast();
 }
 
+// rename() replaces the name in one step: the old file or the new one, and a
+// failure leaves the temporary file for Discard(). The ending signals wait
+// for it (RenameGuard), though the handler would find nothing to lose.
 void ReplacingFile::Rename() {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowLast();
-    temp_.clear();
-    remembered_.Forget();
+    if (inPlace_) return;
+    {
+        const interrupt::RenameGuard guard(remembered_);
+        if (Calls().rename(temp_.c_str(), target_.c_str()) != 0) ThrowLast();
+        temp_.clear();
+    }
     // Make the rename itself durable; a failure here loses nothing.
-    Descriptor dirFd(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    Descriptor dirFd(
+        Calls().open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (dirFd.get() >= 0) Calls().fsync(dirFd.get());
 }
 
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
     const std::string dir = folder.empty() ? "." : folder;
-    DIR* const entries = ::opendir(dir.c_str());
+    DIR* const entries = Calls().opendir(dir.c_str());
     if (entries == nullptr) return;
     const int dirFd = ::dirfd(entries);
-    while (const dirent* entry = ::readdir(entries)) {
+    while (const dirent* entry = Calls().readdir(entries)) {
         if (!IsTemporaryNameOf(entry->d_name, name)) continue;
         struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode)) ::unlinkat(dirFd, entry->d_name, 0);
+        if (Calls().fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) Calls().unlinkat(dirFd, entry->d_name, 0);
     }
-    ::closedir(entries);
+    Calls().closedir(entries);
 }
 
-void RemoveFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
+void RemoveFile(const std::string& path) noexcept { Calls().unlink(path.c_str()); }
+
+// Nothing on POSIX waits for another program: it has no mandatory locks.
+void SetFileWaitNotice(std::function<void(const std::string& path)> /*notice*/) {}
 
 bool NothingAt(const std::string& path) noexcept {
     struct stat status {};

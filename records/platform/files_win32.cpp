@@ -1,11 +1,20 @@
 // Windows implementation of the file seam. Paths arrive as UTF-8 and go to
-// the system as UTF-16, never through the ANSI code page.
+// the system as UTF-16 in their long form (file_calls_win32.h), never through
+// the ANSI code page; every call goes through the table there.
+//
+// Other programs open files all the time on Windows (scanners, the search
+// indexer, sync clients, spreadsheets), so a file that another program holds
+// for a moment is waited for: a sharing or lock violation, or access denied
+// to a file that is not read-only, is tried again with a short backoff for
+// about two seconds in all before it is the failure.
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "records/paths.h"
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/files.h"
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
@@ -16,8 +25,17 @@ namespace {
 
 constexpr DWORD kPiece = 1 << 20;
 constexpr int kTemporaryNameTries = 100;
+// The waits between tries of a held file: about two seconds in all.
+constexpr DWORD kBackoffMs[] = {10, 20, 40, 80, 160, 250, 250, 250, 250, 250, 250, 250};
+constexpr DWORD kReplaceFlags = REPLACEFILE_IGNORE_MERGE_ERRORS;
+constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
-[[noreturn]] void ThrowLast() { throw SystemError::Last(); }
+std::function<void(const std::string&)>& WaitNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+
+SystemError ErrorOf(DWORD code) { return SystemError::OfCode(static_cast<long>(code)); }
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 std::intptr_t ValueOf(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
@@ -27,7 +45,7 @@ class Handle {
   public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+        if (handle_ != INVALID_HANDLE_VALUE) Calls().closeHandle(handle_);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
@@ -38,72 +56,220 @@ class Handle {
     HANDLE handle_;
 };
 
+DWORD AttributesOf(const std::wstring& path) { return Calls().getFileAttributes(path.c_str()); }
+bool Exists(const std::wstring& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
+// A failure that another program's handle causes and that ends when it lets
+// go. Access denied counts only for a file that is there and neither
+// read-only nor a folder: for those it is the answer, not a hold.
+bool IsHold(DWORD code, const std::wstring& path) {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+    if (code != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// The tries of one operation on a file that may be held.
+class Tries {
+  public:
+    explicit Tries(const std::string& shown) : shown_(shown) {}
+    // After a failure with `code` (taken before anything else could change
+    // it): waits and gives true when it is a hold and time is left.
+    bool Again(DWORD code, const std::wstring& path) {
+        if (done_ == std::size(kBackoffMs) || !IsHold(code, path)) return false;
+        if (done_ == 0 && WaitNotice()) WaitNotice()(shown_);
+        Calls().sleep(kBackoffMs[done_++]);
+        return true;
+    }
+
+  private:
+    const std::string& shown_;
+    std::size_t done_ = 0;
+};
+
+// CreateFileW, tried again while the file is held.
+HANDLE OpenHeld(const std::wstring& path, const std::string& shown, DWORD access, DWORD share,
+                DWORD flags) {
+    Tries tries(shown);
+    for (;;) {
+        const HANDLE handle =
+            Calls().createFile(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return handle;
+        const DWORD code = ::GetLastError();
+        if (!tries.Again(code, path)) throw ErrorOf(code);
+    }
+}
+
 std::int64_t Nanoseconds(const LARGE_INTEGER& ticks) { return ticks.QuadPart * 100; }
 
 // A target that the replace would fail on only after the whole text was
 // written, or that it must not replace: a folder, a read-only file (as
 // "echo x > file" would be refused), a file that another program holds
-// without sharing it for deletion, and a device or a pipe.
-void RequireReplaceable(const std::wstring& target) {
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+// without sharing it for deletion (after the wait for a hold), and a device
+// or a pipe.
+void RequireReplaceable(const std::wstring& target, const std::string& shown) {
+    const DWORD attributes = AttributesOf(target);
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw SystemError::AccessDenied();
     }
     // Asking for the right to delete it, as the replace will, finds a file
     // that another program holds unshared before anything is written.
-    Handle probe(::CreateFileW(target.c_str(), DELETE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
-    if (probe.get() == INVALID_HANDLE_VALUE) {
-        if (::GetLastError() == ERROR_SHARING_VIOLATION) ThrowLast();
+    HANDLE probe = INVALID_HANDLE_VALUE;
+    try {
+        probe = OpenHeld(target, shown, DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    } catch (const SystemError& error) {
+        if (error.code == ERROR_SHARING_VIOLATION) throw;
         return;
     }
-    if (::GetFileType(probe.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
+    const Handle file(probe);
+    if (Calls().getFileType(file.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
 }
 
-// Makes a new temporary file beside `target`. Shared for deletion, so that
-// the console handler can remove it while it is still open.
-HANDLE CreateTemporary(const std::string& target, std::string& temp) {
+// A new name beside `target` of the kind temporary_names.h gives, that
+// nothing has yet.
+std::string FreeNameBeside(const std::string& target) {
     const std::size_t folder = Utf8WindowsFolderLength(target);
     const std::string_view name = std::string_view(target).substr(folder);
+    std::string path;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        path = target.substr(0, folder) +
+               TemporaryName(name,
+                             TemporaryRandom(TemporaryRandomLength(name), ::GetCurrentProcessId()));
+        if (!Exists(SystemPath(path))) break;
+    }
+    return path;
+}
+
+// Makes a new temporary file beside `target`; on failure the handle is
+// invalid and `error` the system's code. Shared for deletion, so that the
+// console handler can remove it while it is still open.
+HANDLE CreateTemporary(const std::string& target, std::string& temp, DWORD& error) {
+    const std::size_t folder = Utf8WindowsFolderLength(target);
+    const std::string_view name = std::string_view(target).substr(folder);
+    error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         std::string path = target.substr(0, folder) +
                            TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
                                                                ::GetCurrentProcessId()));
         const HANDLE handle =
-            ::CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            Calls().createFile(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             temp = std::move(path);
             return handle;
         }
-        const DWORD error = ::GetLastError();
+        error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     return INVALID_HANDLE_VALUE;
 }
 
+// MoveFileExW, tried again while a file is held; the system's code.
+DWORD Move(const std::wstring& from, const std::wstring& to, const std::string& shown) {
+    Tries tries(shown);
+    for (;;) {
+        if (Calls().moveFileEx(from.c_str(), to.c_str(), kMoveFlags)) return ERROR_SUCCESS;
+        const DWORD code = ::GetLastError();
+        if (!tries.Again(code, to)) return code;
+    }
+}
+
+void RemoveIfThere(const std::wstring& path) {
+    if (Exists(path)) Calls().deleteFile(path.c_str());
+}
+
+// The three names of one replace, in the system's form.
+struct ReplaceNames {
+    std::wstring target;
+    std::wstring temp;    // the new text
+    std::wstring backup;  // where ReplaceFileW puts the old file on its way
+};
+
+// ReplaceFileW, tried again while it is refused before anything moved (the
+// target and the temporary file still under their names).
+DWORD Replace(const ReplaceNames& names, const std::string& shown) {
+    Tries tries(shown);
+    for (;;) {
+        if (Calls().replaceFile(names.target.c_str(), names.temp.c_str(), names.backup.c_str(),
+                                kReplaceFlags, nullptr, nullptr)) {
+            return ERROR_SUCCESS;
+        }
+        const DWORD code = ::GetLastError();
+        const bool unmoved = Exists(names.target) && Exists(names.temp) && !Exists(names.backup);
+        if (!unmoved || !tries.Again(code, names.target)) return code;
+    }
+}
+
+// How a failed replace ended, once the names are put right as far as they
+// can be.
+enum class AfterFailure {
+    kNewInPlace,   // the new file holds the name after all
+    kOldInPlace,   // the old file holds the name; the temporary file may go
+    kNeitherKept,  // the name is empty: the temporary and the backup stay
+};
+
+// The states that ReplaceFileW documents for a failure, told apart by what
+// is on disk rather than by the code alone (they differ with the file
+// system, and wine's differ from Windows'):
+// - ERROR_UNABLE_TO_REMOVE_REPLACED, and ERROR_UNABLE_TO_MOVE_REPLACEMENT
+//   when a backup name is given, and any refusal (a hold that did not end):
+//   both files keep their names; the temporary file may go.
+// - ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the old file is under the backup
+//   name, the new one still under the temporary name: the new one is moved
+//   into place, or else the old one moved back.
+// - ERROR_UNABLE_TO_MOVE_REPLACEMENT as documented without a backup name:
+//   the old file is gone and the new one is under the temporary name: it is
+//   moved into place, and never removed.
+AfterFailure Recover(const ReplaceNames& names, const std::string& shown) {
+    const bool tempThere = Exists(names.temp);
+    if (Exists(names.target)) {
+        if (!tempThere) {
+            RemoveIfThere(names.backup);
+            return AfterFailure::kNewInPlace;
+        }
+        RemoveIfThere(names.backup);
+        return AfterFailure::kOldInPlace;
+    }
+    if (tempThere && Move(names.temp, names.target, shown) == ERROR_SUCCESS) {
+        RemoveIfThere(names.backup);
+        return AfterFailure::kNewInPlace;
+    }
+    if (Exists(names.backup) && Move(names.backup, names.target, shown) == ERROR_SUCCESS) {
+        return AfterFailure::kOldInPlace;
+    }
+    return AfterFailure::kNeitherKept;
+}
+
 }  // namespace
 
-// Others may read the file meanwhile, not write it; a folder is the system's
-// failure (the open is refused), a device (NUL, CON) or a pipe no file.
-ReadingFile::ReadingFile(const std::string& path) {
-    Handle file(::CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) ThrowLast();
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
+void SetFileWaitNotice(std::function<void(const std::string& path)> notice) {
+    WaitNotice() = std::move(notice);
+}
+
+// Others may read, write and delete the file meanwhile, as they may on
+// POSIX, and as the system's own tools read a file that a spreadsheet holds
+// open; a folder is the system's failure (the open is refused), a device
+// (NUL, CON) or a pipe no file.
+ReadingFile::ReadingFile(const std::string& path) : path_(path) {
+    Handle file(OpenHeld(SystemPath(path), path, GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         FILE_FLAG_SEQUENTIAL_SCAN));
+    if (Calls().getFileType(file.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
     handle_ = ValueOf(file.release());
 }
 
-ReadingFile::~ReadingFile() { ::CloseHandle(HandleOf(handle_)); }
+ReadingFile::~ReadingFile() { Calls().closeHandle(HandleOf(handle_)); }
 
 FileStamp ReadingFile::Stamp() const {
     BY_HANDLE_FILE_INFORMATION info{};
     FILE_BASIC_INFO times{};
-    if (!::GetFileInformationByHandle(HandleOf(handle_), &info) ||
-        !::GetFileInformationByHandleEx(HandleOf(handle_), FileBasicInfo, &times, sizeof times)) {
-        ThrowLast();
+    if (!Calls().getFileInformationByHandle(HandleOf(handle_), &info) ||
+        !Calls().getFileInformationByHandleEx(HandleOf(handle_), FileBasicInfo, &times,
+                                              sizeof times)) {
+        throw SystemError::Last();
     }
     return FileStamp{info.dwVolumeSerialNumber,
                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
@@ -111,36 +277,52 @@ FileStamp ReadingFile::Stamp() const {
                      Nanoseconds(times.LastWriteTime), Nanoseconds(times.ChangeTime)};
 }
 
+// A range that another program has locked is waited for as a hold.
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
-    DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, kPiece));
-    if (!::ReadFile(HandleOf(handle_), into, want, &n, nullptr)) ThrowLast();
-    return n;
+    Tries tries(path_);
+    for (;;) {
+        DWORD n = 0;
+        if (Calls().readFile(HandleOf(handle_), into, want, &n, nullptr)) return n;
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_LOCK_VIOLATION || !tries.Again(code, {})) {
+            throw ErrorOf(code);
+        }
+    }
 }
 
 // ReplaceFileW wants full paths (wine insists), so the target is one.
 ReplacingFile::ReplacingFile(const std::string& path)
     : target_(FullPath(path)), handle_(ValueOf(INVALID_HANDLE_VALUE)) {
-    RequireReplaceable(win32::Widen(target_));
+    const std::wstring target = SystemPath(target_);
+    RequireReplaceable(target, target_);
     HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
     remembered_.Make([&] {
-        handle = CreateTemporary(target_, temp_);
+        handle = CreateTemporary(target_, temp_, error);
         return temp_;
     });
-    if (handle == INVALID_HANDLE_VALUE) ThrowLast();
-    handle_ = ValueOf(handle);
+    if (handle != INVALID_HANDLE_VALUE) {
+        handle_ = ValueOf(handle);
+        return;
+    }
+    // A folder that lets the user write the file but make none beside it:
+    // the file is written in place, as a plain overwrite would.
+    if (error != ERROR_ACCESS_DENIED || !Exists(target)) throw ErrorOf(error);
+    handle_ = ValueOf(OpenHeld(target, target_, GENERIC_WRITE, FILE_SHARE_READ, 0));
+    inPlace_ = true;
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Discard() noexcept {
     if (HandleOf(handle_) != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(HandleOf(handle_));
+        Calls().closeHandle(HandleOf(handle_));
         handle_ = ValueOf(INVALID_HANDLE_VALUE);
     }
     if (!temp_.empty()) {
         try {
-            ::DeleteFileW(win32::Widen(temp_).c_str());
+            Calls().deleteFile(SystemPath(temp_).c_str());
         } catch (...) {
         }
         temp_.clear();
@@ -153,7 +335,9 @@ void ReplacingFile::Write(std::string_view bytes) {
     while (done < bytes.size()) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kPiece, bytes.size() - done));
         DWORD n = 0;
-        if (!::WriteFile(HandleOf(handle_), bytes.data() + done, want, &n, nullptr)) ThrowLast();
+        if (!Calls().writeFile(HandleOf(handle_), bytes.data() + done, want, &n, nullptr)) {
+            throw SystemError::Last();
+        }
         if (n == 0) throw SystemError::OfCode(ERROR_WRITE_FAULT);
         done += n;
     }
@@ -161,41 +345,61 @@ void ReplacingFile::Write(std::string_view bytes) {
 }
 
 void ReplacingFile::Finish() {
-    const bool flushed = ::FlushFileBuffers(HandleOf(handle_)) != 0;
+    // In place, the old text may run on past the new: it ends where the
+    // writing did.
+    const bool cut = !inPlace_ || Calls().setEndOfFile(HandleOf(handle_)) != 0;
+    const bool flushed = cut && Calls().flushFileBuffers(HandleOf(handle_)) != 0;
     const SystemError error = SystemError::Last();
-    const bool closed = ::CloseHandle(HandleOf(handle_)) != 0;
+    const bool closed = Calls().closeHandle(HandleOf(handle_)) != 0;
     handle_ = ValueOf(INVALID_HANDLE_VALUE);
     if (!flushed) throw error;
-    if (!closed) ThrowLast();
+    if (!closed) throw SystemError::Last();
 }
 
+// ReplaceFileW keeps the old file's attributes and access rights (wine's
+// loses the attributes, so they are set again); a target that is not there
+// (any more) is a plain move. The old file goes to a backup name of its own
+// on the way, so that every state a failure leaves can be put right
+// (Recover()); the console handler waits meanwhile (RenameGuard).
 void ReplacingFile::Rename() {
-    const std::wstring target = win32::Widen(target_);
-    const std::wstring temp = win32::Widen(temp_);
-    // ReplaceFileW keeps the old file's attributes and access rights (wine's
-    // loses the attributes, so they are set again); a target that is not
-    // there (any more) is a plain move.
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    bool replaced = ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-    if (!replaced && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-        replaced = ::MoveFileExW(temp.c_str(), target.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (inPlace_) return;
+    const interrupt::RenameGuard guard(remembered_);
+    const ReplaceNames names{SystemPath(target_), SystemPath(temp_),
+                             SystemPath(FreeNameBeside(target_))};
+    const DWORD attributes = AttributesOf(names.target);
+    DWORD error =
+        attributes == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND : Replace(names, target_);
+    AfterFailure after = AfterFailure::kOldInPlace;
+    if (error == ERROR_FILE_NOT_FOUND && !Exists(names.target) && Exists(names.temp) &&
+        !Exists(names.backup)) {
+        // No old file: nothing to lose, whatever the move does.
+        error = Move(names.temp, names.target, target_);
+    } else if (error != ERROR_SUCCESS) {
+        after = Recover(names, target_);
     }
-    if (!replaced) ThrowLast();
+    if (error == ERROR_SUCCESS || after == AfterFailure::kNewInPlace) {
+        temp_.clear();
+        RemoveIfThere(names.backup);
+        if (attributes != INVALID_FILE_ATTRIBUTES && AttributesOf(names.target) != attributes) {
+            Calls().setFileAttributes(names.target.c_str(), attributes);
+        }
+        return;
+    }
+    // The temporary file goes only while the old file is known to be in
+    // place; else it may hold the only copy of the new text.
+    if (after == AfterFailure::kOldInPlace) RemoveIfThere(names.temp);
     temp_.clear();
-    remembered_.Forget();
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        ::GetFileAttributesW(target.c_str()) != attributes) {
-        ::SetFileAttributesW(target.c_str(), attributes);
-    }
+    throw ErrorOf(error);
 }
 
+// A replace that failed halfway may have left the only copies of an output
+// under such names: while the output's own name is empty, nothing is removed.
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
     try {
         const std::string dir = folder.empty() ? std::string(".\\") : folder;
+        if (!Exists(SystemPath(dir + std::string(name)))) return;
         WIN32_FIND_DATAW entry{};
-        const HANDLE entries = ::FindFirstFileW(win32::Widen(dir + "*").c_str(), &entry);
+        const HANDLE entries = Calls().findFirstFile(SystemPath(dir + "*").c_str(), &entry);
         if (entries == INVALID_HANDLE_VALUE) return;
         do {
             // Regular files only: never a folder, nor a link or junction.
@@ -204,9 +408,11 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
                 continue;
             }
             const std::string found = win32::Narrow(entry.cFileName);
-            if (IsTemporaryNameOf(found, name)) ::DeleteFileW(win32::Widen(dir + found).c_str());
-        } while (::FindNextFileW(entries, &entry));
-        ::FindClose(entries);
+            if (IsTemporaryNameOf(found, name)) {
+                Calls().deleteFile(SystemPath(dir + found).c_str());
+            }
+        } while (Calls().findNextFile(entries, &entry));
+        Calls().findClose(entries);
     } catch (...) {
         // Out of memory for a name: what is left, the next job removes.
     }
@@ -214,7 +420,7 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
 
 void RemoveFile(const std::string& path) noexcept {
     try {
-        ::DeleteFileW(win32::Widen(path).c_str());
+        Calls().deleteFile(SystemPath(path).c_str());
     } catch (...) {
     }
 }
@@ -234,8 +440,8 @@ std::string FullPath(const std::string& path) {
     const std::wstring wide = win32::Widen(path.empty() ? std::string(".") : path);
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n =
-            ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        const DWORD n = Calls().getFullPathName(wide.c_str(), static_cast<DWORD>(full.size()),
+                                                full.data(), nullptr);
         if (n == 0) return path;
         if (n < full.size()) {
             full.resize(n);

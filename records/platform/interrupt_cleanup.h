@@ -29,7 +29,23 @@ class RememberedPath {
     void Forget() noexcept;
 
   private:
+    friend class RenameGuard;
     int slot_ = -1;
+};
+
+// Alive while a remembered file is renamed into place. The file is forgotten
+// first, so that no handler removes it under the rename, or after a failed
+// one when it may hold the only copy of the new text; and the ending signals
+// (on Windows the console events) are held off meanwhile: one that comes
+// takes effect when the object ends, so the process never ends halfway
+// through a replace. Whatever the rename leaves, the next job's stale-file
+// cleanup sees.
+class RenameGuard {
+  public:
+    explicit RenameGuard(RememberedPath& path);
+    ~RenameGuard();
+    RenameGuard(const RenameGuard&) = delete;
+    RenameGuard& operator=(const RenameGuard&) = delete;
 };
 
 }  // namespace mobconv::interrupt

@@ -103,4 +103,20 @@ void RememberedPath::Forget() noexcept {
     slot_ = -1;
 }
 
+namespace {
+// One rename at a time in a thread; the mask from before it.
+thread_local sigset_t maskBeforeRename;
+}  // namespace
+
+RenameGuard::RenameGuard(RememberedPath& path) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kEndingSignals) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &maskBeforeRename);
+    path.Forget();
+}
+
+// A signal that came meanwhile is delivered here, and ends the process.
+RenameGuard::~RenameGuard() { ::pthread_sigmask(SIG_SETMASK, &maskBeforeRename, nullptr); }
+
 }  // namespace mobconv::interrupt

@@ -5,15 +5,17 @@
 // file is made while the process ends. It returns FALSE, so that the next
 // handler, in the end the system's, ends the process as it would have
 // without us; where the caller had Ctrl+C ignored, the system never calls it
-// for Ctrl+C.
+// for Ctrl+C. A rename holds the same lock (RenameGuard), so an event that
+// comes during a replace waits for its end: the process never ends between
+// the steps of ReplaceFileW, with the old file under its backup name.
 #include <windows.h>
 
 #include <array>
 #include <mutex>
 #include <string>
 
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/interrupt_cleanup.h"
-#include "records/platform/wide_text_win32.h"
 
 namespace mobconv::interrupt {
 namespace {
@@ -29,7 +31,7 @@ BOOL WINAPI RemoveAndPassOn(DWORD /*event*/) {
     for (const std::wstring& path : paths) {
         // The files were made shared for deletion: an open one goes when
         // the process has closed it.
-        if (!path.empty()) ::DeleteFileW(path.c_str());
+        if (!path.empty()) platform::Calls().deleteFile(path.c_str());
     }
     return FALSE;
 }
@@ -46,14 +48,15 @@ class Held {
 
 void RememberedPath::Make(const std::function<std::string()>& make) {
     static std::once_flag installed;
-    std::call_once(installed, [] { ::SetConsoleCtrlHandler(RemoveAndPassOn, TRUE); });
+    std::call_once(installed,
+                   [] { platform::Calls().setConsoleCtrlHandler(RemoveAndPassOn, TRUE); });
     Forget();
     const Held held;
     const std::string path = make();
     if (path.empty()) return;
     for (std::size_t i = 0; i < kSlots; ++i) {
         if (!paths[i].empty()) continue;
-        paths[i] = win32::Widen(path);
+        paths[i] = platform::SystemPath(path);
         slot_ = static_cast<int>(i);
         return;
     }
@@ -65,5 +68,13 @@ void RememberedPath::Forget() noexcept {
     paths[static_cast<std::size_t>(slot_)].clear();
     slot_ = -1;
 }
+
+RenameGuard::RenameGuard(RememberedPath& path) {
+    ::AcquireSRWLockExclusive(&lock);
+    if (path.slot_ >= 0) paths[static_cast<std::size_t>(path.slot_)].clear();
+    path.slot_ = -1;
+}
+
+RenameGuard::~RenameGuard() { ::ReleaseSRWLockExclusive(&lock); }
 
 }  // namespace mobconv::interrupt

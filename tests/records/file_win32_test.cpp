@@ -14,10 +14,12 @@
 #include "records/line_list.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/program_path.h"
 #include "records/platform/wide_text_win32.h"
 #include "records/temporary_names.h"
 #include "tests/support/bytes.h"
+#include "tests/support/file_call_faults.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
@@ -77,6 +79,10 @@ class OtherHandle {
     HANDLE handle_;
 };
 
+std::wstring LongPathFormOf(const std::wstring& full) { return platform::LongPathForm(full); }
+
+std::string FullPath(const std::string& path) { return fs::FullPath(path); }
+
 DWORD AttributesOf(const std::string& path) {
     return ::GetFileAttributesW(win32::Widen(path).c_str());
 }
@@ -97,22 +103,52 @@ TEST(LoadLinesOnWindows, MissingFileNamesTheFullPathAndTheSystemText) {
     EXPECT_LINES(kEarlierLines, LinesOf(list));
 }
 
-// Others may read a file while it is loaded, but a file that another program
-// writes cannot be opened.
-TEST(LoadLinesOnWindows, FileOpenForWritingElsewhereIsRefused) {
+// A file that another program has open for writing, sharing reading (as a
+// spreadsheet holds an open file), is read as the system's own tools read it.
+TEST(LoadLinesOnWindows, FileOpenForWritingElsewhereIsRead) {
     ScratchDir dir;
     const std::string path = dir / "busy.txt";
-    WriteFile(path, "a\r\n");
-    const OtherHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_TRUE(writer.IsOpen());
-    TLineList list = ListOf(kEarlierLines);
-    try {
+    WriteFile(path, "a\r\nb\r\n");
+    for (const DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE},
+                              DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
+        SCOPED_TRACE(share);
+        const OtherHandle writer(path, GENERIC_WRITE, share);
+        ASSERT_TRUE(writer.IsOpen());
+        TLineList list;
         list.LoadLines(path);
-        ADD_FAILURE() << "no failure";
+        EXPECT_LINES((std::vector<std::string>{"a", "b"}), LinesOf(list));
+    }
+}
+
+// A file that another program holds sharing nothing is waited for, about two
+// seconds, and then the open failure; the wait is told once.
+TEST(LoadLinesOnWindows, FileHeldUnsharedIsWaitedForAndThenRefused) {
+    ScratchDir dir;
+    const std::string path = dir / "held.txt";
+    WriteFile(path, "a\r\n");
+    const OtherHandle holder(path, GENERIC_READ, 0);
+    ASSERT_TRUE(holder.IsOpen());
+    std::vector<std::string> told;
+    fs::SetFileWaitNotice([&](const std::string& waited) { told.push_back(waited); });
+    TLineList list = ListOf(kEarlierLines);
+    unsigned long waited = 0;
+    try {
+        const test::FaultyFileCalls calls({});
+        try {
+            list.LoadLines(path);
+            ADD_FAILURE() << "no failure";
+        } catch (...) {
+            waited = calls.WaitedMs();
+            throw;
+        }
     } catch (const EFOpenError& e) {
         EXPECT_BYTES(Message(path, SystemTextOf(ERROR_SHARING_VIOLATION), kOpenSuffix),
                      e.Message());
     }
+    fs::SetFileWaitNotice({});
+    EXPECT_GE(waited, 1500U);
+    EXPECT_LE(waited, 2500U);
+    EXPECT_EQ(Names{path}, told);
     EXPECT_LINES(kEarlierLines, LinesOf(list));
 }
 
@@ -244,9 +280,10 @@ TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
     EXPECT_EQ(Names{}, dir.Names());
 }
 
-// The names in the target's folder just before the rename, by the commit hook.
+// The names in the target's folder just before the replace.
 Names namesAtCommit;
-void ListFolderAtCommit(const std::string& target) {
+void ListFolderAtCommit(std::string_view call, const std::string& target) {
+    if (call != "replaceFile") return;
     namesAtCommit = test::NamesIn(target.substr(0, Utf8WindowsFolderLength(target)));
 }
 
@@ -258,15 +295,156 @@ TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
         ScratchDir dir;
         const std::string path = dir / name;
         WriteFile(path, "old\r\n");
-        fs::SetCommitHook(ListFolderAtCommit);
-        ListOf({"new"}).SaveLines(path);
-        fs::SetCommitHook(nullptr);
+        {
+            const test::FaultyFileCalls calls({}, ListFolderAtCommit);
+            ListOf({"new"}).SaveLines(path);
+        }
         ASSERT_EQ(2U, namesAtCommit.size());
         const std::string& temp = namesAtCommit[0] == name ? namesAtCommit[1] : namesAtCommit[0];
         EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
         EXPECT_LE(temp.size(), std::max<std::size_t>(name.size(), 3)) << temp;
         EXPECT_EQ((Names{name}), dir.Names());
     }
+}
+
+// The long form of a full path, as the file calls get it.
+TEST(LongPathForm, DrivePathsAndNetworkPathsGetTheirPrefix) {
+    const struct {
+        std::wstring_view full;
+        std::wstring_view expected;
+    } rows[] = {
+        {L"C:\\data\\mob_jp.txt", L"\\\\?\\C:\\data\\mob_jp.txt"},
+        {L"d:\\", L"\\\\?\\d:\\"},
+        {L"\\\\server\\share\\mob_jp.txt", L"\\\\?\\UNC\\server\\share\\mob_jp.txt"},
+        {L"\\\\?\\C:\\data\\x.txt", L"\\\\?\\C:\\data\\x.txt"},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\.\\NUL", L"\\\\.\\NUL"},
+        {L"CON", L"CON"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::wstring(row.expected), platform::LongPathForm(row.full))
+            << win32::Narrow(row.full);
+    }
+}
+
+// The system takes the long form as it is, so "/", "." and ".." are resolved
+// first, and a relative path is made full against the current folder.
+TEST(LongPathForm, PathsAreMadeFullAndResolvedFirst) {
+    const std::wstring current = win32::Widen(FullPath("."));
+    const std::wstring base = current.ends_with(L"\\") ? current : current + L"\\";
+    const struct {
+        std::string_view path;
+        std::wstring expected;
+    } rows[] = {
+        {"C:/data/./in/../mob_jp.txt", L"\\\\?\\C:\\data\\mob_jp.txt"},
+        {"C:\\data\\in\\..\\..\\mob_jp.txt", L"\\\\?\\C:\\mob_jp.txt"},
+        {"//server/share/db/../mob_jp.txt", L"\\\\?\\UNC\\server\\share\\mob_jp.txt"},
+        {"\\\\?\\C:\\data\\..\\kept", L"\\\\?\\C:\\data\\..\\kept"},
+        {"mob_jp.txt", LongPathFormOf(base + L"mob_jp.txt")},
+        {"in/../\xE8\xA1\xA8.txt", LongPathFormOf(base + L"\x8868.txt")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.expected, platform::SystemPath(row.path)) << row.path;
+    }
+}
+
+// A program folder longer than MAX_PATH: the buffer grows until the whole
+// path fits (the system cuts it short and fills the buffer until then), and
+// the long form's prefix is taken off for showing.
+const std::wstring& LongProgramPath() {
+    static const std::wstring path = [] {
+        std::wstring text = L"C:\\";
+        while (text.size() < 700) text += L"\x30D5\x30A9\x30EB\x30C0\x30FC\\";
+        return text + L"mobconv.exe";
+    }();
+    return path;
+}
+std::wstring programPathGiven;
+DWORD WINAPI CutShort(HMODULE, LPWSTR into, DWORD size) {
+    const std::wstring& path = programPathGiven;
+    const DWORD copied = static_cast<DWORD>(std::min<std::size_t>(path.size(), size - 1));
+    std::copy_n(path.data(), copied, into);
+    into[copied] = L'\0';
+    if (path.size() >= size) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return copied;
+}
+
+TEST(ProgramPathOnWindows, ALongPathIsReadWhole) {
+    const std::wstring prefixed = L"\\\\?\\" + LongProgramPath();
+    for (const std::wstring& given : {LongProgramPath(), prefixed}) {
+        programPathGiven = given;
+        platform::FileCalls calls = platform::Calls();
+        calls.getModuleFileName = CutShort;
+        const platform::FileCalls before = platform::SetFileCalls(calls);
+        const std::string path = ProgramPath();
+        platform::SetFileCalls(before);
+        EXPECT_EQ(win32::Narrow(LongProgramPath()), path);
+    }
+}
+
+// The program itself in a deep folder of Japanese names (フォルダー名 many
+// times over), as deep as a program may be started from (wine refuses past
+// MAX_PATH, as CreateProcessW's documentation says): this test program,
+// copied there and run again, finds its own path whole and saves and reads
+// an output beside itself whose full path is past 300 characters.
+constexpr wchar_t kDeepChild[] = L"MOBCONV_TEST_DEEP_PROGRAM";
+constexpr std::string_view kLongOutputName =
+    "mob_jp_stat_db_with_a_name_long_enough_to_pass_three_hundred_characters.txt";
+
+TEST(ProgramPathOnWindows, AProgramInADeepJapaneseFolderFindsItsPath) {
+    std::wstring expected(32768, L'\0');
+    const DWORD given =
+        ::GetEnvironmentVariableW(kDeepChild, expected.data(), static_cast<DWORD>(expected.size()));
+    if (given > 0) {
+        expected.resize(given);
+        const std::string path = ProgramPath();
+        const std::string output = FolderPart(path) + std::string(kLongOutputName);
+        bool saved = false;
+        try {
+            ListOf({"new", "\x95\x5C"}).SaveLines(output);
+            TLineList back;
+            back.LoadLines(output);
+            saved = LinesOf(back) == std::vector<std::string>{"new", "\x95\x5C"} &&
+                    win32::Widen(output).size() > 300;
+        } catch (...) {
+        }
+        ::ExitProcess(path == win32::Narrow(expected) && saved ? 0 : 1);
+    }
+    ScratchDir dir;
+    std::string folder = dir.Path();
+    for (int level = 0; win32::Widen(folder).size() < 220; ++level) {
+        folder += "\\\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE3\x83\xBC\xE5\x90\x8D" +
+                  std::to_string(level);
+        ASSERT_TRUE(::CreateDirectoryW(platform::SystemPath(folder).c_str(), nullptr)) << folder;
+    }
+    const std::string program = folder + "\\records_tests.exe";
+    ASSERT_LT(win32::Widen(program).size(), std::size_t{MAX_PATH});
+    ASSERT_TRUE(::CopyFileW(platform::SystemPath(ProgramPath()).c_str(),
+                            platform::SystemPath(program).c_str(), TRUE));
+    std::wstring line =
+        L"\"" + win32::Widen(program) +
+        L"\" --gtest_filter=ProgramPathOnWindows.AProgramInADeepJapaneseFolderFindsItsPath";
+    ASSERT_TRUE(::SetEnvironmentVariableW(kDeepChild, win32::Widen(program).c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        ::CreateProcessW(win32::Widen(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &process) != 0;
+    const DWORD startError = ::GetLastError();
+    ::SetEnvironmentVariableW(kDeepChild, nullptr);
+    ASSERT_TRUE(started) << startError;
+    ::WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 2;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(0U, status);
+    ::DeleteFileW(platform::SystemPath(program).c_str());
+    ::DeleteFileW(platform::SystemPath(folder + "\\" + std::string(kLongOutputName)).c_str());
 }
 
 // What a killed save left is removed; the user's files of similar names stay.
@@ -289,7 +467,7 @@ TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
     EXPECT_EQ(kept, left);
 }
 
-// Ctrl+Break while a save waits to rename (the commit hook sends it): the
+// Ctrl+Break while a save waits to rename (the call table sends it): the
 // console handler removes the temporary file and the system ends the process
 // as it would have; the old file stays. The save runs in a child, this test
 // program again with a console and a process group of its own, so that the
@@ -299,7 +477,8 @@ constexpr wchar_t kBreakChild[] = L"MOBCONV_TEST_BREAK_CHILD";
 constexpr DWORD kNoConsole = 77;
 constexpr DWORD kNotEnded = 78;
 
-void BreakAtCommit(const std::string&) {
+void BreakAtCommit(std::string_view call, const std::string&) {
+    if (call != "flushFileBuffers") return;
     if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, ::GetCurrentProcessId())) {
         ::ExitProcess(kNoConsole);
     }
@@ -310,7 +489,7 @@ void BreakAtCommit(const std::string&) {
 TEST(SaveLinesOnWindows, ConsoleBreakRemovesTheTemporaryFile) {
     wchar_t child[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(kBreakChild, child, MAX_PATH) > 0) {
-        fs::SetCommitHook(BreakAtCommit);
+        const test::FaultyFileCalls calls({}, BreakAtCommit);
         ListOf({"new"}).SaveLines(win32::Narrow(child));
         ::ExitProcess(kNotEnded);
     }

@@ -192,7 +192,12 @@ TEST_P(FaultTest, FailsCleanlyAndKeepsEveryEarlierFile) {
     std::string expectedMessage = WriteFailure();
     switch (c.fault) {
         case Fault::Unwritable: {
+            // Neither the folder nor its files: a writable file in such a
+            // folder is written in place (in_place_test.cpp).
             WriteFiles(layout.app, earlier);
+            for (const auto& entry : earlier) {
+                ASSERT_EQ(0, ::chmod((layout.app + entry.first).c_str(), 0444));
+            }
             ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0555));
             const ChildRun child = RunInChild(BecomeUnprivileged, run);
             if (child.skipped) GTEST_SKIP() << child.skipReason;

@@ -1,9 +1,12 @@
-// A job ended by a signal while one of its temporary files exists (held at
-// the rename of each output in turn): SIGINT, SIGTERM and SIGHUP leave no
-// stray file and every old output whole; after SIGKILL the temporary file
-// stays, and the next job in the folder removes it, and only it.
+// A job ended by a signal at each step of the save of each output in turn
+// (the temporary file made, written, flushed, renamed; the signal comes from
+// the file seam's call table): SIGINT, SIGTERM and SIGHUP leave no stray file
+// and every output whole, old or new; a signal during the rename waits for
+// its end. After SIGKILL at the rename the temporary file stays, and the next
+// job in the folder removes it, and only it.
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "records/file_system.h"
 #include "records/platform/folder_lock.h"
 #include "records/temporary_names.h"
+#include "tests/support/file_call_faults.h"
 
 namespace mobconv::reliability {
 namespace {
@@ -31,7 +35,8 @@ constexpr SignalRow kSignals[] = {
 struct Case {
     std::string name;
     const JobKind* job;
-    std::size_t output;  // the rename at which the signal comes
+    std::size_t output;  // the save at which the signal comes
+    const test::SaveStep* step;
     const SignalRow* signal;
 };
 
@@ -41,25 +46,20 @@ std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const JobKind& job : JobKinds()) {
         for (std::size_t i = 0; i < job.writes.size(); ++i) {
-            for (const SignalRow& signal : kSignals) {
-                cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) + "_" +
-                                     std::string(signal.name),
-                                 &job, i, &signal});
+            for (const test::SaveStep& step : test::SaveSteps()) {
+                for (const SignalRow& signal : kSignals) {
+                    // SIGKILL cannot wait: only at the rename, where it
+                    // leaves the one temporary file.
+                    if (signal.signal == SIGKILL && !step.renames) continue;
+                    cases.push_back({std::string(job.name) + "_" + std::string(job.writes[i]) +
+                                         "_" + std::string(step.name) + "_" +
+                                         std::string(signal.name),
+                                     &job, i, &step, &signal});
+                }
             }
         }
     }
     return cases;
-}
-
-// Set in the child before the job runs.
-std::string signalAt;  // the output at whose rename the signal comes
-int signalToRaise = 0;
-
-void RaiseAtRename(const std::string& target) {
-    if (target.size() >= signalAt.size() &&
-        target.compare(target.size() - signalAt.size(), signalAt.size(), signalAt) == 0) {
-        ::raise(signalToRaise);
-    }
 }
 
 // Hidden files a user keeps beside the outputs, with names close to those of
@@ -92,17 +92,21 @@ TEST_P(InterruptTest, LeavesNoStrayFileAndEveryOldOutputWhole) {
     const Files before = With(EarlierRun(), Bystanders());
     WriteFiles(layout.app, before);
 
+    std::unique_ptr<test::FaultyFileCalls> calls;
     JobChild child(
         [&] {
-            signalAt = "/" + output;
-            signalToRaise = c.signal->signal;
-            fs::SetCommitHook(RaiseAtRename);
+            calls = std::make_unique<test::FaultyFileCalls>(
+                std::vector<test::CallFault>{},
+                [&](std::string_view call, const std::string& path) {
+                    if (test::IsStepOf(*c.step, call, path, output)) ::raise(c.signal->signal);
+                });
         },
         [&] { return job.run(layout); });
     EXPECT_EQ("signal " + std::to_string(c.signal->signal), child.Wait().failure);
 
     Files expected = before;
-    for (std::size_t i = 0; i < c.output; ++i) {
+    const std::size_t renamed = c.step->renames && c.signal->signal != SIGKILL ? 1 : 0;
+    for (std::size_t i = 0; i < c.output + renamed; ++i) {
         const std::string done(job.writes[i]);
         expected[done] = good.outputs.at(done);
     }

@@ -13,6 +13,7 @@
 #include "records/file_system.h"
 #include "records/platform/folder_lock.h"
 #include "records/temporary_names.h"
+#include "tests/support/file_call_faults.h"
 
 namespace mobconv::reliability {
 namespace {
@@ -110,8 +111,8 @@ OneAfterTheOther InTurn(const JobKind& first, const JobKind& second) {
 std::string stopAt;  // "/" + the output at whose rename the job stops
 bool stopOnce = false;
 
-void StopAtRename(const std::string& target) {
-    if (stopAt.empty()) return;
+void StopAtRename(std::string_view call, const std::string& target) {
+    if (call != "rename" || stopAt.empty()) return;
     if (target.size() >= stopAt.size() &&
         target.compare(target.size() - stopAt.size(), stopAt.size(), stopAt) == 0) {
         if (stopOnce) stopAt.clear();
@@ -119,7 +120,8 @@ void StopAtRename(const std::string& target) {
     }
 }
 
-void StopAtEveryRename(const std::string&) {
+void StopAtEveryRename(std::string_view call, const std::string&) {
+    if (call != "rename") return;
     static bool stopped = false;
     if (!stopped) StopHere();
     stopped = true;
@@ -133,20 +135,24 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
     ScratchDir scratch;
     const Folders folders = MakeFolders(scratch);
+    // In each child, for the rest of its life.
+    std::unique_ptr<test::FaultyFileCalls> calls;
     JobChild first(
         [&] {
             stopAt = "/" + std::string(c.first->writes[c.stopAt]);
-            fs::SetCommitHook(StopAtRename);
+            calls = std::make_unique<test::FaultyFileCalls>(std::vector<test::CallFault>{},
+                                                            StopAtRename);
         },
         [&] { return c.first->run(folders.first); });
     ASSERT_TRUE(first.WaitStopped()) << "the first job never reached its rename";
 
     JobChild second(
-        [] {
+        [&] {
             fs::FolderLockNotices notices;
             notices.waiting = [](const std::string&) { Notify(kWaitingNotice); };
             fs::SetFolderLockNotices(notices);
-            fs::SetCommitHook(StopAtEveryRename);
+            calls = std::make_unique<test::FaultyFileCalls>(std::vector<test::CallFault>{},
+                                                            StopAtEveryRename);
         },
         [&] { return c.second->run(folders.second); });
     EXPECT_TRUE(second.WaitForNotice(kWaitingNotice, kNoticeSeconds))

@@ -41,6 +41,9 @@ Files Snapshot(const std::string& folder, Entries entries = Entries::All);
 
 // The names directly in `folder`, sorted, hidden ones included.
 std::vector<std::string> NamesIn(const std::string& folder);
+// The same for a folder of any path length, listed by the system's own calls
+// (the C++ library's listing keeps to MAX_PATH on Windows); folders left out.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // Equality of two snapshots for EXPECT_PRED_FORMAT2, naming the entries that
 // only one side has and the files that differ, with their bytes in hex.

@@ -1,0 +1,58 @@
+// The system's own calls for the POSIX file seam.
+#include "records/platform/file_calls_posix.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace mobconv::platform {
+namespace {
+
+FileCalls& Current() {
+    static FileCalls calls = SystemFileCalls();
+    return calls;
+}
+
+}  // namespace
+
+// Lambdas rather than the functions themselves: some are macros or variadic,
+// and the table takes each at one fixed type.
+FileCalls SystemFileCalls() {
+    return FileCalls{
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        [](int fd) { return ::close(fd); },
+        [](int fd, void* into, size_t size) { return ::read(fd, into, size); },
+        [](int fd, const void* from, size_t size) { return ::write(fd, from, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd, off_t size) { return ::ftruncate(fd, size); },
+        [](int fd, off_t offset, off_t size, unsigned int flags) {
+            return ::sync_file_range(fd, offset, size, flags);
+        },
+        [](int fd, struct stat* into) { return ::fstat(fd, into); },
+        [](const char* path, struct stat* into) { return ::stat(path, into); },
+        [](const char* path, struct stat* into) { return ::lstat(path, into); },
+        [](const char* path, char* into, size_t size) { return ::readlink(path, into, size); },
+        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](const char* path) { return ::unlink(path); },
+        [](const char* path) { return ::opendir(path); },
+        [](DIR* entries) { return ::readdir(entries); },
+        [](DIR* entries) { return ::closedir(entries); },
+        [](int folder, const char* name, struct stat* into, int flags) {
+            return ::fstatat(folder, name, into, flags);
+        },
+        [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
+    };
+}
+
+const FileCalls& Calls() { return Current(); }
+
+FileCalls SetFileCalls(const FileCalls& calls) {
+    const FileCalls before = Current();
+    Current() = calls;
+    return before;
+}
+
+}  // namespace mobconv::platform

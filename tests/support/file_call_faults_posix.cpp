@@ -1,0 +1,94 @@
+// The POSIX wrappers of the faulty file calls: each asks the faults first and
+// fails as the system would, with errno set.
+#include <cerrno>
+
+#include "records/platform/file_calls_posix.h"
+#include "tests/support/file_call_faults.h"
+
+namespace mobconv::test::calls_detail {
+namespace {
+
+platform::FileCalls saved;
+
+const platform::FileCalls& Real() { return saved; }
+
+// The fault's code in errno, and the call's failure value.
+template <typename Result>
+Result Fail(long code, Result failure) {
+    errno = static_cast<int>(code);
+    return failure;
+}
+
+std::string Text(const char* path) { return path == nullptr ? std::string() : std::string(path); }
+
+platform::FileCalls Wrappers() {
+    platform::FileCalls calls = saved;
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        if (const long code = Before("open", Text(path))) return Fail(code, -1);
+        const int fd = Real().open(path, flags, mode);
+        if (fd >= 0) Opened(fd, path);
+        return fd;
+    };
+    calls.close = [](int fd) {
+        if (const long code = Before("close", PathOf(fd))) {
+            Closed(fd);
+            Real().close(fd);
+            return Fail(code, -1);
+        }
+        Closed(fd);
+        return Real().close(fd);
+    };
+    calls.read = [](int fd, void* into, size_t size) -> ssize_t {
+        if (const long code = Before("read", PathOf(fd))) return Fail(code, ssize_t{-1});
+        return Real().read(fd, into, size);
+    };
+    calls.write = [](int fd, const void* from, size_t size) -> ssize_t {
+        if (const long code = Before("write", PathOf(fd))) {
+            if (code == kWriteNothing) return 0;
+            return Fail(code, ssize_t{-1});
+        }
+        return Real().write(fd, from, size);
+    };
+    calls.fsync = [](int fd) {
+        if (const long code = Before("fsync", PathOf(fd))) return Fail(code, -1);
+        return Real().fsync(fd);
+    };
+    calls.ftruncate = [](int fd, off_t size) {
+        if (const long code = Before("ftruncate", PathOf(fd))) return Fail(code, -1);
+        return Real().ftruncate(fd, size);
+    };
+    calls.fstat = [](int fd, struct stat* into) {
+        if (const long code = Before("fstat", PathOf(fd))) return Fail(code, -1);
+        return Real().fstat(fd, into);
+    };
+    calls.stat = [](const char* path, struct stat* into) {
+        if (const long code = Before("stat", Text(path))) return Fail(code, -1);
+        return Real().stat(path, into);
+    };
+    calls.fchmod = [](int fd, mode_t mode) {
+        if (const long code = Before("fchmod", PathOf(fd))) return Fail(code, -1);
+        return Real().fchmod(fd, mode);
+    };
+    calls.rename = [](const char* from, const char* to) {
+        if (const long code = Before("rename", Text(to), {Text(from), Text(to)})) {
+            return Fail(code, -1);
+        }
+        return Real().rename(from, to);
+    };
+    calls.unlink = [](const char* path) {
+        if (const long code = Before("unlink", Text(path))) return Fail(code, -1);
+        return Real().unlink(path);
+    };
+    return calls;
+}
+
+}  // namespace
+
+void InstallWrappers() {
+    saved = platform::Calls();
+    platform::SetFileCalls(Wrappers());
+}
+
+void RestoreCalls() { platform::SetFileCalls(saved); }
+
+}  // namespace mobconv::test::calls_detail
