@@ -11,6 +11,7 @@
 
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {
@@ -33,8 +34,6 @@ constexpr std::string_view kNamesDone = "mob_jp.txtが作成されました\n";
 constexpr std::string_view kConvertDone = "完了いたしました。\n";
 constexpr std::string_view kReportDone = "mobReport.txtが作成されました。\n";
 
-const std::string kSlashes(54, '/');
-
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (const auto part : parts) out += part;
@@ -49,9 +48,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 // "//　NAME について"
-std::string Head(std::string_view name) {
-    return Cat({"//\x81\x40", name, " \x82\xC9\x82\xC2\x82\xA2\x82\xC4"});
-}
+std::string Head(std::string_view name) { return HeadLine(name); }
 
 Files Merge(Files base, const Files& over) {
     for (const auto& [name, bytes] : over) base[name] = bytes;
@@ -88,10 +85,8 @@ const std::string kCheckList = Lines({"PORING=Poring", "LUNATIC=Lunatic"});
 // never surveyed, and findings in two of them.
 Files Database(const std::string& folder) {
     Files files;
-    for (const char* name :
-         {"mob_drop_db.txt", "mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
-          "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
-        files[folder + name] = Lines({"//header,GHOST"});
+    for (const std::string_view name : kDatabaseFileNames) {
+        files[folder + std::string(name)] = Lines({"//header,GHOST"});
     }
     files[folder + "mob_drop_db.txt"] =
         Lines({"//MOB,ITEM", "PORING,Jellopy", Cat({"GHOST,", kOmote}), "ghost,Cloth"});

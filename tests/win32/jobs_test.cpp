@@ -11,8 +11,8 @@
 #include "records/platform/folder_lock.h"
 #include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
-#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 

@@ -3,6 +3,8 @@
 // them, the hidden Button3, and each job run from its button with fixture
 // files in a temporary program folder. The handlers' own rules (failures,
 // runs twice, failing dialogs) are tested once for both views in tests/form.
+#include "app/qt/form_widget.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,6 @@
 #include "app/form/title.h"
 #include "app/qt/app_title.h"
 #include "app/qt/ellipses_edit.h"
-#include "app/qt/form_widget.h"
 #include "fake_dialogs.h"
 #include "records/errors.h"
 #include "records/platform/folder_lock.h"
@@ -566,4 +567,4 @@ class FormTest : public QObject {
 }  // namespace mobconv
 
 QTEST_MAIN(mobconv::FormTest)
-#include "form_test.moc"
+#include "form_widget_test.moc"
