@@ -5,11 +5,11 @@
 #include "jobs/deferred_save.h"
 #include "jobs/job_folder.h"
 #include "jobs/line_batches.h"
+#include "jobs/stat_record.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 #include "records/list/byte_search.h"
-#include "records/stat_record.h"
 
 namespace mobconv {
 namespace {
