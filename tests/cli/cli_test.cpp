@@ -47,9 +47,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return out;
 }
 
-// "//　NAME について"
-std::string Head(std::string_view name) { return HeadLine(name); }
-
 Files Merge(Files base, const Files& over) {
     for (const auto& [name, bytes] : over) base[name] = bytes;
     return base;
@@ -69,8 +66,8 @@ std::string Converted(std::string_view namae) {
     return Lines({Cat({"1,ALPHA,\"", namae, "\",\"", namae, "\",5"}), "2,OTHER,\"Thing\",3"});
 }
 std::string Errors(std::string_view yobi) {
-    return Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "", kSlashes,
-                  Head("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
+    return Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "",
+                  kSlashes, HeadLine("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
 }
 const std::string kConvertNameList = ConvertNameList(kNamae, kYobi);
 const std::string kStatDb = Lines({"1,ALPHA,Name,Name,5", "2,OTHER,Thing,3"});
@@ -94,11 +91,12 @@ Files Database(const std::string& folder) {
     return files;
 }
 
-const std::string kShortReport = Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, "GHOST", "",
-                                        kSlashes, Head("summon_mob.txt"), kSlashes, "WOLF", ""});
+const std::string kShortReport =
+    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, "GHOST", "", kSlashes,
+           HeadLine("summon_mob.txt"), kSlashes, "WOLF", ""});
 const std::string kFullReport =
-    Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth", "",
-           kSlashes, Head("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
+    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth",
+           "", kSlashes, HeadLine("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
 
 // Names in UTF-8. 名 and 予 alone are UTF-8 by the detection rule: read as
 // code page 932, their last byte would pair with the line break. 名前 and 予備
