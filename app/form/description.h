@@ -101,30 +101,30 @@ namespace texts = window_texts;
 
 // In the order in which the form description creates them, one control a
 // row. The name is the form's own, which the views give as the control's
-// object name; the `roles` below say what the fields are for.
+// object name; `role` above says what the fields are for.
 // clang-format off
 inline constexpr std::array<ControlDescription, 20> kControls{{
-//   id                        name              kind                      parent              text                   tab     place               visible handler                            checked
+//   id                       name              kind                      parent              text                   tab     place               visible  handler                            checked
     {Control::GroupBox1,      "GroupBox1",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox1,     0,      {8, 8, 473, 73}},
     {Control::Label2,         "Label2",         ControlKind::Label,       Control::GroupBox1, texts::kLabel2,        kNoTab, {16, 48, 142, 12}},
-    {Control::mob_jp,         "mob_jp",         ControlKind::PathField,   Control::GroupBox1, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,  Handler::mob_jpButtonClick},
-    {Control::Button1,        "Button1",        ControlKind::Button,      Control::GroupBox1, texts::kButton1,       1,      {352, 24, 105, 20}, true,  Handler::Button1Click},
-    {Control::Button3,        "Button3",        ControlKind::Button,      Control::Form,      texts::kButton3,       1,      {384, 80, 75, 25},  false, Handler::Button3Click},
+    {Control::mob_jp,         "mob_jp",         ControlKind::PathField,   Control::GroupBox1, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,    Handler::mob_jpButtonClick},
+    {Control::Button1,        "Button1",        ControlKind::Button,      Control::GroupBox1, texts::kButton1,       1,      {352, 24, 105, 20}, true,    Handler::Button1Click},
+    {Control::Button3,        "Button3",        ControlKind::Button,      Control::Form,      texts::kButton3,       1,      {384, 80, 75, 25},  false,   Handler::Button3Click},
     {Control::GroupBox2,      "GroupBox2",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox2,     2,      {8, 96, 473, 105}},
     {Control::Label1,         "Label1",         ControlKind::Label,       Control::GroupBox2, texts::kLabel1,        kNoTab, {16, 48, 243, 12}},
     {Control::Label3,         "Label3",         ControlKind::Label,       Control::GroupBox2, texts::kLabel3,        kNoTab, {16, 64, 281, 12}},
     {Control::Label4,         "Label4",         ControlKind::Label,       Control::GroupBox2, texts::kLabel4,        kNoTab, {16, 80, 359, 12}},
-    {Control::mob_jp_stat_db, "mob_jp_stat_db", ControlKind::PathField,   Control::GroupBox2, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,  Handler::mob_jp_stat_dbButtonClick},
-    {Control::Button2,        "Button2",        ControlKind::Button,      Control::GroupBox2, texts::kButton2,       1,      {352, 24, 105, 20}, true,  Handler::Button2Click},
+    {Control::mob_jp_stat_db, "mob_jp_stat_db", ControlKind::PathField,   Control::GroupBox2, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,    Handler::mob_jp_stat_dbButtonClick},
+    {Control::Button2,        "Button2",        ControlKind::Button,      Control::GroupBox2, texts::kButton2,       1,      {352, 24, 105, 20}, true,    Handler::Button2Click},
     {Control::GroupBox3,      "GroupBox3",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox3,     3,      {8, 208, 473, 137}},
     {Control::Label5,         "Label5",         ControlKind::Label,       Control::GroupBox3, texts::kLabel5,        kNoTab, {16, 72, 283, 12}},
     {Control::Label7,         "Label7",         ControlKind::Label,       Control::GroupBox3, texts::kLabel7,        kNoTab, {16, 88, 230, 12}},
-    {Control::SpeedButton1,   "SpeedButton1",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {400, 72, 23, 22},  false, Handler::SpeedButton1Click},
-    {Control::SpeedButton2,   "SpeedButton2",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {432, 72, 23, 22},  false, Handler::SpeedButton2Click},
-    {Control::EllipsesEdit2,  "EllipsesEdit2",  ControlKind::FolderField, Control::GroupBox3, texts::kFolderPrompt,  0,      {16, 48, 321, 20},  true,  Handler::EllipsesEdit2ButtonClick},
-    {Control::Button4,        "Button4",        ControlKind::Button,      Control::GroupBox3, texts::kButton4,       1,      {352, 24, 105, 41}, true,  Handler::Button4Click},
-    {Control::EllipsesEdit1,  "EllipsesEdit1",  ControlKind::PathField,   Control::GroupBox3, texts::kStatDbPrompt,  2,      {16, 24, 321, 20},  true,  Handler::EllipsesEdit1ButtonClick},
-    {Control::scopeCheckBox,  "scopeCheckBox",  ControlKind::CheckBox,    Control::GroupBox3, texts::kScopeCheckBox, 3,      {16, 104, 233, 17}, true,  Handler::None,                     true},
+    {Control::SpeedButton1,   "SpeedButton1",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {400, 72, 23, 22},  false,   Handler::SpeedButton1Click},
+    {Control::SpeedButton2,   "SpeedButton2",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {432, 72, 23, 22},  false,   Handler::SpeedButton2Click},
+    {Control::EllipsesEdit2,  "EllipsesEdit2",  ControlKind::FolderField, Control::GroupBox3, texts::kFolderPrompt,  0,      {16, 48, 321, 20},  true,    Handler::EllipsesEdit2ButtonClick},
+    {Control::Button4,        "Button4",        ControlKind::Button,      Control::GroupBox3, texts::kButton4,       1,      {352, 24, 105, 41}, true,    Handler::Button4Click},
+    {Control::EllipsesEdit1,  "EllipsesEdit1",  ControlKind::PathField,   Control::GroupBox3, texts::kStatDbPrompt,  2,      {16, 24, 321, 20},  true,    Handler::EllipsesEdit1ButtonClick},
+    {Control::scopeCheckBox,  "scopeCheckBox",  ControlKind::CheckBox,    Control::GroupBox3, texts::kScopeCheckBox, 3,      {16, 104, 233, 17}, true,    Handler::None,                     true},
 }};
 // clang-format on
 
