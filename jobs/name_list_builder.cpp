@@ -1,10 +1,10 @@
 #include "jobs/name_list_builder.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 #include "jobs/job_folder.h"
-#include "jobs/line_batches.h"
+#include "jobs/pipelined_lookups.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/file_system.h"
@@ -51,6 +51,12 @@ class LineCountGuess {
     std::uint64_t checkpoint_ = 4096;
 };
 
+// A line of the source as the builder keeps it until its turn comes.
+struct SourceRecord {
+    LeadingFields fields;
+    bool empty = false;
+};
+
 }  // namespace
 
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
@@ -59,29 +65,28 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
     LineReader source(sourcePath);
     LineCountGuess lineCount(sourcePath);
     TLineList result;
-    std::array<LeadingFields, kLineBatch> records;
-    std::array<bool, kLineBatch> empty{};
-    std::array<KeyHash, kLineBatch> nameHashes{};
     std::int64_t recordsRead = 0;
-    ForEachLineInBatches(
-        source,
-        [&](std::size_t slot, std::string_view line) {
+    // The list is built as the lines go, so only the names' index entries
+    // are loaded ahead.
+    auto lines = PipelinedLookups<SourceRecord>(
+        source, result, LookAhead::Name,
+        [&](SourceRecord& record, std::string_view line) -> std::optional<std::string_view> {
             if (const std::size_t guess = lineCount.Count(line)) result.ReserveLines(guess);
-            empty[slot] = line.empty();
-            if (empty[slot]) return;
+            record.empty = line.empty();
+            if (record.empty) return std::nullopt;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.
-            records[slot].Read(line, 3);
-            if (records[slot].Count() == 3) {
-                nameHashes[slot] = result.PrefetchName(records[slot].Field(1));
-            }
-        },
-        [&](std::size_t slot) {
-            if (empty[slot]) return;
-            ++recordsRead;
-            // Field 2 is read first, so a short record always fails on index 2.
-            const std::string_view value = records[slot].Field(2);
-            result.StoreValue(records[slot].Field(1), value, nameHashes[slot]);
+            record.fields.Read(line, 3);
+            if (record.fields.Count() == 3) return record.fields.Field(1);
+            return std::nullopt;
         });
+    while (const auto* line = lines.Next()) {
+        const SourceRecord& record = line->record;
+        if (record.empty) continue;
+        ++recordsRead;
+        // Field 2 is read first, so a short record always fails on index 2.
+        const std::string_view value = record.fields.Field(2);
+        result.StoreValue(record.fields.Field(1), value, line->hash);
+    }
     result.SaveLines(targetPath);
     if (counts) *counts = {recordsRead, result.LineCount()};
     return result;

@@ -1,15 +1,15 @@
 #include "jobs/stat_converter.h"
 
-#include <array>
+#include <optional>
 
 #include "jobs/deferred_save.h"
 #include "jobs/job_folder.h"
-#include "jobs/line_batches.h"
+#include "jobs/pipelined_lookups.h"
+#include "jobs/stat_record.h"
 #include "records/core_texts.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 #include "records/list/byte_search.h"
-#include "records/stat_record.h"
 
 namespace mobconv {
 namespace {
@@ -78,48 +78,40 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
     ConvertCounts done;
-    std::array<StatRecord, kLineBatch> stats;
-    std::array<KeyHash, kLineBatch> nameHashes{};
     std::string quoted;  // the replacement, kept so that its buffer is reused
-    ForEachLineInBatches(
-        input,
-        [&](std::size_t slot, std::string_view line) {
-            stats[slot].Read(line);
-            if (stats[slot].Count() > 1)
-                nameHashes[slot] = names.PrefetchName(stats[slot].Field(1));
-        },
-        [&](std::size_t slot) {
-            if (stats[slot].Count() > 1) names.PrefetchNameLine(nameHashes[slot]);
-        },
-        [&](std::size_t slot) {
-            if (stats[slot].Count() > 1) names.PrefetchNameText(nameHashes[slot]);
-        },
-        [&](std::size_t slot) {
-            const StatRecord& stat = stats[slot];
-            const std::string_view name = stat.Field(1);
-            // Every record uses up its name's entry, whatever the lookup found.
-            const std::string value = names.TakeValue(name, nameHashes[slot]);
-            const std::string_view english = stat.Field(2);
-            // The line is ReplaceAll(flat, english, the quoted name), written
-            // straight into the output.
-            quoted.clear();
-            AppendQuoted(quoted, value.empty() ? english : std::string_view(value));
-            ReplaceEach(
-                stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
-                [&] { converted.Write(quoted); });
-            converted.EndLine();
-            if (!value.empty()) {
-                ++done.converted;
-            } else {
-                std::string entry(stat.Field(0));
-                entry += ',';
-                entry += name;
-                entry += ',';
-                AppendQuoted(entry, english);
-                errors.AppendLine(entry);
-                ++done.notConverted;
-            }
+    auto lines = PipelinedLookups<StatRecord>(
+        input, names, LookAhead::NameLineAndText,
+        [](StatRecord& stat, std::string_view line) -> std::optional<std::string_view> {
+            stat.Read(line);
+            if (stat.Count() > 1) return stat.Field(1);
+            return std::nullopt;
         });
+    while (const auto* line = lines.Next()) {
+        const StatRecord& stat = line->record;
+        const std::string_view name = stat.Field(1);
+        // Every record uses up its name's entry, whatever the lookup found.
+        const std::string value = names.TakeValue(name, line->hash);
+        const std::string_view english = stat.Field(2);
+        // The line is ReplaceAll(flat, english, the quoted name), written
+        // straight into the output.
+        quoted.clear();
+        AppendQuoted(quoted, value.empty() ? english : std::string_view(value));
+        ReplaceEach(
+            stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
+            [&] { converted.Write(quoted); });
+        converted.EndLine();
+        if (!value.empty()) {
+            ++done.converted;
+        } else {
+            std::string entry(stat.Field(0));
+            entry += ',';
+            entry += name;
+            entry += ',';
+            AppendQuoted(entry, english);
+            errors.AppendLine(entry);
+            ++done.notConverted;
+        }
+    }
 
     errors.AppendLine("");
     AppendHeading(errors, texts::kNameListFile);

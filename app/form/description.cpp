@@ -39,6 +39,12 @@ std::size_t IndexOf(Control control) {
     return kControls.size();
 }
 
+const OpenDialogDescription& OpenDialogOf(Control field) {
+    for (const OpenDialogDescription& dialog : kOpenDialogs)
+        if (dialog.field == field) return dialog;
+    throw std::out_of_range("no open-file dialog for this control");
+}
+
 std::vector<Control> ChildrenOf(Control parent) {
     std::vector<Control> children;
     for (const ControlDescription& description : kControls)

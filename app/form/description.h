@@ -40,22 +40,38 @@ enum class Control {
 
 enum class ControlKind { GroupBox, Label, PathField, FolderField, Button, SpeedButton, CheckBox };
 
-// The event handlers. A path field's is raised by its "…" button, a button's
-// and a speed button's by a click.
+// The event handlers, listed once: this list gives the enum here and the
+// handlers' declarations and the dispatch in handlers.h/.cpp. A path field's
+// handler is raised by its "…" button, a button's and a speed button's by a
+// click.
+#define MOBCONV_FORM_HANDLERS(X) \
+    X(FormShow)                  \
+    X(mob_jpButtonClick)         \
+    X(mob_jp_stat_dbButtonClick) \
+    X(EllipsesEdit1ButtonClick)  \
+    X(EllipsesEdit2ButtonClick)  \
+    X(Button1Click)              \
+    X(Button2Click)              \
+    X(Button3Click)              \
+    X(Button4Click)              \
+    X(SpeedButton1Click)         \
+    X(SpeedButton2Click)
+
 enum class Handler {
     None,
-    FormShow,
-    mob_jpButtonClick,
-    mob_jp_stat_dbButtonClick,
-    EllipsesEdit1ButtonClick,
-    EllipsesEdit2ButtonClick,
-    Button1Click,
-    Button2Click,
-    Button3Click,
-    Button4Click,
-    SpeedButton1Click,
-    SpeedButton2Click,
+#define MOBCONV_HANDLER_ENUMERATOR(name) name,
+    MOBCONV_FORM_HANDLERS(MOBCONV_HANDLER_ENUMERATOR)
+#undef MOBCONV_HANDLER_ENUMERATOR
 };
+
+// What the fields that the handlers read are for, beside the form's own names.
+namespace role {
+inline constexpr Control nameSource = Control::mob_jp;              // the name list's source
+inline constexpr Control statDbSource = Control::mob_jp_stat_db;    // the database to convert
+inline constexpr Control checkListSource = Control::EllipsesEdit1;  // the check list's source
+inline constexpr Control databaseFolder = Control::EllipsesEdit2;   // the folder to survey
+inline constexpr Control shortReport = Control::scopeCheckBox;      // checked: the short report
+}  // namespace role
 
 // Pixels at 96 dots per inch, relative to the parent's client area.
 struct Place {
@@ -83,172 +99,34 @@ struct ControlDescription {
 
 namespace texts = window_texts;
 
-// In the order in which the form description creates them.
+// In the order in which the form description creates them, one control a
+// row. The name is the form's own, which the views give as the control's
+// object name; `role` above says what the fields are for.
+// clang-format off
 inline constexpr std::array<ControlDescription, 20> kControls{{
-    {Control::GroupBox1,
-     "GroupBox1",
-     ControlKind::GroupBox,
-     Control::Form,
-     texts::kGroupBox1,
-     0,
-     {8, 8, 473, 73}},
-    {Control::Label2,
-     "Label2",
-     ControlKind::Label,
-     Control::GroupBox1,
-     texts::kLabel2,
-     kNoTab,
-     {16, 48, 142, 12}},
-    {Control::mob_jp,
-     "mob_jp",
-     ControlKind::PathField,
-     Control::GroupBox1,
-     texts::kFilePrompt,
-     0,
-     {16, 24, 321, 20},
-     true,
-     Handler::mob_jpButtonClick},
-    {Control::Button1,
-     "Button1",
-     ControlKind::Button,
-     Control::GroupBox1,
-     texts::kButton1,
-     1,
-     {352, 24, 105, 20},
-     true,
-     Handler::Button1Click},
-    {Control::Button3,
-     "Button3",
-     ControlKind::Button,
-     Control::Form,
-     texts::kButton3,
-     1,
-     {384, 80, 75, 25},
-     false,
-     Handler::Button3Click},
-    {Control::GroupBox2,
-     "GroupBox2",
-     ControlKind::GroupBox,
-     Control::Form,
-     texts::kGroupBox2,
-     2,
-     {8, 96, 473, 105}},
-    {Control::Label1,
-     "Label1",
-     ControlKind::Label,
-     Control::GroupBox2,
-     texts::kLabel1,
-     kNoTab,
-     {16, 48, 243, 12}},
-    {Control::Label3,
-     "Label3",
-     ControlKind::Label,
-     Control::GroupBox2,
-     texts::kLabel3,
-     kNoTab,
-     {16, 64, 281, 12}},
-    {Control::Label4,
-     "Label4",
-     ControlKind::Label,
-     Control::GroupBox2,
-     texts::kLabel4,
-     kNoTab,
-     {16, 80, 359, 12}},
-    {Control::mob_jp_stat_db,
-     "mob_jp_stat_db",
-     ControlKind::PathField,
-     Control::GroupBox2,
-     texts::kFilePrompt,
-     0,
-     {16, 24, 321, 20},
-     true,
-     Handler::mob_jp_stat_dbButtonClick},
-    {Control::Button2,
-     "Button2",
-     ControlKind::Button,
-     Control::GroupBox2,
-     texts::kButton2,
-     1,
-     {352, 24, 105, 20},
-     true,
-     Handler::Button2Click},
-    {Control::GroupBox3,
-     "GroupBox3",
-     ControlKind::GroupBox,
-     Control::Form,
-     texts::kGroupBox3,
-     3,
-     {8, 208, 473, 137}},
-    {Control::Label5,
-     "Label5",
-     ControlKind::Label,
-     Control::GroupBox3,
-     texts::kLabel5,
-     kNoTab,
-     {16, 72, 283, 12}},
-    {Control::Label7,
-     "Label7",
-     ControlKind::Label,
-     Control::GroupBox3,
-     texts::kLabel7,
-     kNoTab,
-     {16, 88, 230, 12}},
-    {Control::SpeedButton1,
-     "SpeedButton1",
-     ControlKind::SpeedButton,
-     Control::GroupBox3,
-     "",
-     kNoTab,
-     {400, 72, 23, 22},
-     false,
-     Handler::SpeedButton1Click},
-    {Control::SpeedButton2,
-     "SpeedButton2",
-     ControlKind::SpeedButton,
-     Control::GroupBox3,
-     "",
-     kNoTab,
-     {432, 72, 23, 22},
-     false,
-     Handler::SpeedButton2Click},
-    {Control::EllipsesEdit2,
-     "EllipsesEdit2",
-     ControlKind::FolderField,
-     Control::GroupBox3,
-     texts::kFolderPrompt,
-     0,
-     {16, 48, 321, 20},
-     true,
-     Handler::EllipsesEdit2ButtonClick},
-    {Control::Button4,
-     "Button4",
-     ControlKind::Button,
-     Control::GroupBox3,
-     texts::kButton4,
-     1,
-     {352, 24, 105, 41},
-     true,
-     Handler::Button4Click},
-    {Control::EllipsesEdit1,
-     "EllipsesEdit1",
-     ControlKind::PathField,
-     Control::GroupBox3,
-     texts::kStatDbPrompt,
-     2,
-     {16, 24, 321, 20},
-     true,
-     Handler::EllipsesEdit1ButtonClick},
-    {Control::scopeCheckBox,
-     "scopeCheckBox",
-     ControlKind::CheckBox,
-     Control::GroupBox3,
-     texts::kScopeCheckBox,
-     3,
-     {16, 104, 233, 17},
-     true,
-     Handler::None,
-     true},
+//   id                       name              kind                      parent              text                   tab     place               visible  handler                            checked
+    {Control::GroupBox1,      "GroupBox1",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox1,     0,      {8, 8, 473, 73}},
+    {Control::Label2,         "Label2",         ControlKind::Label,       Control::GroupBox1, texts::kLabel2,        kNoTab, {16, 48, 142, 12}},
+    {Control::mob_jp,         "mob_jp",         ControlKind::PathField,   Control::GroupBox1, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,    Handler::mob_jpButtonClick},
+    {Control::Button1,        "Button1",        ControlKind::Button,      Control::GroupBox1, texts::kButton1,       1,      {352, 24, 105, 20}, true,    Handler::Button1Click},
+    {Control::Button3,        "Button3",        ControlKind::Button,      Control::Form,      texts::kButton3,       1,      {384, 80, 75, 25},  false,   Handler::Button3Click},
+    {Control::GroupBox2,      "GroupBox2",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox2,     2,      {8, 96, 473, 105}},
+    {Control::Label1,         "Label1",         ControlKind::Label,       Control::GroupBox2, texts::kLabel1,        kNoTab, {16, 48, 243, 12}},
+    {Control::Label3,         "Label3",         ControlKind::Label,       Control::GroupBox2, texts::kLabel3,        kNoTab, {16, 64, 281, 12}},
+    {Control::Label4,         "Label4",         ControlKind::Label,       Control::GroupBox2, texts::kLabel4,        kNoTab, {16, 80, 359, 12}},
+    {Control::mob_jp_stat_db, "mob_jp_stat_db", ControlKind::PathField,   Control::GroupBox2, texts::kFilePrompt,    0,      {16, 24, 321, 20},  true,    Handler::mob_jp_stat_dbButtonClick},
+    {Control::Button2,        "Button2",        ControlKind::Button,      Control::GroupBox2, texts::kButton2,       1,      {352, 24, 105, 20}, true,    Handler::Button2Click},
+    {Control::GroupBox3,      "GroupBox3",      ControlKind::GroupBox,    Control::Form,      texts::kGroupBox3,     3,      {8, 208, 473, 137}},
+    {Control::Label5,         "Label5",         ControlKind::Label,       Control::GroupBox3, texts::kLabel5,        kNoTab, {16, 72, 283, 12}},
+    {Control::Label7,         "Label7",         ControlKind::Label,       Control::GroupBox3, texts::kLabel7,        kNoTab, {16, 88, 230, 12}},
+    {Control::SpeedButton1,   "SpeedButton1",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {400, 72, 23, 22},  false,   Handler::SpeedButton1Click},
+    {Control::SpeedButton2,   "SpeedButton2",   ControlKind::SpeedButton, Control::GroupBox3, "",                    kNoTab, {432, 72, 23, 22},  false,   Handler::SpeedButton2Click},
+    {Control::EllipsesEdit2,  "EllipsesEdit2",  ControlKind::FolderField, Control::GroupBox3, texts::kFolderPrompt,  0,      {16, 48, 321, 20},  true,    Handler::EllipsesEdit2ButtonClick},
+    {Control::Button4,        "Button4",        ControlKind::Button,      Control::GroupBox3, texts::kButton4,       1,      {352, 24, 105, 41}, true,    Handler::Button4Click},
+    {Control::EllipsesEdit1,  "EllipsesEdit1",  ControlKind::PathField,   Control::GroupBox3, texts::kStatDbPrompt,  2,      {16, 24, 321, 20},  true,    Handler::EllipsesEdit1ButtonClick},
+    {Control::scopeCheckBox,  "scopeCheckBox",  ControlKind::CheckBox,    Control::GroupBox3, texts::kScopeCheckBox, 3,      {16, 104, 233, 17}, true,    Handler::None,                     true},
 }};
+// clang-format on
 
 // The window itself.
 struct WindowDescription {
@@ -277,37 +155,38 @@ inline constexpr WindowDescription kWindow{
     Handler::FormShow,
 };
 
-// An open-file dialog of a path field.
+// The open-file dialog of a path field, which the field's button handler
+// runs; TForm1 keeps one per field (mob_jpDialog, mob_jp_stat_dbDialog,
+// import_mob_stat_dbDialog).
 struct OpenDialogDescription {
-    std::string_view name;
     Control field;
-    Handler handler;          // the field's button handler that runs it
     std::string_view filter;  // "text|pattern|text|pattern"
     int filterIndex;          // 1-based
     std::string_view fileName;
 };
 
+// clang-format off
 inline constexpr std::array<OpenDialogDescription, 3> kOpenDialogs{{
-    {"mob_jpDialog", Control::mob_jp, Handler::mob_jpButtonClick, texts::kOpenFilter,
-     texts::kOpenFilterIndex, ""},
-    {"mob_jp_stat_dbDialog", Control::mob_jp_stat_db, Handler::mob_jp_stat_dbButtonClick,
-     texts::kOpenFilter, texts::kOpenFilterIndex, ""},
-    {"import_mob_stat_dbDialog", Control::EllipsesEdit1, Handler::EllipsesEdit1ButtonClick,
-     texts::kOpenFilter, texts::kOpenFilterIndex, texts::kImportStatDbFileName},
+//   field                    filter              filterIndex              fileName
+    {Control::mob_jp,         texts::kOpenFilter, texts::kOpenFilterIndex, ""},
+    {Control::mob_jp_stat_db, texts::kOpenFilter, texts::kOpenFilterIndex, ""},
+    {Control::EllipsesEdit1,  texts::kOpenFilter, texts::kOpenFilterIndex, texts::kImportStatDbFileName},
 }};
+// clang-format on
 
-// The folder dialog of the database folder field: the desktop as the tree's
-// root, file-system folders only.
+// The open-file dialog of a path field; throws std::out_of_range for a
+// control that has none.
+const OpenDialogDescription& OpenDialogOf(Control field);
+
+// The folder dialog (TForm1's SelectFolderDialog1) of the database folder
+// field: the desktop as the tree's root, file-system folders only.
 struct FolderDialogDescription {
-    std::string_view name;
     Control field;
-    Handler handler;
     std::string_view title;  // the instruction above the tree
 };
 
-inline constexpr FolderDialogDescription kFolderDialog{
-    "SelectFolderDialog1", Control::EllipsesEdit2, Handler::EllipsesEdit2ButtonClick,
-    texts::kFolderInstruction};
+inline constexpr FolderDialogDescription kFolderDialog{role::databaseFolder,
+                                                       texts::kFolderInstruction};
 
 // The texts that the hidden Button3 puts into the four path fields, in this
 // order; the folder gets the platform's separator appended.
@@ -316,12 +195,14 @@ struct FixedName {
     std::string_view name;
 };
 
+// clang-format off
 inline constexpr std::array<FixedName, 4> kButton3Names{{
-    {Control::mob_jp, texts::kButton3SourceName},
-    {Control::mob_jp_stat_db, texts::kButton3StatDbName},
-    {Control::EllipsesEdit1, texts::kButton3CheckName},
-    {Control::EllipsesEdit2, texts::kButton3FolderName},
+    {role::nameSource,      texts::kButton3SourceName},
+    {role::statDbSource,    texts::kButton3StatDbName},
+    {role::checkListSource, texts::kButton3CheckName},
+    {role::databaseFolder,  texts::kButton3FolderName},
 }};
+// clang-format on
 
 const ControlDescription& Describe(Control control);
 

@@ -26,11 +26,11 @@ void SetUp(TOpenDialog& dialog, const OpenDialogDescription& description) {
 // The database folder as the survey takes it. A folder typed or pasted
 // without its trailing separator (as the address bars of file managers give
 // it) gets one, as the folder dialog's always has.
-std::string DatabaseFolder(TView& view) { return WithSeparator(view.Text(kFolderDialog.field)); }
+std::string DatabaseFolder(TView& view) { return WithSeparator(view.Text(role::databaseFolder)); }
 
 // The report mode as the check box stands.
 ReportMode ModeOf(TView& view) {
-    return view.Checked(Control::scopeCheckBox) ? ReportMode::Short : ReportMode::Full;
+    return view.Checked(role::shortReport) ? ReportMode::Short : ReportMode::Full;
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ std::string FolderFieldText(const std::string& folder) {
 
 TForm1::TForm1(TView& view, std::function<std::string()> executablePath)
     : view_(view), executablePath_(std::move(executablePath)) {
-    SetUp(mob_jpDialog, kOpenDialogs[0]);
-    SetUp(mob_jp_stat_dbDialog, kOpenDialogs[1]);
-    SetUp(import_mob_stat_dbDialog, kOpenDialogs[2]);
+    SetUp(mob_jpDialog, OpenDialogOf(role::nameSource));
+    SetUp(mob_jp_stat_dbDialog, OpenDialogOf(role::statDbSource));
+    SetUp(import_mob_stat_dbDialog, OpenDialogOf(role::checkListSource));
     SelectFolderDialog1.Title = kFolderDialog.title;
 }
 
@@ -79,28 +79,11 @@ void TForm1::Call(Handler handler) {
     switch (handler) {
         case Handler::None:
             return;
-        case Handler::FormShow:
-            return FormShow();
-        case Handler::mob_jpButtonClick:
-            return mob_jpButtonClick();
-        case Handler::mob_jp_stat_dbButtonClick:
-            return mob_jp_stat_dbButtonClick();
-        case Handler::EllipsesEdit1ButtonClick:
-            return EllipsesEdit1ButtonClick();
-        case Handler::EllipsesEdit2ButtonClick:
-            return EllipsesEdit2ButtonClick();
-        case Handler::Button1Click:
-            return Button1Click();
-        case Handler::Button2Click:
-            return Button2Click();
-        case Handler::Button3Click:
-            return Button3Click();
-        case Handler::Button4Click:
-            return Button4Click();
-        case Handler::SpeedButton1Click:
-            return SpeedButton1Click();
-        case Handler::SpeedButton2Click:
-            return SpeedButton2Click();
+#define MOBCONV_HANDLER_CASE(name) \
+    case Handler::name:            \
+        return name();
+            MOBCONV_FORM_HANDLERS(MOBCONV_HANDLER_CASE)
+#undef MOBCONV_HANDLER_CASE
     }
 }
 
@@ -111,40 +94,40 @@ void TForm1::ChooseFileFor(TOpenDialog& dialog, Control field) {
     if (dialog.Execute(view_)) view_.SetText(field, dialog.FileName);
 }
 
-void TForm1::mob_jpButtonClick() { ChooseFileFor(mob_jpDialog, kOpenDialogs[0].field); }
+void TForm1::mob_jpButtonClick() { ChooseFileFor(mob_jpDialog, role::nameSource); }
 
 void TForm1::mob_jp_stat_dbButtonClick() {
-    ChooseFileFor(mob_jp_stat_dbDialog, kOpenDialogs[1].field);
+    ChooseFileFor(mob_jp_stat_dbDialog, role::statDbSource);
 }
 
 void TForm1::EllipsesEdit1ButtonClick() {
-    ChooseFileFor(import_mob_stat_dbDialog, kOpenDialogs[2].field);
+    ChooseFileFor(import_mob_stat_dbDialog, role::checkListSource);
 }
 
 void TForm1::EllipsesEdit2ButtonClick() {
     SelectFolderDialog1.Directory = AppDir;
     if (SelectFolderDialog1.Execute(view_))
-        view_.SetText(kFolderDialog.field, FolderFieldText(SelectFolderDialog1.Directory));
+        view_.SetText(role::databaseFolder, FolderFieldText(SelectFolderDialog1.Directory));
 }
 
 void TForm1::Button3Click() {
     for (const FixedName& fixed : kButton3Names) {
         const std::string name(fixed.name);
         view_.SetText(fixed.field,
-                      fixed.field == kFolderDialog.field ? FolderFieldText(name) : name);
+                      fixed.field == role::databaseFolder ? FolderFieldText(name) : name);
     }
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(MakeNameList(view_.Text(Control::mob_jp), KnownAppDir(AppDir)));
+    ShowMessage(MakeNameList(view_.Text(role::nameSource), KnownAppDir(AppDir)));
 }
 
 void TForm1::SpeedButton1Click() {
-    MakeCheckList(view_.Text(Control::EllipsesEdit1), KnownAppDir(AppDir));
+    MakeCheckList(view_.Text(role::checkListSource), KnownAppDir(AppDir));
 }
 
 void TForm1::Button2Click() {
-    ShowMessage(ConvertStatDb(view_.Text(Control::mob_jp_stat_db), KnownAppDir(AppDir)));
+    ShowMessage(ConvertStatDb(view_.Text(role::statDbSource), KnownAppDir(AppDir)));
 }
 
 void TForm1::SpeedButton2Click() {
@@ -155,7 +138,7 @@ void TForm1::SpeedButton2Click() {
 // the program folder, so that no other job replaces or deletes the check list
 // between them. A failure of the first step ends the whole job.
 void TForm1::Button4Click() {
-    ShowMessage(RunSurvey(view_.Text(Control::EllipsesEdit1), DatabaseFolder(view_),
+    ShowMessage(RunSurvey(view_.Text(role::checkListSource), DatabaseFolder(view_),
                           KnownAppDir(AppDir), ModeOf(view_)));
 }
 

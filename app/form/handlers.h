@@ -56,18 +56,11 @@ class TForm1 {
     TOpenDialog import_mob_stat_dbDialog;
     TSelectFolderDialog SelectFolderDialog1;
 
-    // The handlers; a view calls them only through Run.
-    void FormShow();
-    void mob_jpButtonClick();
-    void mob_jp_stat_dbButtonClick();
-    void EllipsesEdit1ButtonClick();
-    void EllipsesEdit2ButtonClick();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    // The handlers, one for each of MOBCONV_FORM_HANDLERS; a view calls them
+    // only through Run.
+#define MOBCONV_HANDLER_DECLARATION(name) void name();
+    MOBCONV_FORM_HANDLERS(MOBCONV_HANDLER_DECLARATION)
+#undef MOBCONV_HANDLER_DECLARATION
 
   private:
     void Call(Handler handler);

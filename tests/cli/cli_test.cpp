@@ -11,6 +11,7 @@
 
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {
@@ -33,8 +34,6 @@ constexpr std::string_view kNamesDone = "mob_jp.txtが作成されました\n";
 constexpr std::string_view kConvertDone = "完了いたしました。\n";
 constexpr std::string_view kReportDone = "mobReport.txtが作成されました。\n";
 
-const std::string kSlashes(54, '/');
-
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (const auto part : parts) out += part;
@@ -46,11 +45,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";
     return out;
-}
-
-// "//　NAME について"
-std::string Head(std::string_view name) {
-    return Cat({"//\x81\x40", name, " \x82\xC9\x82\xC2\x82\xA2\x82\xC4"});
 }
 
 Files Merge(Files base, const Files& over) {
@@ -72,8 +66,8 @@ std::string Converted(std::string_view namae) {
     return Lines({Cat({"1,ALPHA,\"", namae, "\",\"", namae, "\",5"}), "2,OTHER,\"Thing\",3"});
 }
 std::string Errors(std::string_view yobi) {
-    return Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "", kSlashes,
-                  Head("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
+    return Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "",
+                  kSlashes, HeadLine("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
 }
 const std::string kConvertNameList = ConvertNameList(kNamae, kYobi);
 const std::string kStatDb = Lines({"1,ALPHA,Name,Name,5", "2,OTHER,Thing,3"});
@@ -88,10 +82,8 @@ const std::string kCheckList = Lines({"PORING=Poring", "LUNATIC=Lunatic"});
 // never surveyed, and findings in two of them.
 Files Database(const std::string& folder) {
     Files files;
-    for (const char* name :
-         {"mob_drop_db.txt", "mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
-          "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
-        files[folder + name] = Lines({"//header,GHOST"});
+    for (const std::string_view name : kDatabaseFileNames) {
+        files[folder + std::string(name)] = Lines({"//header,GHOST"});
     }
     files[folder + "mob_drop_db.txt"] =
         Lines({"//MOB,ITEM", "PORING,Jellopy", Cat({"GHOST,", kOmote}), "ghost,Cloth"});
@@ -99,11 +91,12 @@ Files Database(const std::string& folder) {
     return files;
 }
 
-const std::string kShortReport = Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, "GHOST", "",
-                                        kSlashes, Head("summon_mob.txt"), kSlashes, "WOLF", ""});
+const std::string kShortReport =
+    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, "GHOST", "", kSlashes,
+           HeadLine("summon_mob.txt"), kSlashes, "WOLF", ""});
 const std::string kFullReport =
-    Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth", "",
-           kSlashes, Head("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
+    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth",
+           "", kSlashes, HeadLine("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
 
 // Names in UTF-8. 名 and 予 alone are UTF-8 by the detection rule: read as
 // code page 932, their last byte would pair with the line break. 名前 and 予備

@@ -14,6 +14,7 @@
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"
 
@@ -36,12 +37,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return out;
 }
 
-// "//　NAME について"
-std::string Head(std::string_view name) {
-    return "//\x81\x40" + std::string(name) + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-}
-
-const std::string kSlashes(54, '/');
 const std::string kSource =
     Lines({"1,ALPHA," + std::string(kNamae), "2,BETA," + std::string(kFutago)});
 const std::string kStatDb = Lines({"1001,ALPHA,Name,1", "1002,OTHER,Thing,2"});
@@ -52,9 +47,9 @@ const std::string kNameList =
 const std::string kConverted =
     Lines({"1001,ALPHA,\"" + std::string(kNamae) + "\",1", "1002,OTHER,\"Thing\",2"});
 const std::string kErrors =
-    Lines({kSlashes, Head("mob_stat_db.txt"), kSlashes, "1002,OTHER,\"Thing\"", "", kSlashes,
-           Head("mob_jp.txt"), kSlashes, "BETA=" + std::string(kFutago)});
-const std::string kReport = Lines({kSlashes, Head("mob_drop_db.txt"), kSlashes, "GHOST", ""});
+    Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "1002,OTHER,\"Thing\"", "", kSlashes,
+           HeadLine("mob_jp.txt"), kSlashes, "BETA=" + std::string(kFutago)});
+const std::string kReport = Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, "GHOST", ""});
 
 struct FolderCase {
     const char* name;
@@ -74,11 +69,8 @@ TEST_P(JapaneseFolderTest, AllThreeCommandsFromInside) {
     const std::string inA = inHyo + std::string(kA) + sep;
     scratch.Write(inHyo + std::string(kSourceName), kSource);
     scratch.Write(inHyo + std::string(kStatDbName), kStatDb);
-    for (const char* name :
-         {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
-          "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
-        scratch.Write(inA + name, Lines({"//header,GHOST"}));
-    }
+    for (const std::string_view name : kDatabaseFileNames)
+        scratch.Write(inA + std::string(name), Lines({"//header,GHOST"}));
     scratch.Write(inA + "mob_drop_db.txt", kDropDb);
 
     const std::string from = GetParam().absolute ? hyo + sep : "";

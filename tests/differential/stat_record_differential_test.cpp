@@ -14,12 +14,12 @@
 #include <string>
 
 #include "jobs/stat_converter.h"
+#include "jobs/stat_record.h"
 #include "records/errors.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
 #include "records/record_scan.h"
 #include "records/scan/byte_masks.h"
-#include "records/stat_record.h"
 
 namespace mobconv {
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,12 +104,16 @@ TEST(FormDescription, FilterEntries) {
 TEST(FormDescription, EveryPathFieldHasItsDialog) {
     std::set<Control> withDialog{kFolderDialog.field};
     for (const OpenDialogDescription& dialog : kOpenDialogs) {
+        const std::string_view name = Describe(dialog.field).name;
         withDialog.insert(dialog.field);
-        EXPECT_EQ(Describe(dialog.field).handler, dialog.handler) << dialog.name;
-        EXPECT_EQ(Describe(dialog.field).kind, ControlKind::PathField) << dialog.name;
+        EXPECT_EQ(&OpenDialogOf(dialog.field), &dialog) << name;
+        EXPECT_NE(Describe(dialog.field).handler, Handler::None) << name;
+        EXPECT_EQ(Describe(dialog.field).kind, ControlKind::PathField) << name;
     }
     EXPECT_EQ(Describe(kFolderDialog.field).kind, ControlKind::FolderField);
-    EXPECT_EQ(Describe(kFolderDialog.field).handler, kFolderDialog.handler);
+    EXPECT_NE(Describe(kFolderDialog.field).handler, Handler::None);
+    EXPECT_THROW(OpenDialogOf(Control::Button1), std::out_of_range);
+    EXPECT_THROW(OpenDialogOf(kFolderDialog.field), std::out_of_range);
     std::set<Control> pathFields;
     for (const ControlDescription& control : kControls)
         if (IsPathField(control.kind)) pathFields.insert(control.id);

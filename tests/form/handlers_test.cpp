@@ -18,8 +18,8 @@
 #include "records/errors.h"
 #include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
-#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
@@ -72,11 +72,9 @@ class HandlersTest : public ::testing::Test {
         dir_.Write("mob_jp.txt", "ALPHA=\x96\xBC\x91\x4F\r\nSPARE=x\r\n");
         dir_.Write("in/stat.txt", "1,ALPHA,Name,Name,5\r\n2,OTHER,Thing,3\r\n");
         dir_.Write("in/mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
-        for (const char* name :
-             {"mob_drop_db.txt", "mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
-              "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
-            dir_.Write(std::string("db/") + name, "");
-            dir_.Write(std::string("baddb/") + name, "");
+        for (const std::string_view name : test::kDatabaseFileNames) {
+            dir_.Write("db/" + std::string(name), "");
+            dir_.Write("baddb/" + std::string(name), "");
         }
         dir_.Write("db/mob_drop_db.txt", "PHANTOM\r\nPORING,1\r\nGHOST,2\r\n");
         dir_.Write("baddb/summon_mob.txt", "head\r\nPORING\r\n");
@@ -274,10 +272,8 @@ class SurveyJob : public HandlersTest, public ::testing::WithParamInterface<Surv
 TEST_P(SurveyJob, WritesTheReportOfTheCheckBoxsMode) {
     const SurveyRow& row = GetParam();
     dir_.Write("mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
-    for (const char* name :
-         {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
-          "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"})
-        dir_.Write(std::string("db/") + name, "");
+    for (const std::string_view name : test::kDatabaseFileNames)
+        dir_.Write("db/" + std::string(name), "");
     dir_.Write("db/mob_drop_db.txt", "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n");
 
     view_.fileAnswers = {InApp("mob_stat_db.txt")};

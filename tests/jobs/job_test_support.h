@@ -1,6 +1,6 @@
-// What the job tests share besides the common test support: the fixed texts
-// the jobs write, spelled out here independently of the core's own constants,
-// and the inputs that several tests start from.
+// What the job tests share besides the common test support: the head lines
+// of the two inputs that Error.txt names, and the inputs that several tests
+// start from.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +10,17 @@
 
 #include "records/errors.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/failures.h"
-#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mobconv::test {
 
 // //　mob_stat_db.txt について (28 bytes)
-inline constexpr std::string_view kStatDbHead =
-    "//\x81\x40mob_stat_db.txt \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
+inline const std::string kStatDbHead = HeadLine("mob_stat_db.txt");
 // //　mob_jp.txt について (23 bytes)
-inline constexpr std::string_view kNameListHead =
-    "//\x81\x40mob_jp.txt \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-// mob_jp.txtが作成されました
-inline constexpr std::string_view kNameListDone =
-    "mob_jp.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
-// 完了いたしました。
-inline constexpr std::string_view kConvertDone =
-    "\x8A\xAE\x97\xB9\x82\xA2\x82\xBD\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
-// mobReport.txtが作成されました。
-inline constexpr std::string_view kReportDone =
-    "mobReport.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+inline const std::string kNameListHead = HeadLine("mob_jp.txt");
 
 // The eight database files of the survey, in their order, with the last
 // column each is surveyed in.
@@ -40,9 +29,9 @@ struct DatabaseFile {
     int lastColumn;
 };
 inline constexpr DatabaseFile kDatabaseFiles[] = {
-    {"mob_drop_db.txt", 0},    {"mob_emote_db.txt", 0}, {"mob_morph_db.txt", 5},
-    {"mob_mvp_db.txt", 0},     {"skill_npc_db.txt", 0}, {"summon_mob.txt", 1},
-    {"summon_monster.txt", 5}, {"summon_slave.txt", 5},
+    {kDatabaseFileNames[0], 0}, {kDatabaseFileNames[1], 0}, {kDatabaseFileNames[2], 5},
+    {kDatabaseFileNames[3], 0}, {kDatabaseFileNames[4], 0}, {kDatabaseFileNames[5], 1},
+    {kDatabaseFileNames[6], 5}, {kDatabaseFileNames[7], 5},
 };
 
 // A stat database and the check list that the name list builder makes of it.
@@ -57,8 +46,6 @@ void WriteQuietDatabase(const ScratchDir& dir, std::string_view prefix);
 // The lines joined as a file holds them: CR LF after every line.
 std::string Lines(std::initializer_list<std::string_view> lines);
 
-// "リストのインデックスが範囲を超えています (N)"
-std::string ListIndexText(std::int32_t index);
 // "ファイル "PATH". SYSTEM は開けません" for a missing file.
 std::string MissingFileText(const std::string& path);
 // "ファイル "PATH". SYSTEM を作成できません" for a name taken by a folder.

@@ -19,6 +19,7 @@
 #include "records/errors.h"
 #include "records/line_list.h"
 #include "reliability_support.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/line_lists.h"
 
 namespace mobconv::reliability {
@@ -28,11 +29,8 @@ using test::LinesOf;
 
 // 名前
 constexpr std::string_view kNamae = "\x96\xBC\x91\x4F";
-// //　mob_stat_db.txt について, //　mob_jp.txt について
-constexpr std::string_view kStatDbHead =
-    "//\x81\x40mob_stat_db.txt \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-constexpr std::string_view kNameListHead = "//\x81\x40mob_jp.txt \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
-const std::string kSlashes(54, '/');
+using test::HeadLine;
+using test::kSlashes;
 
 Files EarlierRun() {
     return {
@@ -236,7 +234,8 @@ TEST(Utf8Bom, ConverterReadsMarkedFilesAsUtf8) {
     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
     EXPECT_BYTES("1,A,\"" + std::string(kNamae) + "\"\r\n2,B,\"x\"\r\n",
                  ReadFile(scratch / "mob_jp_stat_db.txt").value_or("<missing>"));
-    EXPECT_BYTES(Lines({kSlashes, kStatDbHead, kSlashes, "", kSlashes, kNameListHead, kSlashes}),
+    EXPECT_BYTES(Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "", kSlashes,
+                        HeadLine("mob_jp.txt"), kSlashes}),
                  ReadFile(scratch / "Error.txt").value_or("<missing>"));
 }
 

@@ -15,6 +15,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "tests/support/expected_texts.h"
+
 namespace mobconv::reliability {
 namespace {
 
@@ -72,20 +74,12 @@ std::string ReadAll(int fd) {
     return data;
 }
 
-// ファイル "%s". %s は開けません
 std::string OpenFailure(const std::string& path, std::string_view systemText) {
-    return "\x83t\x83@\x83"
-           "C\x83\x8B \"" +
-           path + "\". " + std::string(systemText) +
-           " \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+    return test::FileOpenText(path, systemText);
 }
 
-// ファイル "%s". %s を作成できません
 std::string CreateFailure(const std::string& path, std::string_view systemText) {
-    return "\x83t\x83@\x83"
-           "C\x83\x8B \"" +
-           path + "\". " + std::string(systemText) +
-           " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+    return test::FileCreateText(path, systemText);
 }
 
 // ストリームへの書き込みエラー

@@ -11,8 +11,8 @@
 #include "records/platform/folder_lock.h"
 #include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
-#include "tests/support/report_texts.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 
@@ -69,10 +69,8 @@ class SurveyFromButton4 : public WindowTest, public ::testing::WithParamInterfac
 TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     const SurveyRow& row = GetParam();
     dir_.Write("in\\mob_stat_db.txt", "0,HEADER,Head\r\n1,PORING,Poring\r\n");
-    for (const char* name :
-         {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt", "skill_npc_db.txt",
-          "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"})
-        dir_.Write(std::string("db\\") + name, "");
+    for (const std::string_view name : test::kDatabaseFileNames)
+        dir_.Write("db\\" + std::string(name), "");
     dir_.Write("db\\mob_drop_db.txt", "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n");
     dialogs_.folderAnswers = {dir_.Folder() + "db"};
     ::SendMessageW(Ellipsis(Control::EllipsesEdit2), BM_CLICK, 0, 0);

@@ -1,4 +1,4 @@
-#include "records/stat_record.h"
+#include "jobs/stat_record.h"
 
 #include <algorithm>
 #include <array>

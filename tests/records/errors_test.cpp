@@ -1,4 +1,6 @@
 // The fixed texts of the core and the rules that build and show failure messages.
+#include "records/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string_view>
 
 #include "records/core_texts.h"
-#include "records/errors.h"
 #include "records/platform/cp932.h"
 #include "tests/support/bytes.h"
 #include "tests/support/platform.h"

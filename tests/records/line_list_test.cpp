@@ -1,5 +1,7 @@
 // Name lists (NAME=VALUE lines looked up, stored and deleted by name), the
 // line search, and the index failure of LineAt.
+#include "records/line_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 #include "records/core_texts.h"
 #include "records/errors.h"
-#include "records/line_list.h"
 #include "records/platform/cp932.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"

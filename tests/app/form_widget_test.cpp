@@ -3,6 +3,8 @@
 // them, the hidden Button3, and each job run from its button with fixture
 // files in a temporary program folder. The handlers' own rules (failures,
 // runs twice, failing dialogs) are tested once for both views in tests/form.
+#include "app/qt/form_widget.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,10 +24,10 @@
 #include "app/form/title.h"
 #include "app/qt/app_title.h"
 #include "app/qt/ellipses_edit.h"
-#include "app/qt/form_widget.h"
 #include "fake_dialogs.h"
 #include "records/errors.h"
 #include "records/platform/folder_lock.h"
+#include "tests/support/expected_texts.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -38,11 +40,8 @@ const QString kFolderPrompt =
 const QString kStatDbPrompt =
     QStringLiteral("・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)");
 
-const QByteArray kSlashes(54, '/');
-// "//　" NAME " について" in code page 932.
-QByteArray HeadLine(const char* name) {
-    return QByteArray("//\x81\x40") + name + QByteArray(" \x82\xC9\x82\xC2\x82\xA2\x82\xC4");
-}
+const QByteArray kSlashes = QByteArray::fromStdString(test::kSlashes);
+QByteArray HeadLine(const char* name) { return QByteArray::fromStdString(test::HeadLine(name)); }
 
 QString ControlText(const QWidget* control) {
     if (const auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
@@ -471,10 +470,7 @@ class FormTest : public QObject {
         QVERIFY(testing::WriteFixture(InApp("mob_stat_db.txt"),
                                       "0,HEADER,Head\r\n1,PORING,Poring\r\n"));
         QVERIFY(QDir(appDir_).mkdir(QStringLiteral("db")));
-        const char* const files[] = {"mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
-                                     "skill_npc_db.txt", "summon_mob.txt",   "summon_monster.txt",
-                                     "summon_slave.txt"};
-        for (const char* name : files)
+        for (const std::string_view name : test::kDatabaseFileNames)
             QVERIFY(testing::WriteFixture(InApp("db/") + QLatin1String(name), ""));
         QVERIFY(testing::WriteFixture(InApp("db/mob_drop_db.txt"),
                                       "PHANTOM\r\nPORING,1\r\nGHOST,2\r\nghost,3\r\n"));
@@ -566,4 +562,4 @@ class FormTest : public QObject {
 }  // namespace mobconv
 
 QTEST_MAIN(mobconv::FormTest)
-#include "form_test.moc"
+#include "form_widget_test.moc"

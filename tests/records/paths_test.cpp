@@ -1,9 +1,10 @@
 // Where the folder part of a path ends, by the Windows and the POSIX rule.
+#include "records/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "records/paths.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv {

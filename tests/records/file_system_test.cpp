@@ -20,6 +20,7 @@
 #include "records/line_list.h"
 #include "records/platform/cp932.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/scratch_dir.h"
 
@@ -46,23 +47,15 @@ static_assert(!std::is_base_of_v<EFileStreamError, EWriteError>);
 static_assert(!std::is_base_of_v<EFilerError, EFOpenError>);
 static_assert(!std::is_base_of_v<EFOpenError, EFCreateError>);
 
-// ファイル "
-constexpr std::string_view kFilePrefix =
-    "\x83t\x83@\x83"
-    "C\x83\x8B \x22";
-// は開けません
-constexpr std::string_view kOpenSuffix = "\x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
-// を作成できません
-constexpr std::string_view kCreateSuffix =
-    "\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+constexpr std::string_view kFilePrefix = test::kFileTextPrefix;
+constexpr std::string_view kOpenSuffix = test::kFileOpenSuffix;
+constexpr std::string_view kCreateSuffix = test::kFileCreateSuffix;
 
 std::string OpenMessage(const std::string& fullPath, std::string_view systemText) {
-    return std::string(kFilePrefix) + Utf8ToCp932(fullPath) + "\x22. " + std::string(systemText) +
-           " " + std::string(kOpenSuffix);
+    return test::FileOpenText(Utf8ToCp932(fullPath), systemText);
 }
 std::string CreateMessage(const std::string& fullPath, std::string_view systemText) {
-    return std::string(kFilePrefix) + Utf8ToCp932(fullPath) + "\x22. " + std::string(systemText) +
-           " " + std::string(kCreateSuffix);
+    return test::FileCreateText(Utf8ToCp932(fullPath), systemText);
 }
 
 // What a child process reports through its exit code.
@@ -120,7 +113,7 @@ TEST(LoadLines, MissingFileThrowsEFOpenErrorWithTheFullPath) {
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& e) {
         const std::string expected = std::string(kFilePrefix) + Utf8ToCp932(dir.Path()) +
-                                     "/\x95\x5C.txt\x22. No such file or directory " +
+                                     "/\x95\x5C.txt\x22. No such file or directory" +
                                      std::string(kOpenSuffix);
         EXPECT_BYTES(expected, e.Message());
     }
@@ -165,7 +158,7 @@ TEST(LoadLines, RefusesWhatIsNotARegularFile) {
             } catch (const EFOpenError& e) {
                 const std::string& m = e.Message();
                 const std::string head = std::string(kFilePrefix) + Utf8ToCp932(path) + "\x22. ";
-                const std::string tail = " " + std::string(kOpenSuffix);
+                const std::string tail = std::string(kOpenSuffix);
                 if (m.size() <= head.size() + tail.size() || m.compare(0, head.size(), head) != 0 ||
                     m.compare(m.size() - tail.size(), tail.size(), tail) != 0) {
                     return kWrongMessage;
@@ -343,7 +336,7 @@ TEST(SaveLines, NameTakenByAFolderThrowsEFCreateError) {
     } catch (const EFCreateError& e) {
         const std::string& m = e.Message();
         const std::string head = std::string(kFilePrefix) + Utf8ToCp932(path) + "\x22. ";
-        const std::string tail = " " + std::string(kCreateSuffix);
+        const std::string tail = std::string(kCreateSuffix);
         ASSERT_GT(m.size(), head.size() + tail.size()) << test::Hex(m);
         EXPECT_BYTES(head, std::string_view(m).substr(0, head.size()));
         EXPECT_BYTES(tail, std::string_view(m).substr(m.size() - tail.size()));

@@ -19,6 +19,7 @@
 #include "records/platform/wide_text_win32.h"
 #include "records/temporary_names.h"
 #include "tests/support/bytes.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/file_call_faults.h"
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
@@ -34,15 +35,9 @@ using test::ScratchDir;
 using test::WriteFile;
 using Names = std::vector<std::string>;
 
-// ファイル "
-constexpr std::string_view kFilePrefix =
-    "\x83t\x83@\x83"
-    "C\x83\x8B \x22";
-//  は開けません
-constexpr std::string_view kOpenSuffix = " \x82\xCD\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
-//  を作成できません
-constexpr std::string_view kCreateSuffix =
-    " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+constexpr std::string_view kFilePrefix = test::kFileTextPrefix;
+constexpr std::string_view kOpenSuffix = test::kFileOpenSuffix;
+constexpr std::string_view kCreateSuffix = test::kFileCreateSuffix;
 
 const std::vector<std::string> kEarlierLines = {"earlier", "lines"};
 

@@ -1,4 +1,6 @@
 // How a record text splits into fields and the fields join back into a text.
+#include "records/record_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "records/leading_fields.h"
 #include "records/line_list.h"
-#include "records/record_scan.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 

@@ -1,0 +1,66 @@
+// The texts that the tests expect of the jobs, as code page 932 bytes: the
+// reports' frame and head lines, the closing messages, the failure templates
+// and the eight database files that the survey reads. Spelled out here once,
+// independently of the core's own text headers, so that a changed product
+// text shows up as a failing test instead of changing both sides at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mobconv::test {
+
+// 54 slashes frame every head line.
+inline const std::string kSlashes(54, '/');
+
+// "//　NAME について" in code page 932: the head line of a block in Error.txt
+// or the report.
+inline std::string HeadLine(std::string_view fileName) {
+    return "//\x81\x40" + std::string(fileName) + " \x82\xC9\x82\xC2\x82\xA2\x82\xC4";
+}
+
+// The closing messages of the three jobs.
+// mob_jp.txtが作成されました
+inline constexpr std::string_view kNameListDone =
+    "mob_jp.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
+// 完了いたしました。
+inline constexpr std::string_view kConvertDone =
+    "\x8A\xAE\x97\xB9\x82\xA2\x82\xBD\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+// mobReport.txtが作成されました。
+inline constexpr std::string_view kReportDone =
+    "mobReport.txt\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+
+// The two file failure templates, "ファイル "PATH". SYSTEM は開けません" and
+// "ファイル "PATH". SYSTEM を作成できません", in their parts and filled in with
+// the path as the message shows it and the system's text.
+// ファイル "
+inline constexpr std::string_view kFileTextPrefix = "\x83\x74\x83\x40\x83\x43\x83\x8B \x22";
+//  は開けません
+inline constexpr std::string_view kFileOpenSuffix =
+    " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+//  を作成できません
+inline constexpr std::string_view kFileCreateSuffix =
+    " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+inline std::string FileOpenText(std::string_view shownPath, std::string_view systemText) {
+    return std::string(kFileTextPrefix) + std::string(shownPath) + "\x22. " +
+           std::string(systemText) + std::string(kFileOpenSuffix);
+}
+inline std::string FileCreateText(std::string_view shownPath, std::string_view systemText) {
+    return std::string(kFileTextPrefix) + std::string(shownPath) + "\x22. " +
+           std::string(systemText) + std::string(kFileCreateSuffix);
+}
+// リストのインデックスが範囲を超えています (N)
+inline std::string ListIndexText(std::int32_t index) {
+    return "\x83\x8A\x83\x58\x83\x67\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58"
+           "\x82\xAA\x94\xCD\x88\xCD\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7 (" +
+           std::to_string(index) + ")";
+}
+
+// The eight database files of the survey, in the order it reads and reports them.
+inline constexpr std::string_view kDatabaseFileNames[] = {
+    "mob_drop_db.txt",  "mob_emote_db.txt", "mob_morph_db.txt",   "mob_mvp_db.txt",
+    "skill_npc_db.txt", "summon_mob.txt",   "summon_monster.txt", "summon_slave.txt",
+};
+
+}  // namespace mobconv::test
