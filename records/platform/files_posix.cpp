@@ -151,11 +151,14 @@ FileStamp ReadingFile::Stamp() const {
         static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
+// A regular file that has nothing to give now (EAGAIN: some files of /proc
+// and of other kernel file systems, opened with O_NONBLOCK as every input is)
+// is a failure: waiting for it could be for ever, retrying it a busy loop.
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
     for (;;) {
         const ssize_t n = Calls().read(Fd(handle_), into, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR && errno != EAGAIN) ThrowLast();
+        if (errno != EINTR) ThrowLast();
     }
 }
 
