@@ -11,6 +11,7 @@ namespace mobconv::platform {
 
 struct FileCalls {
     int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int folder, const char* name, int flags, mode_t mode);
     int (*close)(int fd);
     ssize_t (*read)(int fd, void* into, size_t size);
     ssize_t (*write)(int fd, const void* from, size_t size);
@@ -24,6 +25,7 @@ struct FileCalls {
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*rename)(const char* from, const char* to);
+    int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
     int (*unlink)(const char* path);
     DIR* (*opendir)(const char* path);
     dirent* (*readdir)(DIR* entries);

@@ -99,24 +99,28 @@ void RequireWritable(const std::string& target) {
     Calls().close(fd);
 }
 
-// Makes a new temporary file beside `target`; gives its descriptor and path.
-int CreateTemporary(const std::string& target, std::string& temp) {
-    const std::size_t folder = PosixFolderLength(target);
-    const std::string_view name = std::string_view(target).substr(folder);
+// Makes a new temporary file beside `target`, in the folder open as
+// `folder`; gives its descriptor and path.
+int CreateTemporary(int folder, const std::string& target, std::string& temp) {
+    const std::size_t folderLength = PosixFolderLength(target);
+    const std::string_view name = std::string_view(target).substr(folderLength);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        std::string path =
-            target.substr(0, folder) +
-            TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
-                                                static_cast<std::uint64_t>(::getpid())));
-        const int fd = Calls().open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const std::string tempName = TemporaryName(
+            name,
+            TemporaryRandom(TemporaryRandomLength(name), static_cast<std::uint64_t>(::getpid())));
+        const int fd =
+            Calls().openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            temp = std::move(path);
+            temp = target.substr(0, folderLength) + tempName;
             return fd;
         }
         if (errno != EEXIST) break;
     }
     return -1;
 }
+
+// The last part of a path: a name in the folder before it.
+const char* NameIn(const std::string& path) { return path.c_str() + PosixFolderLength(path); }
 
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
@@ -170,10 +174,16 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
     if (exists && !S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
     if (exists) RequireWritable(target_);
 
+    // The temporary file is made, renamed and removed in the folder opened
+    // here, by its name there: a folder renamed meanwhile takes the file
+    // along, and whatever becomes of the save, it never stays behind there.
+    Descriptor folder(Calls().open(FolderOf(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.get() < 0) ThrowLast();
+    folder_ = folder.get();
     int fd = -1;
     int createError = 0;
     remembered_.Make([&] {
-        fd = CreateTemporary(target_, temp_);
+        fd = CreateTemporary(Fd(folder_), target_, temp_);
         createError = errno;
         return temp_;
     });
@@ -187,6 +197,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
         if (fd < 0) ThrowLast();
         handle_ = fd;
         inPlace_ = true;
+        folder.release();
         return;
     }
     handle_ = fd;
@@ -199,9 +210,13 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
         Discard();
         throw error;
     }
+    folder.release();
 }
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile() {
+    Discard();
+    if (folder_ >= 0) Calls().close(Fd(folder_));
+}
 
 void ReplacingFile::Discard() noexcept {
     if (handle_ >= 0) {
@@ -209,7 +224,7 @@ void ReplacingFile::Discard() noexcept {
         handle_ = -1;
     }
     if (!temp_.empty()) {
-        Calls().unlink(temp_.c_str());
+        Calls().unlinkat(Fd(folder_), NameIn(temp_), 0);
         temp_.clear();
     }
     remembered_.Forget();
@@ -252,12 +267,13 @@ void ReplacingFile::Rename() {
     if (inPlace_) return;
     {
         const interrupt::RenameGuard guard(remembered_);
-        if (Calls().rename(temp_.c_str(), target_.c_str()) != 0) ThrowLast();
+        if (Calls().renameat(Fd(folder_), NameIn(temp_), Fd(folder_), NameIn(target_)) != 0) {
+            ThrowLast();
+        }
         temp_.clear();
     }
     // Make the rename itself durable; a failure here loses nothing.
-    Descriptor dirFd(
-        Calls().open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    Descriptor dirFd(Calls().openat(Fd(folder_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (dirFd.get() >= 0) Calls().fsync(dirFd.get());
 }
 
