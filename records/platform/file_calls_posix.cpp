@@ -2,6 +2,7 @@
 #include "records/platform/file_calls_posix.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +51,13 @@ FileCalls SystemFileCalls() {
             return ::fstatat(folder, name, into, flags);
         },
         [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
+        [](const char* path, char* names, size_t size) { return ::listxattr(path, names, size); },
+        [](const char* path, const char* name, void* value, size_t size) {
+            return ::getxattr(path, name, value, size);
+        },
+        [](int fd, const char* name, const void* value, size_t size, int flags) {
+            return ::fsetxattr(fd, name, value, size, flags);
+        },
     };
 }
 

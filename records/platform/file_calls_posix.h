@@ -32,6 +32,9 @@ struct FileCalls {
     int (*closedir)(DIR* entries);
     int (*fstatat)(int folder, const char* name, struct stat* into, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    ssize_t (*listxattr)(const char* path, char* names, size_t size);
+    ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
+    int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
 };
 
 // The table in use: the system's own unless a test set another.

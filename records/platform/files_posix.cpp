@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "records/path_text.h"
 #include "records/paths.h"
@@ -122,6 +124,57 @@ int CreateTemporary(int folder, const std::string& target, std::string& temp) {
 // The last part of a path: a name in the folder before it.
 const char* NameIn(const std::string& path) { return path.c_str() + PosixFolderLength(path); }
 
+// Reads a list or a value whose size the call gives when asked with none;
+// asked again while it grows in between. -1 with errno on failure.
+template <typename Call>
+ssize_t ReadSized(std::string& into, Call call) {
+    for (;;) {
+        const ssize_t size = call(nullptr, 0);
+        if (size <= 0) return size;
+        into.resize(static_cast<std::size_t>(size));
+        const ssize_t got = call(into.data(), into.size());
+        if (got >= 0) {
+            into.resize(static_cast<std::size_t>(got));
+            return got;
+        }
+        if (errno != ERANGE) return -1;
+    }
+}
+
+// The attributes that say who may do what with the file and that its users
+// set themselves: its access ACL, and the user.* namespace. The others are
+// the system's (security.*: its labels are made for the new file by policy)
+// or need privileges that a save does not ask for (trusted.*).
+bool KeptAttribute(std::string_view name) {
+    return name == "system.posix_acl_access" || name.starts_with("user.");
+}
+
+// Gives the new file the kept attributes of the one it replaces. A file
+// system without them is no failure; any other failure is, since a save that
+// dropped an ACL could lock out a user who may write the file now.
+void CopyAttributes(const std::string& from, int to) {
+    std::string names;
+    if (ReadSized(names, [&](char* into, std::size_t size) {
+            return Calls().listxattr(from.c_str(), into, size);
+        }) < 0) {
+        if (errno == ENOTSUP) return;
+        ThrowLast();
+    }
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        if (!KeptAttribute(name)) continue;
+        if (ReadSized(value, [&](char* into, std::size_t size) {
+                return Calls().getxattr(from.c_str(), name.c_str(), into, size);
+            }) < 0) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            ThrowLast();
+        }
+        if (Calls().fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) ThrowLast();
+    }
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -205,10 +258,12 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
     // Keep the owner where we may (root saving another user's file); an
     // ordinary user cannot give files away, and that is no failure.
     [[maybe_unused]] const int chowned = exists ? Calls().fchown(fd, st.st_uid, st.st_gid) : 0;
-    if (Calls().fchmod(fd, mode) != 0) {
-        const SystemError error = SystemError::Last();
+    try {
+        if (Calls().fchmod(fd, mode) != 0) ThrowLast();
+        if (exists) CopyAttributes(target_, fd);
+    } catch (const SystemError&) {
         Discard();
-        throw error;
+        throw;
     }
     folder.release();
 }

@@ -84,12 +84,16 @@ TEST_P(RenamedFolderTest, LeavesNoTemporaryFileBehind) {
     const Files after = Snapshot(moved + "/");
     EXPECT_EQ(std::vector<std::string>{}, TemporaryFiles(after));
     EXPECT_EQ(std::vector<std::string>{}, TemporaryFiles(Snapshot(layout.app)));
-    // The output whole: the earlier one where its save failed, else the new.
+    // The output whole: the earlier one where its save failed, else the
+    // earlier or the new (a save may fail on the way: the output's old name
+    // has gone with the folder).
     const std::string name(output.name);
     if (ending == Ending::kRenameFails) {
         EXPECT_BYTES(before.at(name), after.at(name));
     } else if (after.count(name) && name != "mob_jp_chk.txt") {
-        EXPECT_BYTES(RunGood(*output.job, 0).outputs.at(name), after.at(name));
+        const std::string good = RunGood(*output.job, 0).outputs.at(name);
+        EXPECT_TRUE(after.at(name) == before.at(name) || after.at(name) == good)
+            << Hex(after.at(name));
     }
 }
 

@@ -101,6 +101,18 @@ platform::FileCalls Wrappers() {
         if (const long code = Before("unlinkat", InFolder(folder, name))) return Fail(code, -1);
         return Real().unlinkat(folder, name, flags);
     };
+    calls.listxattr = [](const char* path, char* names, size_t size) -> ssize_t {
+        if (const long code = Before("listxattr", Text(path))) return Fail(code, ssize_t{-1});
+        return Real().listxattr(path, names, size);
+    };
+    calls.getxattr = [](const char* path, const char* name, void* value, size_t size) -> ssize_t {
+        if (const long code = Before("getxattr", Text(path))) return Fail(code, ssize_t{-1});
+        return Real().getxattr(path, name, value, size);
+    };
+    calls.fsetxattr = [](int fd, const char* name, const void* value, size_t size, int flags) {
+        if (const long code = Before("fsetxattr", PathOf(fd))) return Fail(code, -1);
+        return Real().fsetxattr(fd, name, value, size, flags);
+    };
     calls.unlink = [](const char* path) {
         if (const long code = Before("unlink", Text(path))) return Fail(code, -1);
         return Real().unlink(path);
