@@ -109,7 +109,11 @@ class FileSurvey {
         }
         // The lines' copies are no longer needed: their memory goes before
         // the report takes its copy of the findings.
-        held_ = {};
+        // (A swap: a string moved over keeps its own memory.)
+        {
+            std::array<LeadingFields, kLinesHeld> spent;
+            held_.swap(spent);
+        }
         std::unordered_set<std::string_view, FindingHash, FindingsMatch> listed;
         for (const std::vector<std::string_view>& column : found_) {
             for (const std::string_view finding : column) {
