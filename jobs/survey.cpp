@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
+#include "records/code_page.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/file_system.h"
@@ -22,18 +25,38 @@ namespace {
 
 static_assert(SurveyCounts{}.findings.size() == kSurveyedFiles.size());
 
+// The findings of one file, each once: a view into the file's lines (or
+// into the records that the survey joined), which stay until the block is
+// written; the report then holds the one copy of them.
+using Findings = std::vector<std::string_view>;
+
 void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
-                       const TLineList& findings) {
-    // The head line names the file as the path ends, in code page 932.
+                       const Findings& findings) {
+    // The head line names the file as the path ends, in code page 932; a
+    // line break in that name starts a line of its own, as in every line.
     std::string head(texts::kHeadPrefix);
     head += Utf8ToCp932(NamePart(databasePath));
     head += texts::kHeadSuffix;
+    TLineList headLines;
+    headLines.SplitLines(head);
     reportLines.AppendLine(texts::kSlashLine);
-    reportLines.AppendLine(head);
+    for (std::int32_t i = 0; i < headLines.LineCount(); ++i) {
+        reportLines.AppendLine(headLines.LineView(i));
+    }
     reportLines.AppendLine(texts::kSlashLine);
-    reportLines.SplitLines(reportLines.JoinLines() + findings.JoinLines());
+    for (const std::string_view finding : findings) reportLines.AppendLine(finding);
     reportLines.AppendLine("");
 }
+
+// Findings compare as the names of a list do (FindLine).
+struct FindingHash {
+    std::size_t operator()(std::string_view text) const {
+        return static_cast<std::size_t>(FoldedHash(text));
+    }
+};
+struct FindingsMatch {
+    bool operator()(std::string_view a, std::string_view b) const { return NamesMatch(a, b); }
+};
 
 // The survey of one file's lines, read once for all its columns. A file's
 // findings still come column by column, in line order within a column, as
@@ -68,7 +91,7 @@ class FileSurvey {
             const std::string_view field = leading.Field(static_cast<std::int32_t>(column));
             // Never findings, whatever the check list says: no lookup.
             if (field.empty() || field == texts::kDeadTree) continue;
-            Push({field, line, column, checkList_.PrefetchName(field)});
+            Push({field, line, leading.Field(0).data(), column, checkList_.PrefetchName(field)});
             held = true;
         }
         // The fields of a line wait in its reader until they were looked up.
@@ -77,16 +100,24 @@ class FileSurvey {
 
     // Looks up the fields still waiting; then, unless a record was too short
     // for the last column, lists the findings, each once.
-    void Finish(TLineList& findings) {
+    void Finish(Findings& findings) {
         while (done_ < pushed_) LookUpNext();
         // The pass of the column that is the shortest record's field count
         // would have failed first.
         if (shortest_ < wanted_) {
             throw EStringListError(ListIndexMessage(static_cast<std::int32_t>(shortest_)));
         }
-        for (const std::vector<std::string>& column : found_) {
-            for (const std::string& finding : column) {
-                if (findings.FindLine(finding) == -1) findings.AppendLine(finding);
+        // The lines' copies are no longer needed: their memory goes before
+        // the report takes its copy of the findings.
+        // (A swap: a string moved over keeps its own memory.)
+        {
+            std::array<LeadingFields, kLinesHeld> spent;
+            held_.swap(spent);
+        }
+        std::unordered_set<std::string_view, FindingHash, FindingsMatch> listed;
+        for (const std::vector<std::string_view>& column : found_) {
+            for (const std::string_view finding : column) {
+                if (listed.insert(finding).second) findings.push_back(finding);
             }
         }
     }
@@ -95,6 +126,7 @@ class FileSurvey {
     struct Pending {
         std::string_view field;
         std::string_view line;
+        const char* fields;  // where the line's first field was read to
         std::size_t column;
         KeyHash hash;
     };
@@ -128,18 +160,31 @@ class FileSurvey {
         found_[pending.column].push_back(FindingOf(pending));
     }
 
-    std::string FindingOf(const Pending& pending) {
-        if (mode_ == ReportMode::Short) return std::string(pending.field);
-        if (IsPlainRecord(pending.line)) return std::string(pending.line);  // joins to itself
+    // A view into the file's text, but for a record that joins to another
+    // text than its line.
+    std::string_view FindingOf(const Pending& pending) {
+        if (mode_ == ReportMode::Short) {
+            // The fields were read to a copy of the line that the lines
+            // after it reuse; where the line has the same bytes at the same
+            // place (no quote moved them), they are the finding.
+            const auto at = static_cast<std::size_t>(pending.field.data() - pending.fields);
+            if (at <= pending.line.size() &&
+                pending.line.substr(at, pending.field.size()) == pending.field) {
+                return pending.line.substr(at, pending.field.size());
+            }
+            return joined_.emplace_back(pending.field);
+        }
+        if (IsPlainRecord(pending.line)) return pending.line;  // joins to itself
         record_.SplitRecord(pending.line);
-        return record_.JoinRecord();
+        return joined_.emplace_back(record_.JoinRecord());
     }
 
     const TLineList& checkList_;
     const std::size_t wanted_;
     std::size_t shortest_;  // the fewest fields of a record, at most wanted_
     const ReportMode mode_;
-    std::vector<std::vector<std::string>> found_;  // by column, as far as found
+    std::vector<std::vector<std::string_view>> found_;  // by column, as far as found
+    std::deque<std::string> joined_;                    // the findings that are no part of the text
     std::array<LeadingFields, kLinesHeld> held_;
     std::size_t heldCount_ = 0;
     std::array<Pending, kRing> ring_{};
@@ -183,10 +228,10 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     for (std::int32_t index = 1; index < database.LineCount(); ++index) {
         survey.Add(database.LineView(index));
     }
-    TLineList findings;
+    Findings findings;
     survey.Finish(findings);
-    if (findings.LineCount() > 0) AppendReportBlock(reportLines, databasePath, findings);
-    return findings.LineCount();
+    if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
+    return static_cast<std::int32_t>(findings.size());
 }
 
 namespace {

@@ -79,6 +79,12 @@ inline constexpr std::string_view kSlashLine =
 // Our own text for a path that names no regular file (a folder, a FIFO, a
 // device): the system has no error of its own for it.
 inline constexpr std::string_view kNotRegularFile = "Not a regular file";
+// Our own text for an input that was written, cut, grown or replaced while a
+// job read it: what was read may be no version of the file at all.
+// 読み込み中に変更されました
+inline constexpr std::string_view kChangedWhileRead =
+    "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x92\x86\x82\xC9\x95\xCF\x8D"
+    "X\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
 
 // Fixed file names in the program folder.
 inline constexpr std::string_view kNameListFile = "mob_jp.txt";

@@ -54,26 +54,70 @@ FileStamp StampOf(const std::string& path) {
     }
 }
 
-InputFile::InputFile(const std::string& path) : path_(path), file_(OpenForReading(path)) {}
-
-InputFile::~InputFile() = default;
-
-std::size_t InputFile::Read(char* into, std::size_t size) {
+InputFile::InputFile(const std::string& path) : path_(path), file_(OpenForReading(path)) {
     try {
-        return file_->Read(into, size);
+        opened_ = file_->Stamp();
     } catch (const platform::SystemError& error) {
         ThrowOpen(path_, error);
     }
 }
 
+InputFile::~InputFile() = default;
+
+std::size_t InputFile::Read(char* into, std::size_t size) {
+    std::size_t got = 0;
+    try {
+        got = file_->Read(into, size);
+    } catch (const platform::SystemError& error) {
+        ThrowOpen(path_, error);
+    }
+    if (got == 0 && size != 0) RequireUnchanged();
+    return got;
+}
+
+// One look at the open file (its size and times) and one at its name, which
+// another file may have been renamed to: a name that leads nowhere now, or
+// to a file that cannot be looked at, is no longer the file read.
+void InputFile::RequireUnchanged() const {
+    bool same = false;
+    try {
+        same = file_->Stamp() == opened_ && platform::ReadingFile(path_).Stamp() == opened_;
+    } catch (const platform::SystemError&) {
+        same = false;
+    }
+    if (!same) ThrowChanged();
+}
+
+void InputFile::ThrowChanged() const { throw OpenFailure(path_, texts::kChangedWhileRead); }
+
+namespace {
+
+// Below this the file's size is taken as it is; a larger one that the system
+// cannot give (a sparse file far larger than the memory, of which only the
+// text before its first NUL is wanted) starts at this and grows as bytes come.
+constexpr std::size_t kSmallestFallback = std::size_t{64} << 20;
+
+memory::Block FirstBuffer(std::uint64_t fileSize) {
+    const std::size_t wanted = static_cast<std::size_t>(fileSize) + 1;
+    try {
+        return memory::Block(wanted);
+    } catch (const std::bad_alloc&) {
+        if (wanted <= kSmallestFallback) throw;
+    }
+    return memory::Block(kSmallestFallback);
+}
+
+}  // namespace
+
 FileText ReadText(const std::string& path) {
-    const auto file = OpenForReading(path);
-    // Read in pieces into one buffer of the file's size (and a byte more, to
-    // notice a file that grows meanwhile), looking for a NUL after each piece.
+    InputFile file(path);
+    // Read in pieces into one buffer of the file's size where the system
+    // gives it (and a byte more, to notice a file that grows meanwhile),
+    // looking for a NUL after each piece.
     FileText text;
     try {
-        std::size_t capacity = static_cast<std::size_t>(file->Stamp().size) + 1;
-        text.bytes = memory::Block(capacity);
+        text.bytes = FirstBuffer(file.Opened().size);
+        std::size_t capacity = text.bytes.size();
         for (;;) {
             if (text.size == capacity) {
                 memory::Block larger(capacity * 2);
@@ -82,16 +126,17 @@ FileText ReadText(const std::string& path) {
                 capacity *= 2;
             }
             const std::size_t want = std::min(kReadPiece, capacity - text.size);
-            const std::size_t got = file->Read(text.bytes.data() + text.size, want);
+            const std::size_t got = file.Read(text.bytes.data() + text.size, want);
             if (got == 0) break;
             const std::size_t length = TextLength({text.bytes.data() + text.size, got});
             text.size += length;
-            if (length < got) break;
+            if (length < got) {
+                file.RequireUnchanged();
+                break;
+            }
         }
     } catch (const std::bad_alloc&) {
         ThrowOpen(path, platform::SystemError::OutOfMemory());
-    } catch (const platform::SystemError& error) {
-        ThrowOpen(path, error);
     }
     return text;
 }

@@ -25,12 +25,17 @@ struct FileText {
 };
 
 // Reads a regular file whole, or up to its first NUL. Throws EFOpenError
-// (also for a folder, a FIFO or a device, and for a file too large to hold
-// in memory).
+// (also for a folder, a FIFO or a device, for a file too large to hold in
+// memory, and for one that changed while it was read, as InputFile tells).
 FileText ReadText(const std::string& path);
+
+using platform::FileStamp;
 
 // A regular file open for reading, read piece by piece. Opening has the
 // failures of ReadText; a read error is an EFOpenError for the file too.
+// At its end the file must still be the one that was opened: written, cut,
+// grown or another file put at its name meanwhile is an EFOpenError for it
+// (texts::kChangedWhileRead), since what was read may be no version of it.
 class InputFile {
   public:
     explicit InputFile(const std::string& path);
@@ -38,15 +43,21 @@ class InputFile {
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Reads up to `size` bytes; 0 at the end of the file.
+    // Reads up to `size` bytes; 0 at the end of the file, once it was found
+    // unchanged.
     std::size_t Read(char* into, std::size_t size);
+    // The end's check, for a reader that stops before the end (at a NUL).
+    void RequireUnchanged() const;
+    // The file as it was when it was opened.
+    const FileStamp& Opened() const { return opened_; }
+    // The changed file's failure, for a reader that finds it another way.
+    [[noreturn]] void ThrowChanged() const;
 
   private:
     std::string path_;
     std::unique_ptr<platform::ReadingFile> file_;
+    FileStamp opened_;
 };
-
-using platform::FileStamp;
 
 // Opens the file as ReadText does, with the same failures, and gives its
 // stamp without reading its bytes.

@@ -27,6 +27,8 @@ bool LineReader::Next(std::string_view& line) {
             case LineStep::kLine:
                 return true;
             case LineStep::kEnd:
+                // The text may end at a NUL, before the file does.
+                file_.RequireUnchanged();
                 return false;
             case LineStep::kMore:
                 ReadMore();

@@ -19,7 +19,8 @@ class LineReader {
     explicit LineReader(const std::string& path, std::size_t pieceSize = 1 << 20);
 
     // The next line, as a view that stays valid until the next call; false
-    // at the end of the text. A read error is an EFOpenError for the file.
+    // at the end of the text. A read error is an EFOpenError for the file,
+    // and so is a file that changed while it was read (fs::InputFile).
     bool Next(std::string_view& line);
 
   private:

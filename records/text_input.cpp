@@ -36,8 +36,11 @@ struct AheadVerdict {
     bool utf8 = false;
     TextPlace place;
 };
-AheadVerdict JudgeAhead(const std::string& path, std::uint64_t before) {
+AheadVerdict JudgeAhead(const fs::InputFile& first, const std::string& path, std::uint64_t before) {
     fs::InputFile file(path);
+    // Another file at the name, or this one changed since the first reading
+    // began: the verdict would be on other bytes than those read.
+    if (file.Opened() != first.Opened()) file.ThrowChanged();
     std::string piece(kJudgePiece, '\0');
     EncodingJudge judge;
     AheadVerdict verdict;
@@ -95,6 +98,8 @@ InputText::InputText(const std::string& path) : path_(path), file_(path), conver
     }
 }
 
+void InputText::RequireUnchanged() const { file_.RequireUnchanged(); }
+
 std::size_t InputText::ReadRaw(char* into, std::size_t size) {
     if (!head_.empty()) {
         const std::size_t n = std::min(size, head_.size());
@@ -114,7 +119,7 @@ void InputText::Decide(const char* piece, std::size_t size) {
         mode_ = Mode::kCp932;
         return;
     }
-    const AheadVerdict ahead = JudgeAhead(path_, delivered_);
+    const AheadVerdict ahead = JudgeAhead(file_, path_, delivered_);
     if (!ahead.utf8) {
         mode_ = Mode::kCp932;
         return;

@@ -36,6 +36,9 @@ class InputText {
     // Up to `size` bytes of the text; 0 at its end. Throws EFOpenError: a
     // read error, and the failures of Utf8Converter.
     std::size_t Read(char* into, std::size_t size);
+    // Throws EFOpenError when the file changed since it was opened, as
+    // fs::InputFile does at its end; for a reader at the end of the text.
+    void RequireUnchanged() const;
 
   private:
     enum class Mode { kUndecided, kCp932, kUtf8 };

@@ -2,6 +2,7 @@
 #include "records/platform/file_calls_posix.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +22,9 @@ FileCalls& Current() {
 FileCalls SystemFileCalls() {
     return FileCalls{
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        [](int folder, const char* name, int flags, mode_t mode) {
+            return ::openat(folder, name, flags, mode);
+        },
         [](int fd) { return ::close(fd); },
         [](int fd, void* into, size_t size) { return ::read(fd, into, size); },
         [](int fd, const void* from, size_t size) { return ::write(fd, from, size); },
@@ -36,6 +40,9 @@ FileCalls SystemFileCalls() {
         [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
         [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
         [](const char* from, const char* to) { return ::rename(from, to); },
+        [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return ::renameat(fromFolder, from, toFolder, to);
+        },
         [](const char* path) { return ::unlink(path); },
         [](const char* path) { return ::opendir(path); },
         [](DIR* entries) { return ::readdir(entries); },
@@ -44,6 +51,13 @@ FileCalls SystemFileCalls() {
             return ::fstatat(folder, name, into, flags);
         },
         [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
+        [](const char* path, char* names, size_t size) { return ::listxattr(path, names, size); },
+        [](const char* path, const char* name, void* value, size_t size) {
+            return ::getxattr(path, name, value, size);
+        },
+        [](int fd, const char* name, const void* value, size_t size, int flags) {
+            return ::fsetxattr(fd, name, value, size, flags);
+        },
     };
 }
 

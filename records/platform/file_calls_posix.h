@@ -11,6 +11,7 @@ namespace mobconv::platform {
 
 struct FileCalls {
     int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int folder, const char* name, int flags, mode_t mode);
     int (*close)(int fd);
     ssize_t (*read)(int fd, void* into, size_t size);
     ssize_t (*write)(int fd, const void* from, size_t size);
@@ -24,12 +25,16 @@ struct FileCalls {
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*rename)(const char* from, const char* to);
+    int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
     int (*unlink)(const char* path);
     DIR* (*opendir)(const char* path);
     dirent* (*readdir)(DIR* entries);
     int (*closedir)(DIR* entries);
     int (*fstatat)(int folder, const char* name, struct stat* into, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    ssize_t (*listxattr)(const char* path, char* names, size_t size);
+    ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
+    int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
 };
 
 // The table in use: the system's own unless a test set another.

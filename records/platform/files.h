@@ -81,6 +81,8 @@ class ReplacingFile {
     std::string temp_;
     interrupt::RememberedPath remembered_;
     std::intptr_t handle_;
+    // POSIX: the target's folder, open while the save lasts (files_posix.cpp).
+    [[maybe_unused]] std::intptr_t folder_ = -1;
     std::uint64_t written_ = 0;
     bool inPlace_ = false;
 };

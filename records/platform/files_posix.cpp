@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "records/path_text.h"
 #include "records/paths.h"
@@ -99,23 +101,78 @@ void RequireWritable(const std::string& target) {
     Calls().close(fd);
 }
 
-// Makes a new temporary file beside `target`; gives its descriptor and path.
-int CreateTemporary(const std::string& target, std::string& temp) {
-    const std::size_t folder = PosixFolderLength(target);
-    const std::string_view name = std::string_view(target).substr(folder);
+// Makes a new temporary file beside `target`, in the folder open as
+// `folder`; gives its descriptor and path.
+int CreateTemporary(int folder, const std::string& target, std::string& temp) {
+    const std::size_t folderLength = PosixFolderLength(target);
+    const std::string_view name = std::string_view(target).substr(folderLength);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        std::string path =
-            target.substr(0, folder) +
-            TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
-                                                static_cast<std::uint64_t>(::getpid())));
-        const int fd = Calls().open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const std::string tempName = TemporaryName(
+            name,
+            TemporaryRandom(TemporaryRandomLength(name), static_cast<std::uint64_t>(::getpid())));
+        const int fd =
+            Calls().openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            temp = std::move(path);
+            temp = target.substr(0, folderLength) + tempName;
             return fd;
         }
         if (errno != EEXIST) break;
     }
     return -1;
+}
+
+// The last part of a path: a name in the folder before it.
+const char* NameIn(const std::string& path) { return path.c_str() + PosixFolderLength(path); }
+
+// Reads a list or a value whose size the call gives when asked with none;
+// asked again while it grows in between. -1 with errno on failure.
+template <typename Call>
+ssize_t ReadSized(std::string& into, Call call) {
+    for (;;) {
+        const ssize_t size = call(nullptr, 0);
+        if (size <= 0) return size;
+        into.resize(static_cast<std::size_t>(size));
+        const ssize_t got = call(into.data(), into.size());
+        if (got >= 0) {
+            into.resize(static_cast<std::size_t>(got));
+            return got;
+        }
+        if (errno != ERANGE) return -1;
+    }
+}
+
+// The attributes that say who may do what with the file and that its users
+// set themselves: its access ACL, and the user.* namespace. The others are
+// the system's (security.*: its labels are made for the new file by policy)
+// or need privileges that a save does not ask for (trusted.*).
+bool KeptAttribute(std::string_view name) {
+    return name == "system.posix_acl_access" || name.starts_with("user.");
+}
+
+// Gives the new file the kept attributes of the one it replaces. A file
+// system without them is no failure; any other failure is, since a save that
+// dropped an ACL could lock out a user who may write the file now.
+void CopyAttributes(const std::string& from, int to) {
+    std::string names;
+    if (ReadSized(names, [&](char* into, std::size_t size) {
+            return Calls().listxattr(from.c_str(), into, size);
+        }) < 0) {
+        if (errno == ENOTSUP) return;
+        ThrowLast();
+    }
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        if (!KeptAttribute(name)) continue;
+        if (ReadSized(value, [&](char* into, std::size_t size) {
+                return Calls().getxattr(from.c_str(), name.c_str(), into, size);
+            }) < 0) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            ThrowLast();
+        }
+        if (Calls().fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) ThrowLast();
+    }
 }
 
 mode_t NewFileMode() {
@@ -151,11 +208,14 @@ FileStamp ReadingFile::Stamp() const {
         static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
+// A regular file that has nothing to give now (EAGAIN: some files of /proc
+// and of other kernel file systems, opened with O_NONBLOCK as every input is)
+// is a failure: waiting for it could be for ever, retrying it a busy loop.
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
     for (;;) {
         const ssize_t n = Calls().read(Fd(handle_), into, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR && errno != EAGAIN) ThrowLast();
+        if (errno != EINTR) ThrowLast();
     }
 }
 
@@ -167,10 +227,16 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
     if (exists && !S_ISREG(st.st_mode)) throw SystemError::NotRegularFile();
     if (exists) RequireWritable(target_);
 
+    // The temporary file is made, renamed and removed in the folder opened
+    // here, by its name there: a folder renamed meanwhile takes the file
+    // along, and whatever becomes of the save, it never stays behind there.
+    Descriptor folder(Calls().open(FolderOf(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.get() < 0) ThrowLast();
+    folder_ = folder.get();
     int fd = -1;
     int createError = 0;
     remembered_.Make([&] {
-        fd = CreateTemporary(target_, temp_);
+        fd = CreateTemporary(Fd(folder_), target_, temp_);
         createError = errno;
         return temp_;
     });
@@ -184,6 +250,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
         if (fd < 0) ThrowLast();
         handle_ = fd;
         inPlace_ = true;
+        folder.release();
         return;
     }
     handle_ = fd;
@@ -191,14 +258,20 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
     // Keep the owner where we may (root saving another user's file); an
     // ordinary user cannot give files away, and that is no failure.
     [[maybe_unused]] const int chowned = exists ? Calls().fchown(fd, st.st_uid, st.st_gid) : 0;
-    if (Calls().fchmod(fd, mode) != 0) {
-        const SystemError error = SystemError::Last();
+    try {
+        if (Calls().fchmod(fd, mode) != 0) ThrowLast();
+        if (exists) CopyAttributes(target_, fd);
+    } catch (const SystemError&) {
         Discard();
-        throw error;
+        throw;
     }
+    folder.release();
 }
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile() {
+    Discard();
+    if (folder_ >= 0) Calls().close(Fd(folder_));
+}
 
 void ReplacingFile::Discard() noexcept {
     if (handle_ >= 0) {
@@ -206,7 +279,7 @@ void ReplacingFile::Discard() noexcept {
         handle_ = -1;
     }
     if (!temp_.empty()) {
-        Calls().unlink(temp_.c_str());
+        Calls().unlinkat(Fd(folder_), NameIn(temp_), 0);
         temp_.clear();
     }
     remembered_.Forget();
@@ -249,12 +322,13 @@ void ReplacingFile::Rename() {
     if (inPlace_) return;
     {
         const interrupt::RenameGuard guard(remembered_);
-        if (Calls().rename(temp_.c_str(), target_.c_str()) != 0) ThrowLast();
+        if (Calls().renameat(Fd(folder_), NameIn(temp_), Fd(folder_), NameIn(target_)) != 0) {
+            ThrowLast();
+        }
         temp_.clear();
     }
     // Make the rename itself durable; a failure here loses nothing.
-    Descriptor dirFd(
-        Calls().open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    Descriptor dirFd(Calls().openat(Fd(folder_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (dirFd.get() >= 0) Calls().fsync(dirFd.get());
 }
 

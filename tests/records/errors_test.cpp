@@ -36,6 +36,7 @@ const PinCase kPinCases[] = {
     {"kHeadSuffix", texts::kHeadSuffix, " について"},
     {"kOutOfMemory", texts::kOutOfMemory, "メモリが不足しています"},
     {"kUnknownFailure", texts::kUnknownFailure, "不明なエラーが発生しました"},
+    {"kChangedWhileRead", texts::kChangedWhileRead, "読み込み中に変更されました"},
 };
 
 TEST(CoreTexts, EveryJapaneseTextIsItsCp932Form) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -201,11 +202,9 @@ TEST(LoadLines, ReadsPastTheReportedSize) {
     EXPECT_BYTES("Name:", list.LineAt(0).substr(0, 5));
 }
 
-#ifndef __SANITIZE_ADDRESS__
-// A file larger than the memory the process may take: an open failure, the
-// list unchanged, no crash. (The sanitizer's allocator ends the process on
-// such a limit by design, so this runs in the plain build only.)
-TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
+// A sparse file of 1.5 GiB: its text ends at its first byte, a NUL, so none
+// of it is held, even where the process may take far less memory.
+TEST(LoadLines, SparseFileOfZerosIsAnEmptyText) {
     ScratchDir dir;
     const std::string path = dir / "huge.txt";
     {
@@ -219,8 +218,44 @@ TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
         }
     }
     const int code = RunInChild([&] {
+#ifndef __SANITIZE_ADDRESS__
         constexpr rlim_t kLimit = rlim_t{512} << 20;
         const rlimit limit{kLimit, kLimit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return kOtherFailure;
+#endif
+        TLineList list = ListOf(kEarlierLines);
+        try {
+            list.LoadLines(path);
+        } catch (...) {
+            return kOtherFailure;
+        }
+        return list.LineCount() == 0 ? kAsExpected : kListChanged;
+    });
+    EXPECT_EQ(kAsExpected, code);
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// How much more address space the process has now than when it started.
+std::uint64_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) << 10;
+    }
+    return 0;
+}
+
+// A file of real text larger than the memory the process may take: an open
+// failure, the list unchanged, no crash. (The sanitizer's allocator ends the
+// process on such a limit by design, so this runs in the plain build only.)
+TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
+    ScratchDir dir;
+    const std::string path = dir / "large.txt";
+    WriteFile(path, std::string(std::size_t{80} << 20, 'a'));  // 80 MiB, one line
+    const int code = RunInChild([&] {
+        const std::uint64_t inUse = AddressSpaceInUse();
+        if (inUse == 0) return kOtherFailure;
+        const rlim_t cap = static_cast<rlim_t>(inUse + (std::uint64_t{48} << 20));
+        const rlimit limit{cap, cap};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) return kOtherFailure;
         TLineList list = ListOf(kEarlierLines);
         try {

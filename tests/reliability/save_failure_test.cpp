@@ -119,14 +119,13 @@ std::vector<FailureRow> WindowsRows() {
 
 std::vector<FailureRow> LinuxRows() {
     return {
-        {"RenameRefused", {{"rename", kEacces, 0, kEveryTime}}, Ends::kOld, "EFCreateError"},
-        {"RenameBusyOnce", {{"rename", kEbusy, 0, 1}}, Ends::kOld, "EFCreateError"},
-        {"RenameIoError", {{"rename", kEio, 0, 1}}, Ends::kOld, "EFCreateError"},
-        {"RenameCrossDevice", {{"rename", kExdev, 0, 1}}, Ends::kOld, "EFCreateError"},
-        // The first open of the output's is the check that it may be
-        // written, the second the temporary file's.
-        {"TemporaryRefusedWrittenInPlace", {{"open", kEacces, 1, 1}}, Ends::kNew},
-        {"TemporaryRefusedOtherwise", {{"open", kEio, 1, 1}}, Ends::kOld, "EFCreateError"},
+        {"RenameRefused", {{"renameat", kEacces, 0, kEveryTime}}, Ends::kOld, "EFCreateError"},
+        {"RenameBusyOnce", {{"renameat", kEbusy, 0, 1}}, Ends::kOld, "EFCreateError"},
+        {"RenameIoError", {{"renameat", kEio, 0, 1}}, Ends::kOld, "EFCreateError"},
+        {"RenameCrossDevice", {{"renameat", kExdev, 0, 1}}, Ends::kOld, "EFCreateError"},
+        // The temporary file is made in the folder opened for the save.
+        {"TemporaryRefusedWrittenInPlace", {{"openat", kEacces, 0, 1}}, Ends::kNew},
+        {"TemporaryRefusedOtherwise", {{"openat", kEio, 0, 1}}, Ends::kOld, "EFCreateError"},
         {"FlushFails", {{"fsync", kEio, 0, kEveryTime}}, Ends::kOld, "EWriteError"},
         // The first close of the output's is that of the check that it may be written.
         {"CloseFails", {{"close", kEio, 1, 1}}, Ends::kOld, "EWriteError"},

@@ -112,7 +112,7 @@ std::string stopAt;  // "/" + the output at whose rename the job stops
 bool stopOnce = false;
 
 void StopAtRename(std::string_view call, const std::string& target) {
-    if (call != "rename" || stopAt.empty()) return;
+    if (call != "renameat" || stopAt.empty()) return;
     if (target.size() >= stopAt.size() &&
         target.compare(target.size() - stopAt.size(), stopAt.size(), stopAt) == 0) {
         if (stopOnce) stopAt.clear();
@@ -121,7 +121,7 @@ void StopAtRename(std::string_view call, const std::string& target) {
 }
 
 void StopAtEveryRename(std::string_view call, const std::string&) {
-    if (call != "rename") return;
+    if (call != "renameat") return;
     static bool stopped = false;
     if (!stopped) StopHere();
     stopped = true;

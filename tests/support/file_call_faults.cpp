@@ -66,10 +66,10 @@ const std::vector<SaveStep>& SaveSteps() {
                                            {"Write", "writeFile", false},
                                            {"Flush", "flushFileBuffers", false},
                                            {"Replace", "replaceFile", true}}
-                   : std::vector<SaveStep>{{"Create", "open", false},
+                   : std::vector<SaveStep>{{"Create", "openat", false},
                                            {"Write", "write", false},
                                            {"Flush", "fsync", false},
-                                           {"Rename", "rename", true}};
+                                           {"Rename", "renameat", true}};
     return steps;
 }
 

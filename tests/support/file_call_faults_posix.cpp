@@ -21,11 +21,25 @@ Result Fail(long code, Result failure) {
 
 std::string Text(const char* path) { return path == nullptr ? std::string() : std::string(path); }
 
+// A name in a folder open as a descriptor, as the path it was opened by.
+std::string InFolder(int folder, const char* name) {
+    std::string path = PathOf(folder);
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + Text(name);
+}
+
 platform::FileCalls Wrappers() {
     platform::FileCalls calls = saved;
     calls.open = [](const char* path, int flags, mode_t mode) {
         if (const long code = Before("open", Text(path))) return Fail(code, -1);
         const int fd = Real().open(path, flags, mode);
+        if (fd >= 0) Opened(fd, path);
+        return fd;
+    };
+    calls.openat = [](int folder, const char* name, int flags, mode_t mode) {
+        const std::string path = InFolder(folder, name);
+        if (const long code = Before("openat", path)) return Fail(code, -1);
+        const int fd = Real().openat(folder, name, flags, mode);
         if (fd >= 0) Opened(fd, path);
         return fd;
     };
@@ -74,6 +88,30 @@ platform::FileCalls Wrappers() {
             return Fail(code, -1);
         }
         return Real().rename(from, to);
+    };
+    calls.renameat = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        const std::string fromPath = InFolder(fromFolder, from);
+        const std::string toPath = InFolder(toFolder, to);
+        if (const long code = Before("renameat", toPath, {fromPath, toPath})) {
+            return Fail(code, -1);
+        }
+        return Real().renameat(fromFolder, from, toFolder, to);
+    };
+    calls.unlinkat = [](int folder, const char* name, int flags) {
+        if (const long code = Before("unlinkat", InFolder(folder, name))) return Fail(code, -1);
+        return Real().unlinkat(folder, name, flags);
+    };
+    calls.listxattr = [](const char* path, char* names, size_t size) -> ssize_t {
+        if (const long code = Before("listxattr", Text(path))) return Fail(code, ssize_t{-1});
+        return Real().listxattr(path, names, size);
+    };
+    calls.getxattr = [](const char* path, const char* name, void* value, size_t size) -> ssize_t {
+        if (const long code = Before("getxattr", Text(path))) return Fail(code, ssize_t{-1});
+        return Real().getxattr(path, name, value, size);
+    };
+    calls.fsetxattr = [](int fd, const char* name, const void* value, size_t size, int flags) {
+        if (const long code = Before("fsetxattr", PathOf(fd))) return Fail(code, -1);
+        return Real().fsetxattr(fd, name, value, size, flags);
     };
     calls.unlink = [](const char* path) {
         if (const long code = Before("unlink", Text(path))) return Fail(code, -1);
