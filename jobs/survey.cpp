@@ -15,8 +15,8 @@
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/folder_paths.h"
 #include "records/leading_fields.h"
-#include "records/paths.h"
 #include "records/platform/cp932.h"
 #include "records/record_scan.h"
 

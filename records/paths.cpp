@@ -24,10 +24,4 @@ std::size_t PosixFolderLength(std::string_view path) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-std::string WithSeparator(std::string_view folder) {
-    std::string text(folder);
-    if (!text.empty() && FolderLength(text) != text.size()) text += platform::kSeparator;
-    return text;
-}
-
 }  // namespace mobconv

@@ -11,6 +11,7 @@
 
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/folder_paths.h"
 #include "records/line_list.h"
 #include "records/paths.h"
 #include "records/platform/cp932.h"

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "records/folder_paths.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv {

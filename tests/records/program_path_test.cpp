@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "records/folder_paths.h"
 #include "records/path_text.h"
-#include "records/paths.h"
 
 namespace mobconv {
 namespace {
