@@ -4,10 +4,10 @@
 #include <exception>
 #include <new>
 
-#include "records/code_page.h"
 #include "records/core_texts.h"
 #include "records/platform/cp932.h"
 #include "records/platform/files.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 namespace {

@@ -1,5 +1,5 @@
 // The running platform's path rules (the pure rules of both platforms are in
-// records/paths.h; the seam picks one): a folder made ready for file names
+// records/text/paths.h; the seam picks one): a folder made ready for file names
 // appended to it, and a path's folder and name parts.
 #pragma once
 

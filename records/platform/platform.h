@@ -1,7 +1,7 @@
 // Every place where the program meets its platform. Each seam is a header
 // here with one file for POSIX (name_posix.cpp) and one for Windows
-// (name_win32.cpp), chosen once in records/CMakeLists.txt; no other file asks
-// which platform it is built for. Paths are UTF-8 text on both (on POSIX any
+// (name_win32.cpp), chosen once in records/platform/CMakeLists.txt; no other
+// file asks which platform it is built for. Paths are UTF-8 text on both (on POSIX any
 // bytes but NUL), converted to UTF-16 only inside the Windows files.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Where the folder part of a path ends, by the Windows and the POSIX rule.
-#include "records/paths.h"
+#include "records/text/paths.h"
 
 #include <gtest/gtest.h>
 

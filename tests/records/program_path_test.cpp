@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "records/folder_paths.h"
-#include "records/path_text.h"
+#include "records/text/path_text.h"
 
 namespace mobconv {
 namespace {

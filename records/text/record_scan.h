@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "records/code_page.h"
-#include "records/record_bytes.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/code_page.h"
+#include "records/text/record_bytes.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv {
 

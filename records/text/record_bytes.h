@@ -1,14 +1,14 @@
 // The bytes that the line split and the record scan tell apart, each class
 // once: the line breaks and the text's end, and the record's byte classes
 // (blanks 0x01-0x20, the comma, the quote, lead bytes). The block masks of
-// records/scan/ compute the same classes many bytes at a time.
+// records/text/scan/ compute the same classes many bytes at a time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "records/record_bytes.h"
+#include "records/text/record_bytes.h"
 
 namespace mobconv {
 

@@ -1,6 +1,6 @@
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 
-#include "records/record_bytes.h"
+#include "records/text/record_bytes.h"
 
 namespace mobconv::scan {
 

@@ -1,6 +1,6 @@
-#include "records/paths.h"
+#include "records/text/paths.h"
 
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 
