@@ -5,7 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/language.h"
 #include "records/file_system.h"
-#include "records/paths.h"
+#include "records/folder_paths.h"
 
 namespace mobconv::cli {
 

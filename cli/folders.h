@@ -12,7 +12,7 @@ class Validator;
 namespace mobconv::cli {
 
 // The program folder that the jobs read and write in: `dir` as WithSeparator
-// (records/paths.h) makes it, or, when --dir was not given (`dir` empty), the
+// (records/folder_paths.h) makes it, or, when --dir was not given (`dir` empty), the
 // empty prefix, which names the current folder however deep it lies.
 std::string ProgramFolder(const std::string& dir);
 

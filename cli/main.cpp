@@ -21,7 +21,6 @@
 #include "records/platform/entry.h"
 #include "records/platform/files.h"
 #include "records/platform/folder_lock.h"
-#include "records/platform/separators.h"
 #include "records/platform/terminal.h"
 #include "records/text_input.h"
 
@@ -164,7 +163,7 @@ bool ReportMissingDir(const std::string& dir) {
     if (dir.empty() || !mobconv::platform::NothingAt(dir)) return false;
     // A name that starts with a dash would be taken for an option of mkdir.
     const std::string word = mobconv::platform::ShellWord(
-        dir.starts_with('-') ? "." + std::string(mobconv::platform::kSeparator) + dir : dir);
+        dir.starts_with('-') ? "." + std::string(mobconv::fs::kSeparator) + dir : dir);
     mobconv::cli::WriteDiagnostic(
         Say(texts::kMissingDirFolder, {mobconv::cli::PathInMessage(dir), word}));
     return true;

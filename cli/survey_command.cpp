@@ -8,7 +8,7 @@
 #include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/survey.h"
-#include "records/paths.h"
+#include "records/folder_paths.h"
 
 namespace mobconv::cli {
 

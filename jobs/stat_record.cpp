@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "records/errors.h"
-#include "records/record_scan.h"
+#include "records/text/record_scan.h"
 
 namespace mobconv {
 namespace {

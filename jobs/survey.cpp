@@ -11,14 +11,14 @@
 
 #include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
-#include "records/code_page.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/folder_paths.h"
 #include "records/leading_fields.h"
-#include "records/paths.h"
 #include "records/platform/cp932.h"
-#include "records/record_scan.h"
+#include "records/text/code_page.h"
+#include "records/text/record_scan.h"
 
 namespace mobconv {
 namespace {

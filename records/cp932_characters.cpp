@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/code_page.h"
 #include "records/platform/cp932.h"
 #include "records/platform/cp932_pins.h"
+#include "records/text/code_page.h"
 
 namespace mobconv::cp932 {
 namespace {

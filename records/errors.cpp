@@ -4,17 +4,17 @@
 #include <exception>
 #include <new>
 
-#include "records/code_page.h"
 #include "records/core_texts.h"
-#include "records/file_system.h"
 #include "records/platform/cp932.h"
+#include "records/platform/files.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 namespace {
 
 std::string FileMessage(std::string_view templ, const std::string& path,
                         std::string_view systemText) {
-    return FillTemplate(templ, Utf8ToCp932(fs::FullPath(path)), TrimSystemText(systemText));
+    return FillTemplate(templ, Utf8ToCp932(platform::FullPath(path)), TrimSystemText(systemText));
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t l
     char hex[16];
     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
     return FillTemplate(texts::kUnencodableCharacterError,
-                        {Utf8ToCp932(fs::FullPath(path)), std::to_string(line), hex});
+                        {Utf8ToCp932(platform::FullPath(path)), std::to_string(line), hex});
 }
 
 std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
@@ -102,7 +102,7 @@ std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
         shown += hex;
     }
     return FillTemplate(texts::kInvalidUtf8Error,
-                        {Utf8ToCp932(fs::FullPath(path)), std::to_string(line), shown});
+                        {Utf8ToCp932(platform::FullPath(path)), std::to_string(line), shown});
 }
 
 std::string CaughtFailureMessage() {

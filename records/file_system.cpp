@@ -8,7 +8,7 @@
 
 #include "records/core_texts.h"
 #include "records/errors.h"
-#include "records/line_split.h"
+#include "records/text/line_split.h"
 
 namespace mobconv::fs {
 namespace {

@@ -1,9 +1,9 @@
 #include "records/input_encoding.h"
 
-#include "records/code_page.h"
 #include "records/cp932_characters.h"
 #include "records/errors.h"
-#include "records/scan/byte_words.h"
+#include "records/text/code_page.h"
+#include "records/text/scan/byte_words.h"
 
 namespace mobconv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "records/errors.h"
-#include "records/record_scan.h"
+#include "records/text/record_scan.h"
 
 namespace mobconv {
 

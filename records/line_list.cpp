@@ -6,11 +6,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "records/code_page.h"
 #include "records/errors.h"
 #include "records/file_system.h"
-#include "records/line_split.h"
-#include "records/record_scan.h"
+#include "records/text/code_page.h"
+#include "records/text/line_split.h"
+#include "records/text/record_scan.h"
 #include "records/text_input.h"
 
 namespace mobconv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/line_split.h"
+#include "records/text/line_split.h"
 #include "records/text_input.h"
 
 namespace mobconv {

@@ -1,8 +1,8 @@
 #include "app/form/box_text.h"
 
 #include "app/form/form_texts.h"
-#include "records/code_page.h"
 #include "records/platform/cp932.h"
+#include "records/text/code_page.h"
 
 namespace mobconv::form {
 

@@ -8,8 +8,8 @@
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
-#include "records/paths.h"
-#include "records/platform/separators.h"
+#include "records/file_system.h"
+#include "records/folder_paths.h"
 
 namespace mobconv::form {
 
@@ -51,7 +51,7 @@ bool TSelectFolderDialog::Execute(TView& view) {
 }
 
 std::string FolderFieldText(const std::string& folder) {
-    return folder + std::string(platform::kSeparator);
+    return folder + std::string(fs::kSeparator);
 }
 
 TForm1::TForm1(TView& view, std::function<std::string()> executablePath)

@@ -2,7 +2,7 @@
 
 #include "app/form/form_texts.h"
 #include "records/errors.h"
-#include "records/paths.h"
+#include "records/folder_paths.h"
 #include "records/platform/cp932.h"
 
 namespace mobconv::form {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/paths.h"
+#include "records/folder_paths.h"
 
 namespace mobconv::form {
 

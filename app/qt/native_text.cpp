@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "app/form/program_folder.h"
-#include "records/paths.h"
+#include "records/file_system.h"
+#include "records/folder_paths.h"
 #include "records/platform/cp932.h"
-#include "records/platform/system_error.h"
 
 namespace mobconv {
 
@@ -30,7 +30,7 @@ QString DialogFolder(std::string_view folder) {
 void RequireFolderToSelect(const std::string& folder) {
     std::error_code failure;
     static_cast<void>(std::filesystem::status(std::filesystem::path(folder), failure));
-    if (failure) form::FailUnusableFolder(folder, platform::SystemErrorText(failure.value()));
+    if (failure) form::FailUnusableFolder(folder, fs::SystemErrorText(failure.value()));
 }
 
 QString DisplayText(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }

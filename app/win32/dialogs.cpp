@@ -1,7 +1,7 @@
 #include "app/win32/dialogs.h"
 
 #include "app/form/program_folder.h"
-#include "records/platform/system_error.h"
+#include "records/file_system.h"
 #include "records/platform/wide_text_win32.h"
 
 namespace mobconv::win32 {
@@ -81,7 +81,7 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
         ::SHParseDisplayName(settings.selected.c_str(), nullptr, &parsed.items, 0, nullptr);
     if (FAILED(result))
         form::FailUnusableFolder(choice.selectedFolder,
-                                 platform::SystemErrorText(static_cast<long>(result)));
+                                 fs::SystemErrorText(static_cast<long>(result)));
 
     ItemList chosen;
     chosen.items = ::SHBrowseForFolderW(&settings.dialog);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "records/platform/byte_search.h"
+#include "records/platform/long_byte_search.h"
 
 namespace mobconv {
 
@@ -29,7 +29,10 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
     // in the text, and the plain search is the fastest for names.
     constexpr std::size_t kShortPattern = 64;
     if (pattern.size() <= kShortPattern) return text.find(pattern, from);
-    return platform::FindLongBytes(text, pattern, from);
+    if (const std::optional<std::size_t> found = platform::FindLongBytes(text, pattern, from)) {
+        return *found;
+    }
+    return FindBytesPortable(text, pattern, from);
 }
 
 }  // namespace mobconv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/code_page.h"
 #include "records/platform/memory_block.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "records/code_page.h"
 #include "records/platform/cp932.h"
 #include "records/platform/cp932_pins.h"
 #include "records/platform/wide_text_win32.h"
-#include "records/utf8_unit.h"
+#include "records/text/code_page.h"
+#include "records/text/utf8_unit.h"
 
 namespace mobconv {
 namespace {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "records/path_text.h"
-#include "records/paths.h"
 #include "records/platform/file_calls_posix.h"
 #include "records/platform/files.h"
 #include "records/platform/system_error.h"
-#include "records/temporary_names.h"
+#include "records/text/path_text.h"
+#include "records/text/paths.h"
+#include "records/text/temporary_names.h"
 
 namespace mobconv::platform {
 namespace {

@@ -13,12 +13,12 @@
 #include <iterator>
 #include <utility>
 
-#include "records/paths.h"
 #include "records/platform/file_calls_win32.h"
 #include "records/platform/files.h"
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
-#include "records/temporary_names.h"
+#include "records/text/paths.h"
+#include "records/text/temporary_names.h"
 
 namespace mobconv::platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "records/code_page.h"
-#include "records/utf8_unit.h"
+#include "records/text/code_page.h"
+#include "records/text/utf8_unit.h"
 
 namespace mobconv::platform {
 namespace {

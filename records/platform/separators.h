@@ -12,7 +12,8 @@ extern const std::string_view kSeparator;
 }  // namespace platform
 
 // The length of the folder part of a UTF-8 path, its last separator
-// included (records/paths.h has the rules of both platforms).
+// included (records/text/paths.h has the rules of both platforms,
+// records/folder_paths.h the parts they give).
 std::size_t FolderLength(std::string_view path);
 
 }  // namespace mobconv

@@ -1,5 +1,5 @@
-#include "records/paths.h"
 #include "records/platform/separators.h"
+#include "records/text/paths.h"
 
 namespace mobconv {
 

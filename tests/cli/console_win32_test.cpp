@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "records/path_text.h"
 #include "records/platform/folder_lock.h"
+#include "records/text/path_text.h"
 #include "tests/cli/program.h"
 
 namespace mobconv::test {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 #include "tests/differential/reference_line_list.h"
 #include "tests/differential/scanned_fields.h"
 

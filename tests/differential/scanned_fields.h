@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/record_scan.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/record_scan.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv::test {
 

@@ -18,8 +18,8 @@
 #include "records/errors.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
-#include "records/record_scan.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/record_scan.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/line_list.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

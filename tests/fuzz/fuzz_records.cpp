@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "records/code_page.h"
 #include "records/leading_fields.h"
 #include "records/line_list.h"
-#include "records/record_scan.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/code_page.h"
+#include "records/text/record_scan.h"
+#include "records/text/scan/byte_masks.h"
 #include "tests/differential/scanned_fields.h"
 #include "tests/fuzz/fuzz_check.h"
 

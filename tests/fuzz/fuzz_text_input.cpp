@@ -14,7 +14,7 @@
 
 #include "records/errors.h"
 #include "records/input_encoding.h"
-#include "records/line_split.h"
+#include "records/text/line_split.h"
 #include "records/text_input.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -1,7 +1,7 @@
 // The name comparison and the hash that agrees with it, on the texts that
 // take their word-at-a-time way (ASCII only, eight bytes at a time and the
 // rest) and on those that take the character way.
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 #include <gtest/gtest.h>
 

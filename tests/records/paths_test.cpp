@@ -1,10 +1,11 @@
 // Where the folder part of a path ends, by the Windows and the POSIX rule.
-#include "records/paths.h"
+#include "records/text/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
+#include "records/folder_paths.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv {

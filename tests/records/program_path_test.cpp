@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "records/path_text.h"
-#include "records/paths.h"
+#include "records/folder_paths.h"
+#include "records/text/path_text.h"
 
 namespace mobconv {
 namespace {

@@ -1,5 +1,5 @@
 // How a record text splits into fields and the fields join back into a text.
-#include "records/record_scan.h"
+#include "records/text/record_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "records/errors.h"
-#include "records/line_split.h"
+#include "records/text/line_split.h"
 #include "tests/support/bytes.h"
 #include "tests/support/failures.h"
 #include "tests/support/files.h"

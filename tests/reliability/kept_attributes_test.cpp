@@ -17,7 +17,7 @@
 
 #include "job_table.h"
 #include "jobs/name_list_builder.h"
-#include "records/temporary_names.h"
+#include "records/text/temporary_names.h"
 #include "reliability_support.h"
 #include "tests/support/file_call_faults.h"
 

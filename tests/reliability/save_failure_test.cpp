@@ -11,8 +11,8 @@
 
 #include "job_table.h"
 #include "records/file_system.h"
-#include "records/path_text.h"
-#include "records/temporary_names.h"
+#include "records/text/path_text.h"
+#include "records/text/temporary_names.h"
 #include "tests/support/file_call_faults.h"
 #include "tests/support/platform.h"
 

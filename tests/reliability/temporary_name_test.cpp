@@ -6,7 +6,7 @@
 #include <string>
 
 #include "job_table.h"
-#include "records/temporary_names.h"
+#include "records/text/temporary_names.h"
 
 namespace mobconv::reliability {
 namespace {

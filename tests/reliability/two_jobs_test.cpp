@@ -12,7 +12,7 @@
 #include "process_support.h"
 #include "records/file_system.h"
 #include "records/platform/folder_lock.h"
-#include "records/temporary_names.h"
+#include "records/text/temporary_names.h"
 #include "tests/support/file_call_faults.h"
 
 namespace mobconv::reliability {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "records/temporary_names.h"
+#include "records/text/temporary_names.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {

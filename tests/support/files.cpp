@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "records/path_text.h"
+#include "records/text/path_text.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv::test {

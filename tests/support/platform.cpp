@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "records/file_system.h"
-#include "records/path_text.h"
+#include "records/text/path_text.h"
 
 namespace mobconv::test {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "records/file_system.h"
-#include "records/path_text.h"
+#include "records/text/path_text.h"
 
 namespace mobconv::test {
 namespace {

@@ -1,10 +1,11 @@
 #include <cstring>
 
-#include "records/platform/byte_search.h"
+#include "records/platform/long_byte_search.h"
 
 namespace mobconv::platform {
 
-std::size_t FindLongBytes(std::string_view text, std::string_view pattern, std::size_t from) {
+std::optional<std::size_t> FindLongBytes(std::string_view text, std::string_view pattern,
+                                         std::size_t from) {
     const std::string_view rest = text.substr(from);
     const void* found = ::memmem(rest.data(), rest.size(), pattern.data(), pattern.size());
     if (found == nullptr) return std::string_view::npos;

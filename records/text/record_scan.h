@@ -13,29 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "records/code_page.h"
-#include "records/scan/byte_masks.h"
+#include "records/text/code_page.h"
+#include "records/text/record_bytes.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv {
-
-inline constexpr char kDelimiter = ',';
-inline constexpr char kQuote = '"';
-
-enum : std::uint8_t { kBlankByte = 1, kCommaByte = 2, kQuoteByte = 4, kLeadByte = 8 };
-inline constexpr std::array<std::uint8_t, 256> kRecordByteClass = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (std::size_t c = 0x01; c <= 0x20; ++c) table[c] = kBlankByte;
-    table[static_cast<unsigned char>(kDelimiter)] = kCommaByte;
-    table[static_cast<unsigned char>(kQuote)] = kQuoteByte;
-    for (std::size_t c = 0x80; c <= 0xFF; ++c) {
-        if (IsLeadByte(static_cast<unsigned char>(c))) table[c] = kLeadByte;
-    }
-    return table;
-}();
-
-inline std::uint8_t RecordByteClass(char c) {
-    return kRecordByteClass[static_cast<unsigned char>(c)];
-}
 
 // Splits `text` into fields by the record rules. Each field's bytes are
 // written at `out`, then `onField(begin, end)` is called with them and gives

@@ -1,6 +1,6 @@
-#include "records/record_scan.h"
+#include "records/text/record_scan.h"
 
-#include "records/scan/byte_words.h"
+#include "records/text/scan/byte_words.h"
 
 namespace mobconv {
 

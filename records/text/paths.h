@@ -1,11 +1,10 @@
 // Pure functions on path bytes: where the folder part of a path ends, by the
-// rule of either platform (FolderLength, in the platform's seam, picks one).
+// rule of either platform (records/folder_paths.h applies the running
+// platform's).
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "records/platform/separators.h"
 
 namespace mobconv {
 
@@ -22,19 +21,5 @@ std::size_t Utf8WindowsFolderLength(std::string_view path);
 
 // The POSIX rule: up to and including the last "/", or 0.
 std::size_t PosixFolderLength(std::string_view path);
-
-// A folder as the jobs take it, which append file names to it directly: the
-// platform's separator appended when the folder does not end in one (a
-// folder typed or pasted without it). An empty text names no folder and
-// stays empty, rather than becoming the root.
-std::string WithSeparator(std::string_view folder);
-
-// The folder part with its separator, and the name after it.
-inline std::string FolderPart(std::string_view path) {
-    return std::string(path.substr(0, FolderLength(path)));
-}
-inline std::string NamePart(std::string_view path) {
-    return std::string(path.substr(FolderLength(path)));
-}
 
 }  // namespace mobconv

@@ -7,14 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace mobconv {
+#include "records/text/record_bytes.h"
 
-// The bytes at which the line split stops: CR and LF end a line, NUL the
-// text.
-inline constexpr char kCr = '\r';
-inline constexpr char kLf = '\n';
-inline constexpr char kTextEnd = '\0';
-constexpr bool IsLineBreakByte(char c) { return c == kCr || c == kLf || c == kTextEnd; }
+namespace mobconv {
 
 // Where a text ends for the line split: at its first NUL, or at its end.
 std::size_t TextLength(std::string_view bytes);

@@ -1,4 +1,4 @@
-#include "records/temporary_names.h"
+#include "records/text/temporary_names.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,11 +1,11 @@
-#include "records/line_split.h"
+#include "records/text/line_split.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-#include "records/scan/byte_masks.h"
-#include "records/scan/byte_words.h"
+#include "records/text/scan/byte_masks.h"
+#include "records/text/scan/byte_words.h"
 
 namespace mobconv {
 namespace {

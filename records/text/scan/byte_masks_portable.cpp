@@ -1,5 +1,5 @@
 // Processors without a vector unit of ours: the scalar way only.
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv::scan {
 

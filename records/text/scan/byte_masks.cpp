@@ -1,7 +1,6 @@
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 
-#include "records/line_split.h"
-#include "records/record_scan.h"
+#include "records/text/record_bytes.h"
 
 namespace mobconv::scan {
 

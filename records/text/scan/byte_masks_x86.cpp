@@ -6,7 +6,7 @@
 #include <bit>
 #include <vector>
 
-#include "records/scan/byte_masks.h"
+#include "records/text/scan/byte_masks.h"
 
 namespace mobconv::scan {
 namespace {

@@ -1,9 +1,9 @@
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "records/scan/byte_words.h"
+#include "records/text/scan/byte_words.h"
 
 namespace mobconv {
 

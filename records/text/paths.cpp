@@ -1,6 +1,6 @@
-#include "records/paths.h"
+#include "records/text/paths.h"
 
-#include "records/code_page.h"
+#include "records/text/code_page.h"
 
 namespace mobconv {
 
@@ -22,12 +22,6 @@ std::size_t Utf8WindowsFolderLength(std::string_view path) {
 std::size_t PosixFolderLength(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
-std::string WithSeparator(std::string_view folder) {
-    std::string text(folder);
-    if (!text.empty() && FolderLength(text) != text.size()) text += platform::kSeparator;
-    return text;
 }
 
 }  // namespace mobconv
