@@ -65,11 +65,16 @@ std::wstring Variable(const wchar_t* name) {
         sent = true;
         const test::ConsoleHandler handler = test::SetConsoleHandler();
         if (handler == nullptr) ::ExitProcess(kNotEnded);
-        std::thread([handler] {
+        // The job waits until the handler's thread runs, however loaded the
+        // machine, and then gives the handler a moment at the step.
+        const HANDLE running = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread([handler, running] {
+            ::SetEvent(running);
             // FALSE: the next handler, the system's, ends the process.
             if (!handler(CTRL_C_EVENT)) ::ExitProcess(STATUS_CONTROL_C_EXIT);
             ::ExitProcess(kNotEnded);
         }).detach();
+        ::WaitForSingleObject(running, 10000);
         ::Sleep(300);
     });
     c.job->run(layout);
