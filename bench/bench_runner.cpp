@@ -486,6 +486,7 @@ std::string MachineLine() {
 // The best of the runs of one command, or how it failed.
 struct Measure {
     bool skipped = false;
+    bool ran = false;
     Run::Outcome outcome = Run::Outcome::kOk;
     double seconds = 0.0;
     std::uint64_t peak_rss_bytes = 0;
@@ -493,6 +494,7 @@ struct Measure {
 };
 
 void Fold(Measure& m, const Run& run, bool first) {
+    m.ran = true;
     m.peak_rss_bytes = std::max(m.peak_rss_bytes, run.peak_rss_bytes);
     if (run.outcome != Run::Outcome::kOk) {
         m.outcome = run.outcome;
@@ -786,6 +788,13 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
         }
     }
     fs::remove_all(copy);
+    // Rows after a failure in the same round never ran.
+    for (Row& row : rows) {
+        for (Measure* m : {&row.job_time, &row.copy_time, &row.floor_time, &row.windows_time,
+                           &row.windows_start}) {
+            if (!m->ran) m->skipped = true;
+        }
+    }
 
     // The generator writes mob_jp.txt as the name list builder should: a
     // difference means one of the two has gone wrong.
@@ -831,8 +840,12 @@ void PrintFootnotes(const std::vector<Row>& rows) {
     bool footnote = false;
     const auto note = [&footnote](const Row& row, const std::string& what,
                                   const std::string& text) {
-        std::printf("%s- %s%s, %s, %s: %s\n", footnote ? "" : "\n", row.job.c_str(), what.c_str(),
-                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs), text.c_str());
+        const std::string threads = row.threads == kCliDefaultThreads
+                                        ? std::string()
+                                        : ", " + ThreadsLabel(row.threads) + " threads";
+        std::printf("%s- %s%s, %s, %s%s: %s\n", footnote ? "" : "\n", row.job.c_str(), what.c_str(),
+                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs), threads.c_str(),
+                    text.c_str());
         footnote = true;
     };
     for (const auto& row : rows) {
@@ -848,7 +861,7 @@ void PrintFootnotes(const std::vector<Row>& rows) {
         }
         for (const auto& text : row.notes) note(row, "", text);
         if (row.job_time.skipped)
-            note(row, "", "skipped, since a smaller size timed out or failed");
+            note(row, "", "skipped, since a run before it timed out or failed");
     }
 }
 
