@@ -8,6 +8,12 @@
 // wait4, which gives its wall time (steady clock, from before the fork to
 // the reaping) and its peak resident set (ru_maxrss). Each figure is the best
 // of N runs; the peak RSS is the largest of them.
+//
+// Each job is timed twice per size: into an emptied folder, and over the
+// outputs of the previous run, which is what a user's every run after the
+// first does (the save then replaces existing files); the copy and the floor
+// likewise. Where the Windows build and wine are there, the same jobs run
+// under wine too, beside the start-up of a run that does nothing.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -42,6 +48,37 @@ using mobconv::bench::CountLabel;
 
 namespace {
 
+// Thread counts each job is timed at. Today's mobconv-cli takes no thread
+// count, so every job runs once, at the CLI's own choice, and nothing is
+// passed. Once it takes `--threads N`, setting kCliTakesThreads is the one
+// change: `--threads LIST` is then accepted here, its default becomes
+// 1,2,all, and CliThreadArgs passes each count on.
+constexpr bool kCliTakesThreads = false;
+constexpr int kCliDefaultThreads = 0;
+
+int CpuCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+std::vector<std::string> CliThreadArgs(int threads) {
+    if (!kCliTakesThreads || threads == kCliDefaultThreads) return {};
+    return {"--threads", std::to_string(threads)};
+}
+
+std::vector<int> DefaultThreadCounts() {
+    if (!kCliTakesThreads) return {kCliDefaultThreads};
+    std::vector<int> counts{1, 2, CpuCount()};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    return counts;
+}
+
+std::string ThreadsLabel(int threads) {
+    return threads == kCliDefaultThreads ? "default" : std::to_string(threads);
+}
+
 struct Options {
     std::vector<std::uint64_t> sizes{10000, 100000, 1000000};
     fs::path work = MOBCONV_BENCH_WORK_DIR;
@@ -50,11 +87,16 @@ struct Options {
     int runs = 3;
     double timeout = 120.0;
     std::uint64_t seed = 932;
+    bool windows = true;
+    fs::path windows_cli = MOBCONV_BENCH_WINDOWS_CLI;
+    fs::path wine_prefix = MOBCONV_BENCH_WINE_PREFIX;
+    std::vector<int> threads = DefaultThreadCounts();
 };
 
 constexpr std::string_view kUsage =
     "usage: mobconv-bench [--sizes LIST] [--runs N] [--timeout SECONDS] [--work DIR]\n"
     "                     [--cli PATH] [--gen PATH] [--seed N]\n"
+    "                     [--windows-cli PATH] [--wine-prefix DIR] [--no-windows]\n"
     "  --sizes    record counts, comma-separated, with k or M (default 10k,100k,1M)\n"
     "  --runs     timed runs of each job and of each copy; the best counts (default 3)\n"
     "  --timeout  seconds after which a run is killed and shown as timeout (default 120)\n"
@@ -62,10 +104,21 @@ constexpr std::string_view kUsage =
     "  --cli      the mobconv-cli to time (default: the one built beside this program)\n"
     "  --gen      the data generator (default: the one built beside this program)\n"
     "  --seed     seed of the generated data (default 932)\n"
+    "  --windows-cli  the Windows build to time under wine (default: the windows preset's)\n"
+    "  --wine-prefix  its wine prefix (default: the windows preset's)\n"
+    "  --no-windows   time the Linux build only\n"
     "Prints Markdown tables on stdout and progress on stderr.\n";
+constexpr std::string_view kThreadsUsage =
+    "  --threads  thread counts to time each job at, comma-separated, or all (default 1,2,all)\n";
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(kUsage.data(), to);
+    if (kCliTakesThreads) std::fputs(kThreadsUsage.data(), to);
+}
 
 [[noreturn]] void UsageError(const std::string& message) {
-    std::fprintf(stderr, "mobconv-bench: %s\n%s", message.c_str(), kUsage.data());
+    std::fprintf(stderr, "mobconv-bench: %s\n", message.c_str());
+    PrintUsage(stderr);
     std::exit(2);
 }
 
@@ -84,8 +137,12 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage.data(), stdout);
+            PrintUsage(stdout);
             std::exit(0);
+        }
+        if (arg == "--no-windows") {
+            options.windows = false;
+            continue;
         }
         std::string_view value;
         const auto equals = arg.find('=');
@@ -126,6 +183,25 @@ Options ParseOptions(int argc, char** argv) {
             options.gen = value;
         } else if (arg == "--seed") {
             options.seed = ParseNumber<std::uint64_t>(arg, value);
+        } else if (arg == "--windows-cli") {
+            options.windows_cli = value;
+        } else if (arg == "--wine-prefix") {
+            options.wine_prefix = value;
+        } else if (arg == "--threads" && kCliTakesThreads) {
+            options.threads.clear();
+            while (!value.empty()) {
+                const auto comma = value.find(',');
+                const auto item = value.substr(0, comma);
+                const int count = item == "all" ? CpuCount() : ParseNumber<int>(arg, item);
+                if (count < 1) UsageError("bad thread count: " + std::string(item));
+                options.threads.push_back(count);
+                value =
+                    comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
+            }
+            if (options.threads.empty()) UsageError("--threads names no count");
+            std::sort(options.threads.begin(), options.threads.end());
+            options.threads.erase(std::unique(options.threads.begin(), options.threads.end()),
+                                  options.threads.end());
         } else {
             UsageError("unknown option " + std::string(arg));
         }
@@ -135,6 +211,8 @@ Options ParseOptions(int argc, char** argv) {
     options.work = fs::absolute(options.work);
     if (options.cli.has_parent_path()) options.cli = fs::absolute(options.cli);
     if (options.gen.has_parent_path()) options.gen = fs::absolute(options.gen);
+    options.windows_cli = fs::absolute(options.windows_cli);
+    options.wine_prefix = fs::absolute(options.wine_prefix);
     return options;
 }
 
@@ -144,6 +222,7 @@ struct Run {
     Outcome outcome = Outcome::kOk;
     double seconds = 0.0;
     std::uint64_t peak_rss_bytes = 0;
+    int exit_status = 0;
     std::string failure;  // how it ended, and the first line of its stderr
 };
 
@@ -170,11 +249,16 @@ std::string FirstLine(const fs::path& path) {
 // stdin and stdout on /dev/null and stderr into stderr_path, and kills its
 // process group when it outlives the timeout. SIGCHLD is blocked in this
 // process (see main), so sigtimedwait can wait for the child with a deadline.
+// The child has this process's environment, or env when it is not empty.
 Run RunProcess(const std::vector<std::string>& args, const fs::path& cwd,
-               const fs::path& stderr_path, double timeout) {
+               const fs::path& stderr_path, double timeout,
+               const std::vector<std::string>& env = {}) {
     std::vector<char*> argv;
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     const std::string cwd_text = cwd.string();
     const std::string stderr_text = stderr_path.string();
 
@@ -192,7 +276,11 @@ Run RunProcess(const std::vector<std::string>& args, const fs::path& cwd,
         ::dup2(null_fd, STDIN_FILENO);
         ::dup2(null_fd, STDOUT_FILENO);
         ::dup2(err_fd, STDERR_FILENO);
-        ::execvp(argv[0], argv.data());
+        if (env.empty()) {
+            ::execvp(argv[0], argv.data());
+        } else {
+            ::execvpe(argv[0], argv.data(), envp.data());
+        }
         const std::string message =
             std::string("cannot run ") + argv[0] + ": " + std::strerror(errno) + "\n";
         if (::write(STDERR_FILENO, message.data(), message.size()) < 0) _exit(127);
@@ -233,6 +321,7 @@ Run RunProcess(const std::vector<std::string>& args, const fs::path& cwd,
     if (run.outcome == Run::Outcome::kTimeout) return run;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.outcome = Run::Outcome::kFailed;
+        run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.failure = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                         : "signal " + std::to_string(WTERMSIG(status));
         const std::string line = FirstLine(stderr_path);
@@ -314,6 +403,7 @@ struct Target {
     double rss;
 };
 constexpr double kMaxGrowth = 11.0;
+constexpr double kMaxWindowsOverLinux = 1.3;
 Target TargetOf(const std::string& job) {
     if (job == "names") return {4.0, 3.0};
     if (job == "convert") return {2.0, 0.5};
@@ -342,96 +432,6 @@ std::vector<Job> Jobs() {
          true},
         {"survey", survey_inputs, survey_inputs, {"survey", "mob_stat_db.txt", "database"}, false},
     };
-}
-
-// The best of the runs of one command, or how it failed.
-struct Measure {
-    bool skipped = false;
-    Run::Outcome outcome = Run::Outcome::kOk;
-    double seconds = 0.0;
-    std::uint64_t peak_rss_bytes = 0;
-    std::string failure;
-};
-
-void Fold(Measure& m, const Run& run, bool first) {
-    m.peak_rss_bytes = std::max(m.peak_rss_bytes, run.peak_rss_bytes);
-    if (run.outcome != Run::Outcome::kOk) {
-        m.outcome = run.outcome;
-        m.failure = run.failure;
-        return;
-    }
-    if (first || run.seconds < m.seconds) m.seconds = run.seconds;
-}
-
-struct Row {
-    std::string job;
-    std::uint64_t size = 0;
-    std::uint64_t records = 0;
-    std::uint64_t input_bytes = 0;
-    Measure job_time;
-    Measure copy_time;
-    Measure floor_time;
-    std::string note;
-};
-
-const char* OutcomeText(const Measure& m) {
-    if (m.skipped) return "skipped";
-    return m.outcome == Run::Outcome::kTimeout ? "timeout" : "failed";
-}
-
-Row MeasureJob(const Options& options, const Job& job, std::uint64_t size, const fs::path& base,
-               bool skip) {
-    const fs::path data = base / "data";
-    const fs::path out = base / ("out-" + job.name);
-    const fs::path copy = base / ("copy-" + job.name);
-    Row row;
-    row.job = job.name;
-    row.size = size;
-    for (const auto& input : job.inputs) row.input_bytes += fs::file_size(data / input);
-    for (const auto& input : job.record_inputs) row.records += CountLines(data / input);
-    if (skip) {
-        row.job_time.skipped = row.copy_time.skipped = row.floor_time.skipped = true;
-        return row;
-    }
-
-    std::vector<std::string> job_args{options.cli.string()};
-    job_args.insert(job_args.end(), job.args.begin(), job.args.end());
-    job_args.push_back("--dir");
-    job_args.push_back(out.string());
-    std::vector<std::string> copy_args{"cp"};
-    for (const auto& input : job.inputs) copy_args.push_back((data / input).string());
-    copy_args.push_back(copy.string() + "/");
-    std::vector<std::string> floor_args{SelfPath(), std::string(kFloorCopy), copy.string()};
-    for (const auto& input : job.inputs) floor_args.push_back((data / input).string());
-
-    for (int r = 0; r < options.runs; ++r) {
-        const std::string label = CountLabel(size);
-        MakeEmptyFolder(copy);
-        const Run copy_run = RunProcess(copy_args, data, base / "copy.log", options.timeout);
-        Fold(row.copy_time, copy_run, r == 0);
-        MakeEmptyFolder(copy);
-        const Run floor_run = RunProcess(floor_args, data, base / "floor.log", options.timeout);
-        Fold(row.floor_time, floor_run, r == 0);
-
-        MakeEmptyFolder(out);
-        if (job.needs_name_list) fs::copy_file(data / "mob_jp.txt", out / "mob_jp.txt");
-        const Run job_run = RunProcess(job_args, data, base / (job.name + ".log"), options.timeout);
-        Fold(row.job_time, job_run, r == 0);
-        std::fprintf(stderr, "[%s] %-7s run %d/%d: %s %.3f s, cp %.3f s, floor %.3f s\n",
-                     label.c_str(), job.name.c_str(), r + 1, options.runs,
-                     job_run.outcome == Run::Outcome::kOk ? "ok" : OutcomeText(row.job_time),
-                     job_run.seconds, copy_run.seconds, floor_run.seconds);
-        if (job_run.outcome != Run::Outcome::kOk) break;
-    }
-    fs::remove_all(copy);
-
-    // The generator writes mob_jp.txt as the name list builder should: a
-    // difference means one of the two has gone wrong.
-    if (job.name == "names" && row.job_time.outcome == Run::Outcome::kOk) {
-        if (ReadFile(out / "mob_jp.txt") != ReadFile(data / "mob_jp.txt"))
-            row.note = "mob_jp.txt differs from the generated one";
-    }
-    return row;
 }
 
 std::string Fixed(double value, int decimals) {
@@ -473,9 +473,7 @@ std::string MachineLine() {
     const std::string mem = field(ReadFile("/proc/meminfo"), "MemTotal");
     std::from_chars(mem.data(), mem.data() + mem.size(), kib);
     if (kib > 0) ram = Fixed(static_cast<double>(kib) / 1048576.0, 1) + " GiB";
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    const int cpus = CpuCount();
     utsname uts{};
     ::uname(&uts);
     const std::time_t now = std::time(nullptr);
@@ -485,31 +483,401 @@ std::string MachineLine() {
            uts.sysname + " " + uts.release + "; " + date.data();
 }
 
-const Row* FindRow(const std::vector<Row>& rows, const std::string& job, std::uint64_t size) {
+// The best of the runs of one command, or how it failed.
+struct Measure {
+    bool skipped = false;
+    bool ran = false;
+    Run::Outcome outcome = Run::Outcome::kOk;
+    double seconds = 0.0;
+    std::uint64_t peak_rss_bytes = 0;
+    std::string failure;
+};
+
+void Fold(Measure& m, const Run& run, bool first) {
+    m.ran = true;
+    m.peak_rss_bytes = std::max(m.peak_rss_bytes, run.peak_rss_bytes);
+    if (run.outcome != Run::Outcome::kOk) {
+        m.outcome = run.outcome;
+        m.failure = run.failure;
+        return;
+    }
+    if (first || run.seconds < m.seconds) m.seconds = run.seconds;
+}
+
+bool Good(const Measure& m) { return !m.skipped && m.outcome == Run::Outcome::kOk; }
+
+// Where a run puts its outputs: an emptied folder, or the folder as the run
+// before it left it, so that every output replaces an existing file.
+enum class Outputs { kNew, kReplace };
+constexpr std::array<Outputs, 2> kOutputs{Outputs::kNew, Outputs::kReplace};
+
+const char* OutputsLabel(Outputs outputs) { return outputs == Outputs::kNew ? "new" : "replace"; }
+
+struct Row {
+    std::string job;
+    std::uint64_t size = 0;
+    Outputs outputs = Outputs::kNew;
+    int threads = kCliDefaultThreads;
+    std::uint64_t records = 0;
+    std::uint64_t input_bytes = 0;
+    Measure job_time;
+    Measure copy_time;
+    Measure floor_time;
+    Measure windows_time;   // the Windows build's job under wine
+    Measure windows_start;  // wine starting it for --version only
+    std::vector<std::string> notes;
+};
+
+const char* OutcomeText(const Measure& m) {
+    if (m.skipped) return "skipped";
+    return m.outcome == Run::Outcome::kTimeout ? "timeout" : "failed";
+}
+
+// The Windows build under wine, when this machine has both.
+struct Wine {
+    bool usable = false;
+    std::string skipped;           // why not, when not
+    std::string version;           // what `wine --version` says
+    std::vector<std::string> env;  // the environment of every wine run
+    bool started_server = false;   // this run started the wine server, so it stops it
+};
+
+bool OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path == nullptr ? "" : path;
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const fs::path dir(rest.substr(0, colon));
+        if (!dir.empty() && ::access((dir / name).c_str(), X_OK) == 0) return true;
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    }
+    return false;
+}
+
+// This process's environment with the wine prefix, no wine debug output, no
+// offer to download .NET or an HTML engine, and a Japanese locale, which
+// gives the program code page 932 as a Japanese Windows does.
+std::vector<std::string> WineEnvironment(const fs::path& prefix) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        const std::string_view key = text.substr(0, text.find('='));
+        if (key == "LANG" || key == "LANGUAGE" || key.starts_with("LC_") || key == "WINEPREFIX" ||
+            key == "WINEDEBUG" || key == "WINEDLLOVERRIDES")
+            continue;
+        env.emplace_back(text);
+    }
+    env.push_back("WINEPREFIX=" + prefix.string());
+    env.push_back("WINEDEBUG=-all");
+    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+    env.push_back("LANG=ja_JP.UTF-8");
+    return env;
+}
+
+// A folder as the Windows program is given it: on wine's drive Z:, which
+// maps the whole Unix tree, as a full path.
+std::string WinePath(const fs::path& path) {
+    std::string text = "Z:" + path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+// Now and then wine exits at once, silently and with a failure, before the
+// program starts; only then is the run made once more.
+Run RunUnderWine(const Wine& wine, const std::vector<std::string>& args, const fs::path& cwd,
+                 const fs::path& stderr_path, double timeout) {
+    std::vector<std::string> wine_args{"wine"};
+    wine_args.insert(wine_args.end(), args.begin(), args.end());
+    Run run = RunProcess(wine_args, cwd, stderr_path, timeout, wine.env);
+    if (run.outcome == Run::Outcome::kFailed && ReadFile(stderr_path).empty())
+        run = RunProcess(wine_args, cwd, stderr_path, timeout, wine.env);
+    return run;
+}
+
+std::string CommandOutput(const char* command) {
+    std::string text;
+    if (std::FILE* pipe = ::popen(command, "r")) {
+        std::array<char, 256> buffer{};
+        std::size_t got = 0;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), got);
+        ::pclose(pipe);
+    }
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// Finds the Windows build and wine, keeps a wine server running for the
+// prefix (a cold one would add its start to the first run) and makes one
+// untimed run, or says why the Windows build is not timed.
+Wine SetUpWine(const Options& options, const fs::path& scratch) {
+    Wine wine;
+    if (!options.windows) {
+        wine.skipped = "not asked for (--no-windows)";
+    } else if (!fs::exists(options.windows_cli)) {
+        wine.skipped = "no Windows build at " + options.windows_cli.string() +
+                       " (the windows preset builds it)";
+    } else if (!OnPath("wine") || !OnPath("wineserver")) {
+        wine.skipped = "wine is not installed";
+    } else if (!fs::is_directory(options.wine_prefix)) {
+        wine.skipped = "no wine prefix at " + options.wine_prefix.string() +
+                       " (scripts/setup-windows.sh makes it)";
+    }
+    if (!wine.skipped.empty()) return wine;
+    wine.env = WineEnvironment(options.wine_prefix);
+    fs::create_directories(scratch);
+    // Exit status 2: a server already runs for this prefix, which serves as well.
+    const Run server =
+        RunProcess({"wineserver", "-p"}, scratch, scratch / "wineserver.log", 60.0, wine.env);
+    if (server.outcome == Run::Outcome::kOk) {
+        wine.started_server = true;
+    } else if (server.exit_status != 2) {
+        wine.skipped = "the wine server did not start (" + server.failure + ")";
+        return wine;
+    }
+    const Run warm = RunUnderWine(wine, {options.windows_cli.string(), "--version"}, scratch,
+                                  scratch / "wine-version.log", 60.0);
+    if (warm.outcome != Run::Outcome::kOk) {
+        wine.skipped = "the Windows build did not run under wine (" + warm.failure + ")";
+        return wine;
+    }
+    wine.version = CommandOutput("wine --version 2>/dev/null");
+    wine.usable = true;
+    return wine;
+}
+
+void StopWine(const Wine& wine, const fs::path& scratch) {
+    if (!wine.started_server) return;
+    RunProcess({"wineserver", "-k"}, scratch, scratch / "wineserver.log", 60.0, wine.env);
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::FILE* first = std::fopen(a.c_str(), "rb");
+    std::FILE* second = std::fopen(b.c_str(), "rb");
+    bool same = first != nullptr && second != nullptr;
+    std::vector<char> one(std::size_t{1} << 20);
+    std::vector<char> two(one.size());
+    while (same) {
+        const std::size_t got = std::fread(one.data(), 1, one.size(), first);
+        same = std::fread(two.data(), 1, two.size(), second) == got &&
+               std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(got), two.begin());
+        if (got == 0) break;
+    }
+    if (first != nullptr) std::fclose(first);
+    if (second != nullptr) std::fclose(second);
+    return same;
+}
+
+// The first file that one folder holds and the other lacks or holds with
+// other bytes, or the empty text when both hold the same files.
+std::string FirstDifference(const fs::path& one, const fs::path& other) {
+    std::vector<std::string> names;
+    for (const fs::path& dir : {one, other}) {
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const auto& name : names) {
+        if (!SameBytes(one / name, other / name)) return name;
+    }
+    return {};
+}
+
+// Times one job at one size: for each thread count, a row into emptied
+// folders and a row over the previous run's outputs, each with its copy and
+// floor and, where wine is usable, the Windows build. The rows alternate
+// within each of the N rounds, so that a slower minute of a shared machine
+// falls on all of them alike; a replace row follows its new row and finds
+// in every folder what that one left there.
+std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job& job,
+                            std::uint64_t size, const fs::path& base, bool skip,
+                            bool skip_windows) {
+    const fs::path data = base / "data";
+    const fs::path out = base / ("out-" + job.name);
+    const fs::path windows_out = base / ("out-" + job.name + "-windows");
+    const fs::path copy = base / ("copy-" + job.name);
+    std::uint64_t input_bytes = 0;
+    std::uint64_t records = 0;
+    for (const auto& input : job.inputs) input_bytes += fs::file_size(data / input);
+    for (const auto& input : job.record_inputs) records += CountLines(data / input);
+    const bool windows = wine.usable && !skip_windows && !skip;
+    std::vector<Row> rows;
+    for (const int threads : options.threads) {
+        for (const Outputs outputs : kOutputs) {
+            Row row;
+            row.job = job.name;
+            row.size = size;
+            row.outputs = outputs;
+            row.threads = threads;
+            row.records = records;
+            row.input_bytes = input_bytes;
+            row.job_time.skipped = row.copy_time.skipped = row.floor_time.skipped = skip;
+            row.windows_time.skipped = row.windows_start.skipped = !windows;
+            rows.push_back(std::move(row));
+        }
+    }
+    if (skip) return rows;
+
+    const auto job_args = [&](const std::string& cli, const std::string& dir, int threads) {
+        std::vector<std::string> args{cli};
+        args.insert(args.end(), job.args.begin(), job.args.end());
+        args.push_back("--dir");
+        args.push_back(dir);
+        const auto thread_args = CliThreadArgs(threads);
+        args.insert(args.end(), thread_args.begin(), thread_args.end());
+        return args;
+    };
+    std::vector<std::string> copy_args{"cp"};
+    for (const auto& input : job.inputs) copy_args.push_back((data / input).string());
+    copy_args.push_back(copy.string() + "/");
+    std::vector<std::string> floor_args{SelfPath(), std::string(kFloorCopy), copy.string()};
+    for (const auto& input : job.inputs) floor_args.push_back((data / input).string());
+    const std::vector<std::string> start_args{options.windows_cli.string(), "--version"};
+    const auto prepare_out = [&](const fs::path& dir, Outputs outputs) {
+        if (outputs == Outputs::kReplace) return;
+        MakeEmptyFolder(dir);
+        if (job.needs_name_list) fs::copy_file(data / "mob_jp.txt", dir / "mob_jp.txt");
+    };
+
+    const std::string label = CountLabel(size);
+    bool failed = false;
+    bool windows_failed = !windows;
+    for (int r = 0; r < options.runs && !failed; ++r) {
+        for (Row& row : rows) {
+            const bool fresh = row.outputs == Outputs::kNew;
+            if (fresh) MakeEmptyFolder(copy);
+            const Run copy_run = RunProcess(copy_args, data, base / "copy.log", options.timeout);
+            Fold(row.copy_time, copy_run, r == 0);
+            if (fresh) MakeEmptyFolder(copy);
+            const Run floor_run = RunProcess(floor_args, data, base / "floor.log", options.timeout);
+            Fold(row.floor_time, floor_run, r == 0);
+
+            prepare_out(out, row.outputs);
+            const Run job_run =
+                RunProcess(job_args(options.cli.string(), out.string(), row.threads), data,
+                           base / (job.name + ".log"), options.timeout);
+            Fold(row.job_time, job_run, r == 0);
+            std::string windows_text;
+            if (!windows_failed) {
+                prepare_out(windows_out, row.outputs);
+                const Run windows_run = RunUnderWine(
+                    wine,
+                    job_args(options.windows_cli.string(), WinePath(windows_out), row.threads),
+                    data, base / (job.name + "-windows.log"), options.timeout);
+                Fold(row.windows_time, windows_run, r == 0);
+                windows_failed = windows_run.outcome != Run::Outcome::kOk;
+                windows_text = ", windows " + Fixed(windows_run.seconds, 3) + " s";
+                if (windows_failed)
+                    windows_text += std::string(" ") + OutcomeText(row.windows_time);
+            }
+            std::fprintf(
+                stderr, "[%s] %-7s %-7s run %d/%d: %s %.3f s, cp %.3f s, floor %.3f s%s\n",
+                label.c_str(), job.name.c_str(), OutputsLabel(row.outputs), r + 1, options.runs,
+                job_run.outcome == Run::Outcome::kOk ? "ok" : OutcomeText(row.job_time),
+                job_run.seconds, copy_run.seconds, floor_run.seconds, windows_text.c_str());
+            if (job_run.outcome != Run::Outcome::kOk) {
+                failed = true;
+                break;
+            }
+        }
+        if (!windows_failed) {
+            const Run start =
+                RunUnderWine(wine, start_args, data, base / "wine-start.log", options.timeout);
+            for (Row& row : rows) Fold(row.windows_start, start, r == 0);
+            windows_failed = start.outcome != Run::Outcome::kOk;
+        }
+    }
+    fs::remove_all(copy);
+    // Rows after a failure in the same round never ran.
+    for (Row& row : rows) {
+        for (Measure* m : {&row.job_time, &row.copy_time, &row.floor_time, &row.windows_time,
+                           &row.windows_start}) {
+            if (!m->ran) m->skipped = true;
+        }
+    }
+
+    // The generator writes mob_jp.txt as the name list builder should: a
+    // difference means one of the two has gone wrong.
+    if (job.name == "names" && !failed) {
+        if (ReadFile(out / "mob_jp.txt") != ReadFile(data / "mob_jp.txt"))
+            rows.front().notes.push_back("mob_jp.txt differs from the generated one");
+    }
+    // Both builds must write the same bytes; a timing of different work would mislead.
+    if (windows && !windows_failed && !failed) {
+        const std::string differs = FirstDifference(out, windows_out);
+        if (!differs.empty())
+            rows.front().notes.push_back("the Windows build's " + differs +
+                                         " differs from the Linux build's");
+    }
+    return rows;
+}
+
+const Row* FindRow(const std::vector<Row>& rows, const std::string& job, std::uint64_t size,
+                   Outputs outputs, int threads) {
     for (const auto& row : rows) {
-        if (row.job == job && row.size == size) return &row;
+        if (row.job == job && row.size == size && row.outputs == outputs && row.threads == threads)
+            return &row;
     }
     return nullptr;
 }
 
-bool Measured(const Row* row) {
-    return row != nullptr && !row->job_time.skipped && row->job_time.outcome == Run::Outcome::kOk;
+bool Measured(const Row* row) { return row != nullptr && Good(row->job_time); }
+
+// "| value | ratio |" of a figure against the job's, or its outcome.
+std::string AgainstJob(const Measure& base, const Measure& job) {
+    if (!Good(base)) return std::string(" ") + OutcomeText(base) + " | |";
+    if (!Good(job)) return " " + Fixed(base.seconds, 3) + " | |";
+    return " " + Fixed(base.seconds, 3) + " | " + Fixed(job.seconds / base.seconds, 1) + " |";
 }
 
-void PrintTables(const Options& options, const std::vector<Row>& rows) {
-    std::printf("%s\n\n", MachineLine().c_str());
-    std::printf("Best of %d runs; timeout %g s; seed %llu. MB = 10^6 bytes.\n\n", options.runs,
-                options.timeout, static_cast<unsigned long long>(options.seed));
+// A difference of two times in ms, with no "-0.0" for a difference that rounds to nothing.
+std::string Milliseconds(double seconds) {
+    const std::string text = Fixed(seconds * 1e3, 1);
+    return text == "-0.0" ? "0.0" : text;
+}
+
+void PrintFootnotes(const std::vector<Row>& rows) {
+    bool footnote = false;
+    const auto note = [&footnote](const Row& row, const std::string& what,
+                                  const std::string& text) {
+        const std::string threads = row.threads == kCliDefaultThreads
+                                        ? std::string()
+                                        : ", " + ThreadsLabel(row.threads) + " threads";
+        std::printf("%s- %s%s, %s, %s%s: %s\n", footnote ? "" : "\n", row.job.c_str(), what.c_str(),
+                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs), threads.c_str(),
+                    text.c_str());
+        footnote = true;
+    };
+    for (const auto& row : rows) {
+        const std::array<std::pair<const Measure*, const char*>, 5> measures{{
+            {&row.job_time, ""},
+            {&row.copy_time, " (cp)"},
+            {&row.floor_time, " (floor)"},
+            {&row.windows_time, " (Windows)"},
+            {&row.windows_start, " (wine start-up)"},
+        }};
+        for (const auto& [m, what] : measures) {
+            if (!m->failure.empty()) note(row, what, m->failure);
+        }
+        for (const auto& text : row.notes) note(row, "", text);
+        if (row.job_time.skipped)
+            note(row, "", "skipped, since a run before it timed out or failed");
+    }
+}
+
+void PrintMainTable(const std::vector<Row>& rows) {
     std::printf(
-        "| Job | Size | Records | Input MB | Wall s | MB/s | Records/s | Peak RSS MB "
-        "| RSS / input | cp s | Job / cp | Floor s | Job / floor |\n");
-    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+        "| Job | Size | Output | Threads | Records | Input MB | Wall s | MB/s | Records/s "
+        "| Peak RSS MB | RSS / input | cp s | Job / cp | Floor s | Job / floor |\n");
+    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const auto& row : rows) {
         const double mb = Megabytes(row.input_bytes);
-        std::printf("| %s | %s | %llu | %s |", row.job.c_str(), CountLabel(row.size).c_str(),
-                    static_cast<unsigned long long>(row.records), Fixed(mb, 1).c_str());
+        std::printf("| %s | %s | %s | %s | %llu | %s |", row.job.c_str(),
+                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs),
+                    ThreadsLabel(row.threads).c_str(), static_cast<unsigned long long>(row.records),
+                    Fixed(mb, 1).c_str());
         const Measure& j = row.job_time;
-        if (j.skipped || j.outcome != Run::Outcome::kOk) {
+        if (!Good(j)) {
             std::printf(" %s | | | |", OutcomeText(j));
         } else {
             const double rss_mb = Megabytes(j.peak_rss_bytes);
@@ -518,119 +886,214 @@ void PrintTables(const Options& options, const std::vector<Row>& rows) {
                         Rate(static_cast<double>(row.records) / j.seconds).c_str(),
                         Fixed(rss_mb, 1).c_str(), Fixed(rss_mb / mb, 2).c_str());
         }
-        for (const Measure* base : {&row.copy_time, &row.floor_time}) {
-            if (base->skipped || base->outcome != Run::Outcome::kOk) {
-                std::printf(" %s | |", OutcomeText(*base));
-            } else if (j.skipped || j.outcome != Run::Outcome::kOk) {
-                std::printf(" %s | |", Fixed(base->seconds, 3).c_str());
-            } else {
-                std::printf(" %s | %s |", Fixed(base->seconds, 3).c_str(),
-                            Fixed(j.seconds / base->seconds, 1).c_str());
-            }
-        }
-        std::printf("\n");
+        std::printf("%s%s\n", AgainstJob(row.copy_time, j).c_str(),
+                    AgainstJob(row.floor_time, j).c_str());
     }
-    bool footnote = false;
-    for (const auto& row : rows) {
-        for (const Measure* m : {&row.job_time, &row.copy_time, &row.floor_time}) {
-            if (!m->failure.empty()) {
-                std::printf("%s- %s%s, %s: %s\n", footnote ? "" : "\n", row.job.c_str(),
-                            m == &row.copy_time    ? " (cp)"
-                            : m == &row.floor_time ? " (floor)"
-                                                   : "",
-                            CountLabel(row.size).c_str(), m->failure.c_str());
-                footnote = true;
-            }
-        }
-        if (!row.note.empty()) {
-            std::printf("%s- %s, %s: %s\n", footnote ? "" : "\n", row.job.c_str(),
-                        CountLabel(row.size).c_str(), row.note.c_str());
-            footnote = true;
-        }
-        if (row.job_time.skipped) {
-            std::printf("%s- %s, %s: skipped, since a smaller size timed out or failed\n",
-                        footnote ? "" : "\n", row.job.c_str(), CountLabel(row.size).c_str());
-            footnote = true;
-        }
-    }
+    PrintFootnotes(rows);
+}
 
-    // Linearity: the time of each size against the next smaller one.
-    if (options.sizes.size() >= 2) {
-        std::printf("\n| Job | Sizes | Records × | Time × |\n|---|---|--:|--:|\n");
-        for (const auto& job : Jobs()) {
-            for (std::size_t s = 1; s < options.sizes.size(); ++s) {
-                const Row* small = FindRow(rows, job.name, options.sizes[s - 1]);
-                const Row* large = FindRow(rows, job.name, options.sizes[s]);
-                if (small == nullptr || large == nullptr) continue;
-                const std::string sizes = CountLabel(large->size) + " / " + CountLabel(small->size);
-                const std::string records = Fixed(
-                    static_cast<double>(large->records) / static_cast<double>(small->records), 1);
-                const std::string times =
-                    Measured(small) && Measured(large)
-                        ? Fixed(large->job_time.seconds / small->job_time.seconds, 1)
-                        : std::string(Measured(small) ? OutcomeText(large->job_time)
-                                                      : OutcomeText(small->job_time));
-                std::printf("| %s | %s | %s | %s |\n", job.name.c_str(), sizes.c_str(),
-                            records.c_str(), times.c_str());
+// What replacing existing outputs costs over writing them into an emptied
+// folder, for the job and for its floor.
+void PrintReplaceTable(const std::vector<Row>& rows) {
+    std::printf(
+        "\n| Job | Size | Threads | New s | Replace s | Replace − new ms | Floor new s "
+        "| Floor replace s | Floor replace − new ms |\n");
+    std::printf("|---|---|---|--:|--:|--:|--:|--:|--:|\n");
+    for (const auto& fresh : rows) {
+        if (fresh.outputs != Outputs::kNew) continue;
+        const Row* replace = FindRow(rows, fresh.job, fresh.size, Outputs::kReplace, fresh.threads);
+        if (replace == nullptr || !Good(fresh.job_time) || !Good(replace->job_time)) continue;
+        std::printf("| %s | %s | %s | %s | %s | %s |", fresh.job.c_str(),
+                    CountLabel(fresh.size).c_str(), ThreadsLabel(fresh.threads).c_str(),
+                    Fixed(fresh.job_time.seconds, 3).c_str(),
+                    Fixed(replace->job_time.seconds, 3).c_str(),
+                    Milliseconds(replace->job_time.seconds - fresh.job_time.seconds).c_str());
+        if (Good(fresh.floor_time) && Good(replace->floor_time)) {
+            std::printf(
+                " %s | %s | %s |\n", Fixed(fresh.floor_time.seconds, 3).c_str(),
+                Fixed(replace->floor_time.seconds, 3).c_str(),
+                Milliseconds(replace->floor_time.seconds - fresh.floor_time.seconds).c_str());
+        } else {
+            std::printf(" | | |\n");
+        }
+    }
+}
+
+// Linearity: the time of each size against the next smaller one.
+void PrintGrowthTable(const Options& options, const std::vector<Row>& rows) {
+    if (options.sizes.size() < 2) return;
+    std::printf("\n| Job | Output | Threads | Sizes | Records × | Time × |\n");
+    std::printf("|---|---|---|---|--:|--:|\n");
+    for (const auto& job : Jobs()) {
+        for (const int threads : options.threads) {
+            for (const Outputs outputs : kOutputs) {
+                for (std::size_t s = 1; s < options.sizes.size(); ++s) {
+                    const Row* small =
+                        FindRow(rows, job.name, options.sizes[s - 1], outputs, threads);
+                    const Row* large = FindRow(rows, job.name, options.sizes[s], outputs, threads);
+                    if (small == nullptr || large == nullptr) continue;
+                    const std::string sizes =
+                        CountLabel(large->size) + " / " + CountLabel(small->size);
+                    const std::string records = Fixed(
+                        static_cast<double>(large->records) / static_cast<double>(small->records),
+                        1);
+                    const std::string times =
+                        Measured(small) && Measured(large)
+                            ? Fixed(large->job_time.seconds / small->job_time.seconds, 1)
+                            : std::string(Measured(small) ? OutcomeText(large->job_time)
+                                                          : OutcomeText(small->job_time));
+                    std::printf("| %s | %s | %s | %s | %s | %s |\n", job.name.c_str(),
+                                OutputsLabel(outputs), ThreadsLabel(threads).c_str(), sizes.c_str(),
+                                records.c_str(), times.c_str());
+                }
             }
         }
     }
+}
 
-    // The targets of the performance work, where this run measured them.
+std::string Check(double value, double limit) {
+    return std::string(value <= limit ? " ok" : " MISSED") + " (<= " + Fixed(limit, 1) + ")";
+}
+
+// The targets of the performance work, where this run measured them.
+void PrintTargets(const Options& options, const std::vector<Row>& rows) {
     std::printf("\nTargets:\n");
     const std::uint64_t big = 1000000;
     const std::uint64_t mid = 100000;
     for (const auto& job : Jobs()) {
-        const Row* large = FindRow(rows, job.name, big);
-        const Row* small = FindRow(rows, job.name, mid);
-        const Target target = TargetOf(job.name);
-        const auto check = [](double value, double limit) {
-            return std::string(value <= limit ? " ok" : " MISSED") + " (<= " + Fixed(limit, 1) +
-                   ")";
-        };
-        std::string line = "- " + job.name + ": ";
-        if (Measured(large) && Measured(small)) {
-            const double ratio = large->job_time.seconds / small->job_time.seconds;
-            line += "time(1M)/time(100k) " + Fixed(ratio, 1) + check(ratio, kMaxGrowth) + "; ";
-        } else {
-            line += "linearity not measured (needs 100k and 1M); ";
+        for (const int threads : options.threads) {
+            for (const Outputs outputs : kOutputs) {
+                const Row* large = FindRow(rows, job.name, big, outputs, threads);
+                const Row* small = FindRow(rows, job.name, mid, outputs, threads);
+                const Target target = TargetOf(job.name);
+                std::string line = "- " + job.name + ", " + OutputsLabel(outputs);
+                if (threads != kCliDefaultThreads)
+                    line += ", " + ThreadsLabel(threads) + " threads";
+                line += ": ";
+                if (Measured(large) && Measured(small)) {
+                    const double ratio = large->job_time.seconds / small->job_time.seconds;
+                    line +=
+                        "time(1M)/time(100k) " + Fixed(ratio, 1) + Check(ratio, kMaxGrowth) + "; ";
+                } else {
+                    line += "linearity not measured (needs 100k and 1M); ";
+                }
+                if (Measured(large) && Good(large->floor_time)) {
+                    const double ratio = large->job_time.seconds / large->floor_time.seconds;
+                    const double rss = static_cast<double>(large->job_time.peak_rss_bytes) /
+                                       static_cast<double>(large->input_bytes);
+                    line += "at 1M " + Fixed(ratio, 2) + "x floor" + Check(ratio, target.floor) +
+                            ", peak RSS " + Fixed(rss, 2) + "x input" + Check(rss, target.rss);
+                } else {
+                    line += "1M not measured";
+                }
+                if (Measured(large) && Good(large->windows_time)) {
+                    const double ratio = large->windows_time.seconds / large->job_time.seconds;
+                    line += "; Windows under wine " + Fixed(ratio, 2) + "x Linux" +
+                            Check(ratio, kMaxWindowsOverLinux);
+                }
+                std::printf("%s\n", line.c_str());
+            }
         }
-        if (Measured(large) && large->floor_time.outcome == Run::Outcome::kOk) {
-            const double ratio = large->job_time.seconds / large->floor_time.seconds;
-            const double rss = static_cast<double>(large->job_time.peak_rss_bytes) /
-                               static_cast<double>(large->input_bytes);
-            line += "at 1M " + Fixed(ratio, 2) + "x floor" + check(ratio, target.floor) +
-                    ", peak RSS " + Fixed(rss, 2) + "x input" + check(rss, target.rss);
-        } else {
-            line += "1M not measured";
-        }
-        std::printf("%s\n", line.c_str());
     }
+}
+
+// The Windows build under wine against the Linux build, run for run. Wine's
+// start-up is the best time of `mobconv-cli.exe --version`, once per round;
+// the job's own time under wine is its time less that.
+void PrintWindowsTable(const Options& options, const Wine& wine, const std::vector<Row>& rows) {
+    std::printf("\nWindows build under wine: ");
+    if (!wine.usable) {
+        std::printf("skipped, %s.\n", wine.skipped.c_str());
+        return;
+    }
+    std::printf("%s, %s, prefix %s, LANG=ja_JP.UTF-8, wine server kept running; best of %d.\n\n",
+                options.windows_cli.string().c_str(), wine.version.c_str(),
+                options.wine_prefix.string().c_str(), options.runs);
+    std::printf(
+        "| Job | Size | Output | Threads | Linux s | Windows s | Windows / Linux "
+        "| Wine start s | Windows − start s | (Windows − start) / Linux |\n");
+    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|\n");
+    for (const auto& row : rows) {
+        std::printf("| %s | %s | %s | %s |", row.job.c_str(), CountLabel(row.size).c_str(),
+                    OutputsLabel(row.outputs), ThreadsLabel(row.threads).c_str());
+        const Measure& linux_time = row.job_time;
+        const Measure& windows_time = row.windows_time;
+        std::printf(" %s |", Good(linux_time) ? Fixed(linux_time.seconds, 3).c_str()
+                                              : OutcomeText(linux_time));
+        if (!Good(windows_time)) {
+            std::printf(" %s | | | | |\n", OutcomeText(windows_time));
+            continue;
+        }
+        std::printf(
+            " %s | %s |", Fixed(windows_time.seconds, 3).c_str(),
+            Good(linux_time) ? Fixed(windows_time.seconds / linux_time.seconds, 2).c_str() : "");
+        if (!Good(row.windows_start)) {
+            std::printf(" %s | | |\n", OutcomeText(row.windows_start));
+            continue;
+        }
+        const double own = windows_time.seconds - row.windows_start.seconds;
+        std::printf(" %s | %s | %s |\n", Fixed(row.windows_start.seconds, 3).c_str(),
+                    Fixed(own, 3).c_str(),
+                    Good(linux_time) ? Fixed(own / linux_time.seconds, 2).c_str() : "");
+    }
+}
+
+void PrintTables(const Options& options, const Wine& wine, const std::vector<Row>& rows) {
+    std::printf("%s\n\n", MachineLine().c_str());
+    std::printf(
+        "Best of %d runs; timeout %g s; seed %llu. MB = 10^6 bytes. Output: new = into an "
+        "emptied folder, replace = over the previous run's outputs.\n\n",
+        options.runs, options.timeout, static_cast<unsigned long long>(options.seed));
+    PrintMainTable(rows);
+    PrintReplaceTable(rows);
+    PrintGrowthTable(options, rows);
+    PrintTargets(options, rows);
+    PrintWindowsTable(options, wine, rows);
 }
 
 int RunBenchmark(const Options& options) {
     if (options.cli.has_parent_path() && !fs::exists(options.cli))
         throw std::runtime_error("no mobconv-cli at " + options.cli.string());
+    fs::create_directories(options.work);
+    const Wine wine = SetUpWine(options, options.work / "wine");
+    if (!wine.usable) std::fprintf(stderr, "Windows build not timed: %s\n", wine.skipped.c_str());
     std::vector<Row> rows;
-    std::vector<std::string> stopped;  // jobs that timed out or failed at a smaller size
-    for (const std::uint64_t size : options.sizes) {
-        const fs::path base = options.work / CountLabel(size);
-        fs::create_directories(base);
-        EnsureData(options, size, base / "data");
-        for (const auto& job : Jobs()) {
-            const bool skip = std::find(stopped.begin(), stopped.end(), job.name) != stopped.end();
-            Row row = MeasureJob(options, job, size, base, skip);
-            if (!skip && row.job_time.outcome != Run::Outcome::kOk) stopped.push_back(job.name);
-            rows.push_back(std::move(row));
+    std::vector<std::string> stopped;          // jobs that timed out or failed at a smaller size
+    std::vector<std::string> windows_stopped;  // likewise under wine
+    const auto in = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    try {
+        for (const std::uint64_t size : options.sizes) {
+            const fs::path base = options.work / CountLabel(size);
+            fs::create_directories(base);
+            EnsureData(options, size, base / "data");
+            for (const auto& job : Jobs()) {
+                const bool skip = in(stopped, job.name);
+                std::vector<Row> measured =
+                    MeasureJob(options, wine, job, size, base, skip, in(windows_stopped, job.name));
+                for (auto& row : measured) {
+                    if (!skip && !Good(row.job_time) && !in(stopped, job.name))
+                        stopped.push_back(job.name);
+                    if (!row.windows_time.skipped && !Good(row.windows_time) &&
+                        !in(windows_stopped, job.name))
+                        windows_stopped.push_back(job.name);
+                    rows.push_back(std::move(row));
+                }
+            }
         }
+    } catch (...) {
+        StopWine(wine, options.work / "wine");
+        throw;
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    StopWine(wine, options.work / "wine");
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         const auto order = [](const std::string& job) {
             return job == "names" ? 0 : job == "convert" ? 1 : 2;
         };
         return order(a.job) != order(b.job) ? order(a.job) < order(b.job) : a.size < b.size;
     });
-    PrintTables(options, rows);
+    PrintTables(options, wine, rows);
     return 0;
 }
 
