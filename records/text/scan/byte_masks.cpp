@@ -52,4 +52,10 @@ std::uint64_t BreakMaskScalar(const char* block) {
     return mask;
 }
 
+// The available sets run from the slowest to the fastest.
+const Kernels& ActiveKernels() {
+    static const Kernels& active = AvailableKernels().back();
+    return active;
+}
+
 }  // namespace mobconv::scan

@@ -1,27 +1,12 @@
-// Processors without a vector unit of ours: the scalar way only.
+// Processors without a vector unit of ours: the scalar set only.
 #include "records/text/scan/byte_masks.h"
 
 namespace mobconv::scan {
 
-RecordMaskFunction FastestRecordMasks() { return RecordMasksScalar; }
-
-std::span<const NamedRecordMasks> AvailableRecordMasks() {
-    static constexpr NamedRecordMasks kMasks[] = {{"scalar", RecordMasksScalar}};
-    return kMasks;
-}
-
-ClassScan FastestClassScan() { return {ClassMasksScalar, KeepBytesScalar}; }
-
-std::span<const NamedClassScan> AvailableClassScans() {
-    static constexpr NamedClassScan kScans[] = {{"scalar", {ClassMasksScalar, KeepBytesScalar}}};
-    return kScans;
-}
-
-MaskFunction FastestBreakMask() { return BreakMaskScalar; }
-
-std::span<const NamedMask> AvailableBreakMasks() {
-    static constexpr NamedMask kMasks[] = {{"scalar", BreakMaskScalar}};
-    return kMasks;
+std::span<const Kernels> AvailableKernels() {
+    static constexpr Kernels kKernels[] = {
+        {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar}};
+    return kKernels;
 }
 
 }  // namespace mobconv::scan
