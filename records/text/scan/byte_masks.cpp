@@ -52,10 +52,4 @@ std::uint64_t BreakMaskScalar(const char* block) {
     return mask;
 }
 
-// The available sets run from the slowest to the fastest.
-const Kernels& ActiveKernels() {
-    static const Kernels& active = AvailableKernels().back();
-    return active;
-}
-
 }  // namespace mobconv::scan

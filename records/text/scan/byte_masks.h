@@ -87,9 +87,16 @@ struct Kernels {
 // the scalar one first: for the tests that compare them.
 std::span<const Kernels> AvailableKernels();
 
+// The fastest of the available sets, the last; found anew at each call.
+const Kernels& ChooseActiveKernels();
+
 // The set the scanners use unless handed another: the fastest, chosen once.
+// Inline, so that a call costs one check of the chosen set and one load.
 // Callers load its functions once per call, never inside their loops.
-const Kernels& ActiveKernels();
+inline const Kernels& ActiveKernels() {
+    static const Kernels& active = ChooseActiveKernels();
+    return active;
+}
 
 // The marked bytes of one text, found from left to right: one mask per 64
 // bytes passed, whatever the number of marked bytes in them.

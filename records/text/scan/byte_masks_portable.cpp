@@ -3,10 +3,15 @@
 
 namespace mobconv::scan {
 
-std::span<const Kernels> AvailableKernels() {
-    static constexpr Kernels kKernels[] = {
-        {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar}};
-    return kKernels;
-}
+namespace {
+
+constexpr Kernels kKernels[] = {
+    {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar}};
+
+}  // namespace
+
+std::span<const Kernels> AvailableKernels() { return kKernels; }
+
+const Kernels& ChooseActiveKernels() { return kKernels[0]; }
 
 }  // namespace mobconv::scan

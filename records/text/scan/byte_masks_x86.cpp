@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <vector>
 
 #include "records/text/scan/byte_masks.h"
 
@@ -156,20 +155,19 @@ __attribute__((target("avx2"))) std::uint64_t BreakMaskAvx2(const char* block) {
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
+// From the slowest to the fastest; the AVX2 set only where the processor has it.
+constexpr Kernels kKernels[] = {
+    {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar},
+    {"sse2", RecordMasksSse2, {ClassMasksSse2, KeepBytesScalar}, BreakMaskSse2},
+    {"avx2", RecordMasksAvx2, {ClassMasksAvx2, KeepBytesAvx2}, BreakMaskAvx2}};
+
 }  // namespace
 
 std::span<const Kernels> AvailableKernels() {
-    static const std::vector<Kernels> kernels = [] {
-        std::vector<Kernels> all{
-            {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar},
-            {"sse2", RecordMasksSse2, {ClassMasksSse2, KeepBytesScalar}, BreakMaskSse2}};
-        if (HasAvx2()) {
-            all.push_back(
-                {"avx2", RecordMasksAvx2, {ClassMasksAvx2, KeepBytesAvx2}, BreakMaskAvx2});
-        }
-        return all;
-    }();
-    return kernels;
+    static const std::span<const Kernels> available = std::span(kKernels).first(HasAvx2() ? 3 : 2);
+    return available;
 }
+
+const Kernels& ChooseActiveKernels() { return kKernels[HasAvx2() ? 2 : 1]; }
 
 }  // namespace mobconv::scan
