@@ -14,7 +14,7 @@ namespace {
 // block mask at a time, then eight bytes at a time: each byte of a word that
 // equals one of the three gets its high bit.
 std::size_t FindBreak(std::string_view bytes, std::size_t from,
-                      scan::MaskFunction breakMask = scan::FastestBreakMask()) {
+                      scan::MaskFunction breakMask = scan::ActiveKernels().breakMask) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = from;

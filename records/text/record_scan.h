@@ -34,7 +34,7 @@ inline constexpr std::size_t kScanSlack = 16;
 
 template <class OnField>
 char* ScanRecord(std::string_view text, char* out, OnField&& onField,
-                 scan::RecordMaskFunction masksOf = scan::FastestRecordMasks()) {
+                 scan::RecordMaskFunction masksOf = scan::ActiveKernels().recordMasks) {
     const char* const in = text.data();
     const std::size_t size = text.size();
     scan::SpecialFinder specials(text, masksOf);
@@ -232,7 +232,7 @@ std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t
 // kFlatSlack bytes, as runs are copied in fixed sizes, past their end.
 inline constexpr std::size_t kFlatSlack = scan::kKeepSlack;
 char* FlattenRegularRecord(std::string_view line, char* out,
-                           scan::ClassScan way = scan::FastestClassScan());
+                           scan::ClassScan way = scan::ActiveKernels().classScan);
 
 // Drops every quote byte of [begin, end) in place, keeping the others in
 // order; gives the new end.

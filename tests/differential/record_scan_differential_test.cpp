@@ -33,9 +33,9 @@ std::vector<std::string> ReferenceFields(std::string_view text) {
 
 void ExpectEveryMaskGivesTheReferenceFields(std::string_view text) {
     const std::vector<std::string> expected = ReferenceFields(text);
-    for (const scan::NamedRecordMasks& way : scan::AvailableRecordMasks()) {
-        SCOPED_TRACE(way.name);
-        EXPECT_EQ(ScannedFields(text, way.masks), expected);
+    for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+        SCOPED_TRACE(kernels.name);
+        EXPECT_EQ(ScannedFields(text, kernels.recordMasks), expected);
     }
 }
 
@@ -91,10 +91,24 @@ TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
     }
 }
 
-// Every way gives the scalar way's masks of random blocks and, once in a
-// while, of every byte value at every place.
-template <class Masks, class Ways, class Apply>
-void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Ways ways, Apply apply) {
+// The comparisons take the first set for the scalar one, and the scanners
+// run the last, the fastest, unless handed another.
+TEST(RecordScanDifferential, TheScalarSetComesFirstAndTheLastIsActive) {
+    const std::span<const scan::Kernels> available = scan::AvailableKernels();
+    ASSERT_FALSE(available.empty());
+    const scan::Kernels& scalar = available.front();
+    EXPECT_EQ(scalar.name, "scalar");
+    EXPECT_EQ(scalar.recordMasks, &scan::RecordMasksScalar);
+    EXPECT_EQ(scalar.classScan.masks, &scan::ClassMasksScalar);
+    EXPECT_EQ(scalar.classScan.keep, &scan::KeepBytesScalar);
+    EXPECT_EQ(scalar.breakMask, &scan::BreakMaskScalar);
+    EXPECT_EQ(&scan::ActiveKernels(), &available.back());
+}
+
+// Every kernel set gives the scalar kernel's masks of random blocks and,
+// once in a while, of every byte value at every place.
+template <class Masks, class Apply>
+void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Apply apply) {
     std::mt19937 rng(64);
     std::array<char, scan::kBlockSize> block{};
     for (int round = 0; round < 20000; ++round) {
@@ -105,22 +119,24 @@ void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Ways ways, Ap
             }
         }
         const Masks expected = scalar(block.data());
-        for (const auto& way : ways) {
-            ASSERT_TRUE(apply(way, block.data()) == expected) << way.name << ", round " << round;
+        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+            ASSERT_TRUE(apply(kernels, block.data()) == expected)
+                << kernels.name << ", round " << round;
         }
     }
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameRecordBytes) {
     ExpectEveryWayMarksTheSameBytes(
-        scan::RecordMasksScalar, scan::AvailableRecordMasks(),
-        [](const scan::NamedRecordMasks& way, const char* block) { return way.masks(block); });
+        scan::RecordMasksScalar,
+        [](const scan::Kernels& kernels, const char* block) { return kernels.recordMasks(block); });
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameClasses) {
-    ExpectEveryWayMarksTheSameBytes(
-        scan::ClassMasksScalar, scan::AvailableClassScans(),
-        [](const scan::NamedClassScan& way, const char* block) { return way.scan.masks(block); });
+    ExpectEveryWayMarksTheSameBytes(scan::ClassMasksScalar,
+                                    [](const scan::Kernels& kernels, const char* block) {
+                                        return kernels.classScan.masks(block);
+                                    });
 }
 
 // The bytes that a mask keeps, from random blocks and masks (runs of every
@@ -138,20 +154,20 @@ TEST(RecordScanDifferential, EveryWayKeepsTheSameBytes) {
         for (std::size_t i = 0; i < scan::kBlockSize; ++i) {
             if ((keep >> i) & 1) expected += block[i];
         }
-        for (const scan::NamedClassScan& way : scan::AvailableClassScans()) {
+        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
             std::array<char, scan::kBlockSize + scan::kKeepSlack> out{};
-            const char* const end = way.scan.keep(block.data(), keep, out.data());
+            const char* const end = kernels.classScan.keep(block.data(), keep, out.data());
             ASSERT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())),
                       expected)
-                << way.name << ", round " << round;
+                << kernels.name << ", round " << round;
         }
     }
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameLineBreaks) {
     ExpectEveryWayMarksTheSameBytes(
-        scan::BreakMaskScalar, scan::AvailableBreakMasks(),
-        [](const scan::NamedMask& way, const char* block) { return way.mask(block); });
+        scan::BreakMaskScalar,
+        [](const scan::Kernels& kernels, const char* block) { return kernels.breakMask(block); });
 }
 
 TEST(RecordScanDifferential, RandomRecordsGiveTheReferenceFields) {

@@ -82,9 +82,9 @@ std::optional<std::string> RegularFlat(std::string_view line, scan::ClassScan wa
 // list's flat line; and the converter's reading agrees with the list.
 void ExpectRegularReading(std::string_view line, bool regular) {
     const std::string flat = ListFlat(line);
-    for (const scan::NamedClassScan& way : scan::AvailableClassScans()) {
-        SCOPED_TRACE(way.name);
-        const std::optional<std::string> got = RegularFlat(line, way.scan);
+    for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+        SCOPED_TRACE(kernels.name);
+        const std::optional<std::string> got = RegularFlat(line, kernels.classScan);
         ASSERT_EQ(got.has_value(), regular);
         if (got) {
             EXPECT_EQ(*got, flat);
@@ -221,12 +221,12 @@ TEST(StatRecordDifferential, RegularReadingOfRandomLines) {
         SCOPED_TRACE("line: [" + line + "]");
         const std::string flat = ListFlat(line);
         const std::optional<std::string> scalar =
-            RegularFlat(line, scan::AvailableClassScans().front().scan);
+            RegularFlat(line, scan::AvailableKernels().front().classScan);
         if (scalar) {
             ASSERT_EQ(*scalar, flat);
         }
-        for (const scan::NamedClassScan& way : scan::AvailableClassScans()) {
-            ASSERT_EQ(RegularFlat(line, way.scan), scalar) << way.name;
+        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+            ASSERT_EQ(RegularFlat(line, kernels.classScan), scalar) << kernels.name;
         }
     }
 }

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(splitLines == LiteralLines(bytes));
     for (std::size_t at = 0; at + mobconv::scan::kBlockSize <= size; at += 7) {
         const std::uint64_t scalar = mobconv::scan::BreakMaskScalar(bytes.data() + at);
-        for (const mobconv::scan::NamedMask& way : mobconv::scan::AvailableBreakMasks()) {
-            FUZZ_CHECK(way.mask(bytes.data() + at) == scalar);
+        for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+            FUZZ_CHECK(kernels.breakMask(bytes.data() + at) == scalar);
         }
     }
     TLineList again;

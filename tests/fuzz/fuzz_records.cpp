@@ -84,15 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> scalar =
         mobconv::test::ScannedFields(bytes, mobconv::scan::RecordMasksScalar);
     FUZZ_CHECK(LinesOf(record) == scalar);
-    for (const mobconv::scan::NamedRecordMasks& way : mobconv::scan::AvailableRecordMasks()) {
-        FUZZ_CHECK(mobconv::test::ScannedFields(bytes, way.masks) == scalar);
+    for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+        FUZZ_CHECK(mobconv::test::ScannedFields(bytes, kernels.recordMasks) == scalar);
     }
 
     const std::optional<std::string> regular =
-        RegularFlat(bytes, mobconv::scan::AvailableClassScans().front().scan);
+        RegularFlat(bytes, mobconv::scan::AvailableKernels().front().classScan);
     if (regular) FUZZ_CHECK(*regular == FlatOf(scalar));
-    for (const mobconv::scan::NamedClassScan& way : mobconv::scan::AvailableClassScans()) {
-        FUZZ_CHECK(RegularFlat(bytes, way.scan) == regular);
+    for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+        FUZZ_CHECK(RegularFlat(bytes, kernels.classScan) == regular);
     }
 
     // The first fields as the name list builder and the survey read them.

@@ -74,34 +74,29 @@ struct ClassScan {
 // NUL, exactly.
 std::uint64_t BreakMaskScalar(const char* block);
 
-// The fastest way this processor has, chosen once: vector compares where
-// there are any, else the scalar way.
-RecordMaskFunction FastestRecordMasks();
-
-struct NamedRecordMasks {
+// One processor's kernels, one of each kind: what the record scanner, the
+// regular-line reading and the line split run on that processor.
+struct Kernels {
     std::string_view name;
-    RecordMaskFunction masks;
-};
-// Every way this processor can run, the scalar one first: for the tests
-// that compare them.
-std::span<const NamedRecordMasks> AvailableRecordMasks();
-
-// The same two for the regular-line reading's ways.
-struct NamedClassScan {
-    std::string_view name;
-    ClassScan scan;
-};
-ClassScan FastestClassScan();
-std::span<const NamedClassScan> AvailableClassScans();
-
-struct NamedMask {
-    std::string_view name;
-    MaskFunction mask;
+    RecordMaskFunction recordMasks;
+    ClassScan classScan;
+    MaskFunction breakMask;
 };
 
-// The same two for the line split's mask.
-MaskFunction FastestBreakMask();
-std::span<const NamedMask> AvailableBreakMasks();
+// Every kernel set this processor can run, from the slowest to the fastest,
+// the scalar one first: for the tests that compare them.
+std::span<const Kernels> AvailableKernels();
+
+// The fastest of the available sets, the last; found anew at each call.
+const Kernels& ChooseActiveKernels();
+
+// The set the scanners use unless handed another: the fastest, chosen once.
+// Inline, so that a call costs one check of the chosen set and one load.
+// Callers load its functions once per call, never inside their loops.
+inline const Kernels& ActiveKernels() {
+    static const Kernels& active = ChooseActiveKernels();
+    return active;
+}
 
 // The marked bytes of one text, found from left to right: one mask per 64
 // bytes passed, whatever the number of marked bytes in them.

@@ -1,27 +1,17 @@
-// Processors without a vector unit of ours: the scalar way only.
+// Processors without a vector unit of ours: the scalar set only.
 #include "records/text/scan/byte_masks.h"
 
 namespace mobconv::scan {
 
-RecordMaskFunction FastestRecordMasks() { return RecordMasksScalar; }
+namespace {
 
-std::span<const NamedRecordMasks> AvailableRecordMasks() {
-    static constexpr NamedRecordMasks kMasks[] = {{"scalar", RecordMasksScalar}};
-    return kMasks;
-}
+constexpr Kernels kKernels[] = {
+    {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar}};
 
-ClassScan FastestClassScan() { return {ClassMasksScalar, KeepBytesScalar}; }
+}  // namespace
 
-std::span<const NamedClassScan> AvailableClassScans() {
-    static constexpr NamedClassScan kScans[] = {{"scalar", {ClassMasksScalar, KeepBytesScalar}}};
-    return kScans;
-}
+std::span<const Kernels> AvailableKernels() { return kKernels; }
 
-MaskFunction FastestBreakMask() { return BreakMaskScalar; }
-
-std::span<const NamedMask> AvailableBreakMasks() {
-    static constexpr NamedMask kMasks[] = {{"scalar", BreakMaskScalar}};
-    return kMasks;
-}
+const Kernels& ChooseActiveKernels() { return kKernels[0]; }
 
 }  // namespace mobconv::scan

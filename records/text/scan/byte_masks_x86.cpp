@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <vector>
 
 #include "records/text/scan/byte_masks.h"
 
@@ -156,50 +155,19 @@ __attribute__((target("avx2"))) std::uint64_t BreakMaskAvx2(const char* block) {
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
+// From the slowest to the fastest; the AVX2 set only where the processor has it.
+constexpr Kernels kKernels[] = {
+    {"scalar", RecordMasksScalar, {ClassMasksScalar, KeepBytesScalar}, BreakMaskScalar},
+    {"sse2", RecordMasksSse2, {ClassMasksSse2, KeepBytesScalar}, BreakMaskSse2},
+    {"avx2", RecordMasksAvx2, {ClassMasksAvx2, KeepBytesAvx2}, BreakMaskAvx2}};
+
 }  // namespace
 
-RecordMaskFunction FastestRecordMasks() {
-    static const RecordMaskFunction chosen = HasAvx2() ? RecordMasksAvx2 : RecordMasksSse2;
-    return chosen;
+std::span<const Kernels> AvailableKernels() {
+    static const std::span<const Kernels> available = std::span(kKernels).first(HasAvx2() ? 3 : 2);
+    return available;
 }
 
-std::span<const NamedRecordMasks> AvailableRecordMasks() {
-    static const std::vector<NamedRecordMasks> masks = [] {
-        std::vector<NamedRecordMasks> all{{"scalar", RecordMasksScalar}, {"sse2", RecordMasksSse2}};
-        if (HasAvx2()) all.push_back({"avx2", RecordMasksAvx2});
-        return all;
-    }();
-    return masks;
-}
-
-ClassScan FastestClassScan() {
-    static const ClassScan chosen = HasAvx2() ? ClassScan{ClassMasksAvx2, KeepBytesAvx2}
-                                              : ClassScan{ClassMasksSse2, KeepBytesScalar};
-    return chosen;
-}
-
-std::span<const NamedClassScan> AvailableClassScans() {
-    static const std::vector<NamedClassScan> scans = [] {
-        std::vector<NamedClassScan> all{{"scalar", {ClassMasksScalar, KeepBytesScalar}},
-                                        {"sse2", {ClassMasksSse2, KeepBytesScalar}}};
-        if (HasAvx2()) all.push_back({"avx2", {ClassMasksAvx2, KeepBytesAvx2}});
-        return all;
-    }();
-    return scans;
-}
-
-MaskFunction FastestBreakMask() {
-    static const MaskFunction chosen = HasAvx2() ? BreakMaskAvx2 : BreakMaskSse2;
-    return chosen;
-}
-
-std::span<const NamedMask> AvailableBreakMasks() {
-    static const std::vector<NamedMask> masks = [] {
-        std::vector<NamedMask> all{{"scalar", BreakMaskScalar}, {"sse2", BreakMaskSse2}};
-        if (HasAvx2()) all.push_back({"avx2", BreakMaskAvx2});
-        return all;
-    }();
-    return masks;
-}
+const Kernels& ChooseActiveKernels() { return kKernels[HasAvx2() ? 2 : 1]; }
 
 }  // namespace mobconv::scan
