@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                 mobconv::test::RandomCp932File(pools, random, lineCounts[bucket]);
             if (mobconv::IsUtf8Text(cp932)) ++misjudged;
             if (ValidUtf8(cp932)) ++validUtf8;
-            if (mobconv::IsUtf8Text(mobconv::Cp932ToUtf8(cp932))) ++found;
+            if (mobconv::IsUtf8Text(mobconv::platform::Cp932ToUtf8(cp932))) ++found;
         }
         totalMisjudged += misjudged;
         const auto percent = [&](long part) {

@@ -54,7 +54,8 @@ void WriteHelp(const CLI::App& app, const CLI::ParseError& request) {
     if (text.ends_with('\n')) text.pop_back();
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
-        platform::WriteLine(stdout, Utf8ToCp932(std::string_view(text).substr(from, end - from)));
+        platform::WriteLine(stdout,
+                            platform::Utf8ToCp932(std::string_view(text).substr(from, end - from)));
         from = end + 1;
     }
 }

@@ -47,7 +47,7 @@ int ReportFailure(std::string_view cp932Message) noexcept {
 // A job that waits for another one in its folder, or that finds no lock
 // there, says so once on stderr; the window says nothing.
 void TellAboutFolderLocks() {
-    mobconv::fs::FolderLockNotices notices;
+    mobconv::platform::FolderLockNotices notices;
     notices.waiting = [](const std::string& folder) {
         mobconv::cli::WriteDiagnostic(
             std::string(Say(texts::kWaitingBefore)) +
@@ -56,12 +56,12 @@ void TellAboutFolderLocks() {
     };
     notices.unavailable = [](const std::string& folder, const std::string& systemText) {
         mobconv::cli::WriteCp932Diagnostic(
-            mobconv::Utf8ToCp932(std::string(Say(texts::kNoLockBefore)) +
-                                 mobconv::cli::ShownFolder(folder) +
-                                 std::string(Say(texts::kNoLockAfter))) +
+            mobconv::platform::Utf8ToCp932(std::string(Say(texts::kNoLockBefore)) +
+                                           mobconv::cli::ShownFolder(folder) +
+                                           std::string(Say(texts::kNoLockAfter))) +
             mobconv::TrimSystemText(systemText));
     };
-    mobconv::fs::SetFolderLockNotices(notices);
+    mobconv::platform::SetFolderLockNotices(notices);
 }
 
 // Each input that a job reads as UTF-8 is told once on stderr; the window
@@ -95,7 +95,8 @@ std::string CurrentFailureMessage() {
         const auto* file = dynamic_cast<const mobconv::FileFailure*>(&failure);
         if (file == nullptr || file->Detail().path.empty()) return failure.Message();
         return mobconv::MessageNaming(
-            failure, mobconv::Utf8ToCp932(mobconv::cli::PathInMessage(file->Detail().path, true)));
+            failure,
+            mobconv::platform::Utf8ToCp932(mobconv::cli::PathInMessage(file->Detail().path, true)));
     } catch (...) {
         return mobconv::CaughtFailureMessage();
     }
@@ -112,7 +113,7 @@ void ReportWriteCause() noexcept {
         try {
             mobconv::cli::WriteDiagnostic(
                 Say(texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
-                                          mobconv::Cp932ToUtf8(detail.cause)}));
+                                          mobconv::platform::Cp932ToUtf8(detail.cause)}));
         } catch (...) {
         }
     } catch (...) {

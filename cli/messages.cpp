@@ -28,7 +28,7 @@ std::string PathInMessage(const std::string& path, bool full) {
     return platform::ShownPath(full ? fs::FullPath(path) : path);
 }
 
-void WriteDiagnostic(std::string_view utf8) { WriteCp932Diagnostic(Utf8ToCp932(utf8)); }
+void WriteDiagnostic(std::string_view utf8) { WriteCp932Diagnostic(platform::Utf8ToCp932(utf8)); }
 
 void WriteCp932Diagnostic(std::string_view cp932) {
     // Every line prefixed, also those of a text with a newline in it (a

@@ -20,7 +20,7 @@ class JobFolder {
     JobFolder(const std::string& appDir, std::initializer_list<std::string_view> outputs);
 
   private:
-    fs::FolderLock lock_;
+    platform::FolderLock lock_;
 };
 
 }  // namespace mobconv

@@ -45,7 +45,7 @@ class LineLookups {
     // the name it gave (meaningless when it gave none).
     struct Line {
         Record record;
-        KeyHash hash{};
+        list::KeyHash hash{};
         bool hasName = false;
     };
 

@@ -31,8 +31,8 @@ void ReplaceEach(std::string_view source, std::string_view pattern, Text&& text,
         return;
     }
     std::size_t from = 0;
-    for (std::size_t at = FindBytes(source, pattern); at != std::string_view::npos;
-         at = FindBytes(source, pattern, from)) {
+    for (std::size_t at = list::FindBytes(source, pattern); at != std::string_view::npos;
+         at = list::FindBytes(source, pattern, from)) {
         text(source.substr(from, at - from));
         replacement();
         from = at + pattern.size();

@@ -35,7 +35,7 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
     // The head line names the file as the path ends, in code page 932; a
     // line break in that name starts a line of its own, as in every line.
     std::string head(texts::kHeadPrefix);
-    head += Utf8ToCp932(NamePart(databasePath));
+    head += platform::Utf8ToCp932(NamePart(databasePath));
     head += texts::kHeadSuffix;
     TLineList headLines;
     headLines.SplitLines(head);
@@ -51,11 +51,11 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
 // Findings compare as the names of a list do (FindLine).
 struct FindingHash {
     std::size_t operator()(std::string_view text) const {
-        return static_cast<std::size_t>(FoldedHash(text));
+        return static_cast<std::size_t>(text::FoldedHash(text));
     }
 };
 struct FindingsMatch {
-    bool operator()(std::string_view a, std::string_view b) const { return NamesMatch(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const { return text::NamesMatch(a, b); }
 };
 
 // The survey of one file's lines, read once for all its columns. A file's
@@ -128,7 +128,7 @@ class FileSurvey {
         std::string_view line;
         const char* fields;  // where the line's first field was read to
         std::size_t column;
-        KeyHash hash;
+        list::KeyHash hash;
     };
     // Measured at a million records: from 4 to 10 fields ahead alike, from
     // 16 on slower (more loads in flight at once).
@@ -174,7 +174,7 @@ class FileSurvey {
             }
             return joined_.emplace_back(pending.field);
         }
-        if (IsPlainRecord(pending.line)) return pending.line;  // joins to itself
+        if (text::IsPlainRecord(pending.line)) return pending.line;  // joins to itself
         record_.SplitRecord(pending.line);
         return joined_.emplace_back(record_.JoinRecord());
     }

@@ -66,7 +66,7 @@ class Tables {
             codes += '\n';
         }
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            if (!text::IsLeadByte(static_cast<unsigned char>(lead))) continue;
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                 if (!IsTrailByte(trail)) continue;
                 codes += static_cast<char>(lead);
@@ -74,7 +74,7 @@ class Tables {
                 codes += '\n';
             }
         }
-        const std::string decoded = Cp932ToUtf8(codes);
+        const std::string decoded = platform::Cp932ToUtf8(codes);
         std::size_t from = 0;
         std::size_t codeAt = 0;
         // Codes in the order above; the NEC-selected ones are written only
@@ -88,8 +88,8 @@ class Tables {
         while (from < decoded.size() && codeAt < codes.size()) {
             const std::size_t end = decoded.find('\n', from);
             if (end == std::string::npos) break;
-            const bool pair =
-                IsLeadByte(static_cast<unsigned char>(codes[codeAt])) && codes[codeAt + 1] != '\n';
+            const bool pair = text::IsLeadByte(static_cast<unsigned char>(codes[codeAt])) &&
+                              codes[codeAt + 1] != '\n';
             const unsigned code = pair ? CodeOf(codes[codeAt], codes[codeAt + 1])
                                        : static_cast<unsigned char>(codes[codeAt]);
             codeAt += pair ? 3 : 2;
@@ -107,7 +107,7 @@ class Tables {
                 if (forms_[each.point] == 0) forms_[each.point] = Stored(each.code);
             }
         }
-        for (const auto& pin : cp932_pins::kEncodePins) {
+        for (const auto& pin : platform::kEncodePins) {
             const char32_t point = SoleCodePoint(pin.utf8);
             if (point == 0) continue;
             if (pin.cp932 == "?") {

@@ -14,7 +14,8 @@ namespace {
 
 std::string FileMessage(std::string_view templ, const std::string& path,
                         std::string_view systemText) {
-    return FillTemplate(templ, Utf8ToCp932(platform::FullPath(path)), TrimSystemText(systemText));
+    return FillTemplate(templ, platform::Utf8ToCp932(platform::FullPath(path)),
+                        TrimSystemText(systemText));
 }
 
 }  // namespace
@@ -88,8 +89,9 @@ std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t l
                                         char32_t codePoint) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
-    return FillTemplate(texts::kUnencodableCharacterError,
-                        {Utf8ToCp932(platform::FullPath(path)), std::to_string(line), hex});
+    return FillTemplate(
+        texts::kUnencodableCharacterError,
+        {platform::Utf8ToCp932(platform::FullPath(path)), std::to_string(line), hex});
 }
 
 std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
@@ -101,8 +103,8 @@ std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
         if (!shown.empty()) shown += ' ';
         shown += hex;
     }
-    return FillTemplate(texts::kInvalidUtf8Error,
-                        {Utf8ToCp932(platform::FullPath(path)), std::to_string(line), shown});
+    return FillTemplate(texts::kInvalidUtf8Error, {platform::Utf8ToCp932(platform::FullPath(path)),
+                                                   std::to_string(line), shown});
 }
 
 std::string CaughtFailureMessage() {
@@ -113,7 +115,7 @@ std::string CaughtFailureMessage() {
     } catch (const std::bad_alloc&) {
         return std::string(texts::kOutOfMemory);
     } catch (const std::exception& failure) {
-        return Utf8ToCp932(failure.what());
+        return platform::Utf8ToCp932(failure.what());
     } catch (...) {
         return std::string(texts::kUnknownFailure);
     }
@@ -123,7 +125,7 @@ std::string FailureDisplayText(std::string_view message) {
     std::string out(message);
     if (out.empty()) return out;
     // The byte that decides is the last character's first byte.
-    if (static_cast<unsigned char>(out[LastCharStart(out)]) > '.') out += '.';
+    if (static_cast<unsigned char>(out[text::LastCharStart(out)]) > '.') out += '.';
     return out;
 }
 

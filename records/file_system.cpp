@@ -97,14 +97,14 @@ namespace {
 // text before its first NUL is wanted) starts at this and grows as bytes come.
 constexpr std::size_t kSmallestFallback = std::size_t{64} << 20;
 
-memory::Block FirstBuffer(std::uint64_t fileSize) {
+platform::MemoryBlock FirstBuffer(std::uint64_t fileSize) {
     const std::size_t wanted = static_cast<std::size_t>(fileSize) + 1;
     try {
-        return memory::Block(wanted);
+        return platform::MemoryBlock(wanted);
     } catch (const std::bad_alloc&) {
         if (wanted <= kSmallestFallback) throw;
     }
-    return memory::Block(kSmallestFallback);
+    return platform::MemoryBlock(kSmallestFallback);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ FileText ReadText(const std::string& path) {
         std::size_t capacity = text.bytes.size();
         for (;;) {
             if (text.size == capacity) {
-                memory::Block larger(capacity * 2);
+                platform::MemoryBlock larger(capacity * 2);
                 std::memcpy(larger.data(), text.bytes.data(), text.size);
                 text.bytes = std::move(larger);
                 capacity *= 2;
@@ -128,7 +128,7 @@ FileText ReadText(const std::string& path) {
             const std::size_t want = std::min(kReadPiece, capacity - text.size);
             const std::size_t got = file.Read(text.bytes.data() + text.size, want);
             if (got == 0) break;
-            const std::size_t length = TextLength({text.bytes.data() + text.size, got});
+            const std::size_t length = text::TextLength({text.bytes.data() + text.size, got});
             text.size += length;
             if (length < got) {
                 file.RequireUnchanged();

@@ -20,7 +20,7 @@ namespace mobconv::fs {
 // The bytes of a text file, up to its first NUL byte: a NUL ends the text,
 // so nothing after it is read (a sparse file of zeros costs nothing).
 struct FileText {
-    memory::Block bytes;
+    platform::MemoryBlock bytes;
     std::size_t size = 0;
 };
 

@@ -4,7 +4,7 @@ namespace mobconv {
 
 std::string WithSeparator(std::string_view folder) {
     std::string text(folder);
-    if (!text.empty() && FolderLength(text) != text.size()) text += platform::kSeparator;
+    if (!text.empty() && platform::FolderLength(text) != text.size()) text += platform::kSeparator;
     return text;
 }
 

@@ -18,10 +18,10 @@ std::string WithSeparator(std::string_view folder);
 
 // The folder part with its separator, and the name after it.
 inline std::string FolderPart(std::string_view path) {
-    return std::string(path.substr(0, FolderLength(path)));
+    return std::string(path.substr(0, platform::FolderLength(path)));
 }
 inline std::string NamePart(std::string_view path) {
-    return std::string(path.substr(FolderLength(path)));
+    return std::string(path.substr(platform::FolderLength(path)));
 }
 
 }  // namespace mobconv

@@ -14,9 +14,10 @@ constexpr bool IsHalfwidthKatakana(unsigned char byte) { return byte >= 0xA1 && 
 // at a time.
 std::size_t SkipAscii(const char* bytes, std::size_t size, std::size_t i) {
     for (; i + 32 <= size; i += 32) {
-        const std::uint64_t any = words::Load<8>(bytes + i) | words::Load<8>(bytes + i + 8) |
-                                  words::Load<8>(bytes + i + 16) | words::Load<8>(bytes + i + 24);
-        if ((any & words::kHighBits) != 0) break;
+        const std::uint64_t any =
+            text::scan::Load<8>(bytes + i) | text::scan::Load<8>(bytes + i + 8) |
+            text::scan::Load<8>(bytes + i + 16) | text::scan::Load<8>(bytes + i + 24);
+        if ((any & text::scan::kHighBits) != 0) break;
     }
     while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     return i;
@@ -30,7 +31,7 @@ void EncodingJudge::Step(unsigned char byte) {
             ordinary_ = cp932::IsOrdinaryPair(lead_, byte);
             lead_ = 0;
         } else if (byte >= 0x80 && !IsHalfwidthKatakana(byte)) {
-            if (IsLeadByte(byte)) {
+            if (text::IsLeadByte(byte)) {
                 lead_ = byte;
             } else {
                 ordinary_ = false;  // 0x80, 0xA0, 0xFD-0xFF

@@ -9,14 +9,14 @@ namespace mobconv {
 
 void LeadingFields::Read(std::string_view text, std::size_t count) {
     // The buffer only grows, so that no record pays for filling it.
-    const std::size_t room = text.size() + 1 + kScanSlack;
+    const std::size_t room = text.size() + 1 + text::kScanSlack;
     if (buffer_.size() < room) buffer_.resize(room);
     fields_.resize(count);
     count_ = 0;
     if (count == 0) return;
     ends_.resize(count);
-    const std::size_t plain = PlainFieldEnds(text, count, ends_.data());
-    if (plain != kNotPlainFields) {
+    const std::size_t plain = text::PlainFieldEnds(text, count, ends_.data());
+    if (plain != text::kNotPlainFields) {
         // The fields are the text's own bytes: one copy of them all.
         if (plain > 0) std::memcpy(buffer_.data(), text.data(), ends_[plain - 1]);
         std::size_t start = 0;
@@ -31,7 +31,7 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     // written through a char pointer, which may alias it.
     std::size_t read = 0;
     std::string_view* const fields = fields_.data();
-    ScanRecord(text, buffer_.data(), [&](char* begin, char* end) -> char* {
+    text::ScanRecord(text, buffer_.data(), [&](char* begin, char* end) -> char* {
         fields[read++] = std::string_view(begin, static_cast<std::size_t>(end - begin));
         return read == count ? nullptr : end;
     });

@@ -25,7 +25,7 @@ void CheckRoomForOneMore(std::size_t size) {
 
 // The name of a line: its text before its first "=", if it has one.
 bool NameOf(std::string_view line, std::string_view& name) {
-    const std::size_t sep = FindNameSeparator(line);
+    const std::size_t sep = text::FindNameSeparator(line);
     if (sep == std::string_view::npos) return false;
     name = line.substr(0, sep);
     return true;
@@ -65,18 +65,18 @@ void TLineList::Reset() {
 
 bool TLineList::NameMatches(const void* owner, std::int32_t slot, std::string_view name) {
     const std::string_view line = static_cast<const TLineList*>(owner)->TextAt(slot);
-    if (SeparatorFollows(name)) {
+    if (text::SeparatorFollows(name)) {
         // A line whose first bytes match such a name has them without an "="
         // or a lead byte: its name ends where an "=" follows them.
-        return line.size() > name.size() && line[name.size()] == kNameSeparator &&
-               NamesMatch(line.substr(0, name.size()), name);
+        return line.size() > name.size() && line[name.size()] == text::kNameSeparator &&
+               text::NamesMatch(line.substr(0, name.size()), name);
     }
     std::string_view own;
-    return NameOf(line, own) && NamesMatch(own, name);
+    return NameOf(line, own) && text::NamesMatch(own, name);
 }
 
 bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line) {
-    return NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
+    return text::NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
 }
 
 void TLineList::ReserveLines(std::size_t count) {
@@ -117,9 +117,9 @@ void TLineList::CloseHoles() const {
     wholeLines_.reset();
 }
 
-const LineIndex& TLineList::BuildNameIndex() const {
+const list::LineIndex& TLineList::BuildNameIndex() const {
     CloseHoles();
-    auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+    auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_));
     index->AddAll(
         slots_.size(),
         [this](std::size_t i, std::string_view& name) { return NameOf(TextOf(slots_[i]), name); },
@@ -128,10 +128,10 @@ const LineIndex& TLineList::BuildNameIndex() const {
     return *names_;
 }
 
-const LineIndex& TLineList::WholeLineIndex() const {
+const list::LineIndex& TLineList::WholeLineIndex() const {
     if (!wholeLines_) {
         CloseHoles();
-        auto index = std::make_unique<LineIndex>(std::max(slots_.size(), reserved_));
+        auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_));
         index->AddAll(
             slots_.size(),
             [this](std::size_t i, std::string_view& line) {
@@ -207,14 +207,14 @@ std::string TLineList::JoinLines() const {
 
 void TLineList::SplitLines(std::string_view text) {
     TLineList split;
-    split.SplitLinesInPlace(split.arena_.Store(text.substr(0, TextLength(text))));
+    split.SplitLinesInPlace(split.arena_.Store(text.substr(0, text::TextLength(text))));
     *this = std::move(split);
 }
 
 void TLineList::SplitLinesInPlace(std::string_view stored) {
-    LineCursor cursor;
+    text::LineCursor cursor;
     std::string_view line;
-    while (NextLine(stored, true, cursor, line) == LineStep::kLine) AddSlot(line);
+    while (text::NextLine(stored, true, cursor, line) == text::LineStep::kLine) AddSlot(line);
 }
 
 void TLineList::SplitRecord(std::string_view text) {
@@ -223,8 +223,8 @@ void TLineList::SplitRecord(std::string_view text) {
     Reset();
     // The fields never hold more bytes than the text: write them straight
     // into one stretch of the arena.
-    char* const base = arena_.Room(text.size() + 1 + kScanSlack);
-    char* const end = ScanRecord(text, base, [this](char* begin, char* fieldEnd) {
+    char* const base = arena_.Room(text.size() + 1 + text::kScanSlack);
+    char* const end = text::ScanRecord(text, base, [this](char* begin, char* fieldEnd) {
         AddSlot(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)));
         return fieldEnd;
     });
@@ -234,25 +234,25 @@ void TLineList::SplitRecord(std::string_view text) {
 
 std::string TLineList::JoinRecord() const {
     CloseHoles();
-    return JoinRecordFields(slots_, [this](const Slot& slot) { return TextOf(slot); });
+    return text::JoinRecordFields(slots_, [this](const Slot& slot) { return TextOf(slot); });
 }
 
 std::int32_t TLineList::FindNameSlot(std::string_view name) const {
     return NameIndex().First(name, NameKeys());
 }
 
-KeyHash TLineList::PrefetchName(std::string_view name) const {
-    const KeyHash hash = LineIndex::HashOf(name);
+list::KeyHash TLineList::PrefetchName(std::string_view name) const {
+    const list::KeyHash hash = list::LineIndex::HashOf(name);
     NameIndex().Prefetch(hash);
     return hash;
 }
 
-void TLineList::PrefetchNameLine(KeyHash nameHash) const {
+void TLineList::PrefetchNameLine(list::KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
     if (slot >= 0) __builtin_prefetch(&slots_[static_cast<std::size_t>(slot)]);
 }
 
-void TLineList::PrefetchNameText(KeyHash nameHash) const {
+void TLineList::PrefetchNameText(list::KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
     if (slot >= 0) __builtin_prefetch(TextAt(slot).data());
 }
@@ -261,8 +261,8 @@ std::string TLineList::LookupValue(std::string_view name) const {
     return ValueAt(name, FindNameSlot(name));
 }
 
-std::string TLineList::TakeValue(std::string_view name, KeyHash nameHash) {
-    const LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
+std::string TLineList::TakeValue(std::string_view name, list::KeyHash nameHash) {
+    const list::LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
     std::string value = ValueAt(name, names_->FirstAt(place));
     StoreValueAt(name, "", place);
     return value;
@@ -273,8 +273,8 @@ std::string TLineList::ValueAt(std::string_view name, std::int32_t slot) const {
     return std::string(TextAt(slot).substr(name.size() + 1));
 }
 
-bool TLineList::HasValue(std::string_view name, KeyHash nameHash) const {
-    const LineIndex& names = NameIndex();
+bool TLineList::HasValue(std::string_view name, list::KeyHash nameHash) const {
+    const list::LineIndex& names = NameIndex();
     const std::int32_t slot = names.FirstAt(names.Search(name, nameHash, NameKeys()));
     // The line is the name, the separator and the value.
     return slot >= 0 && TextAt(slot).size() > name.size() + 1;
@@ -284,12 +284,12 @@ void TLineList::StoreValue(std::string_view name, std::string_view value) {
     StoreValueAt(name, value, NameIndex().Search(name, NameKeys()));
 }
 
-void TLineList::StoreValue(std::string_view name, std::string_view value, KeyHash nameHash) {
+void TLineList::StoreValue(std::string_view name, std::string_view value, list::KeyHash nameHash) {
     StoreValueAt(name, value, NameIndex().Search(name, nameHash, NameKeys()));
 }
 
 void TLineList::StoreValueAt(std::string_view name, std::string_view value,
-                             LineIndex::Place place) {
+                             list::LineIndex::Place place) {
     const std::int32_t slot = names_->FirstAt(place);
     if (value.empty()) {
         if (slot < 0) return;
@@ -302,12 +302,12 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
     }
     char* const line = arena_.Room(name.size() + 1 + value.size());
     if (!name.empty()) std::memcpy(line, name.data(), name.size());
-    line[name.size()] = kNameSeparator;
+    line[name.size()] = text::kNameSeparator;
     if (!value.empty()) std::memcpy(line + name.size() + 1, value.data(), value.size());
     arena_.Extend(name.size() + 1 + value.size());
     const std::string_view stored = arena_.Finish();
     if (slot < 0) {
-        const NamePlace placed{name.size(), place, SeparatorFollows(name)};
+        const NamePlace placed{name.size(), place, text::SeparatorFollows(name)};
         AddSlot(stored, &placed);
         return;
     }

@@ -59,26 +59,26 @@ class TLineList {
     std::string LookupValue(std::string_view name) const;
     // Whether that value is not empty, with the name's hash that
     // PrefetchName gave for it: no text is built, no hash computed again.
-    bool HasValue(std::string_view name, KeyHash nameHash) const;
+    bool HasValue(std::string_view name, list::KeyHash nameHash) const;
     // LookupValue, then StoreValue of the empty value (the first line of that
     // name deleted), with one search of the name index.
-    std::string TakeValue(std::string_view name, KeyHash nameHash);
+    std::string TakeValue(std::string_view name, list::KeyHash nameHash);
     // Rewrites the first line of that name in place, appends a new line, or
     // deletes the first line of that name when the value is empty.
     void StoreValue(std::string_view name, std::string_view value);
     // The same with the name's hash that PrefetchName gave for it.
-    void StoreValue(std::string_view name, std::string_view value, KeyHash nameHash);
+    void StoreValue(std::string_view name, std::string_view value, list::KeyHash nameHash);
     // Only a hint, for a job that knows about how many lines the list will
     // hold: makes room for them and their indexes at once.
     void ReserveLines(std::size_t count);
     // Only a hint, for a job that knows the names it will look up or store
     // next: starts loading their place in the name index. Gives the name's
     // hash, for a store of the same name.
-    KeyHash PrefetchName(std::string_view name) const;
+    list::KeyHash PrefetchName(std::string_view name) const;
     // The next steps, each a little later than the one before: start
     // loading the slot of the name's line, then the line's bytes.
-    void PrefetchNameLine(KeyHash nameHash) const;
-    void PrefetchNameText(KeyHash nameHash) const;
+    void PrefetchNameLine(list::KeyHash nameHash) const;
+    void PrefetchNameText(list::KeyHash nameHash) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
@@ -133,33 +133,33 @@ class TLineList {
     // Where the search for a name of that size ended in the name index.
     struct NamePlace {
         std::size_t size;
-        LineIndex::Place place;
+        list::LineIndex::Place place;
         bool separatorFollows;  // the stored line's name is the name searched
     };
     void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
-    void StoreValueAt(std::string_view name, std::string_view value, LineIndex::Place place);
+    void StoreValueAt(std::string_view name, std::string_view value, list::LineIndex::Place place);
     void SplitLinesInPlace(std::string_view stored);
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.
     std::int32_t FindNameSlot(std::string_view name) const;
     // Built on the first call, then at hand without a call.
-    const LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
-    const LineIndex& BuildNameIndex() const;
-    const LineIndex& WholeLineIndex() const;
+    const list::LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
+    const list::LineIndex& BuildNameIndex() const;
+    const list::LineIndex& WholeLineIndex() const;
     // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);
     static bool WholeLineMatches(const void* owner, std::int32_t slot, std::string_view line);
-    KeyMatcher NameKeys() const { return {this, &NameMatches}; }
-    KeyMatcher WholeLineKeys() const { return {this, &WholeLineMatches}; }
+    list::KeyMatcher NameKeys() const { return {this, &NameMatches}; }
+    list::KeyMatcher WholeLineKeys() const { return {this, &WholeLineMatches}; }
     std::string ValueAt(std::string_view name, std::int32_t slot) const;
 
-    LineArena arena_;
-    mutable SlotArray<Slot> slots_;
+    list::LineArena arena_;
+    mutable list::SlotArray<Slot> slots_;
     std::vector<std::string_view> longLines_;
     mutable std::size_t holes_ = 0;
     // Built on first use; empty pointers mean "not built".
-    mutable std::unique_ptr<LineIndex> names_;
-    mutable std::unique_ptr<LineIndex> wholeLines_;
+    mutable std::unique_ptr<list::LineIndex> names_;
+    mutable std::unique_ptr<list::LineIndex> wholeLines_;
     std::size_t reserved_ = 0;  // lines expected, for indexes built later
 };
 

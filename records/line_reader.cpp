@@ -23,14 +23,14 @@ void LineReader::ReadMore() {
 
 bool LineReader::Next(std::string_view& line) {
     for (;;) {
-        switch (NextLine(std::string_view(buffer_.data(), end_), complete_, cursor_, line)) {
-            case LineStep::kLine:
+        switch (text::NextLine(std::string_view(buffer_.data(), end_), complete_, cursor_, line)) {
+            case text::LineStep::kLine:
                 return true;
-            case LineStep::kEnd:
+            case text::LineStep::kEnd:
                 // The text may end at a NUL, before the file does.
                 file_.RequireUnchanged();
                 return false;
-            case LineStep::kMore:
+            case text::LineStep::kMore:
                 ReadMore();
                 break;
         }

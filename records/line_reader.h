@@ -32,7 +32,7 @@ class LineReader {
     std::size_t pieceSize_;
     std::string buffer_;
     std::size_t end_ = 0;  // end of the bytes read
-    LineCursor cursor_;
+    text::LineCursor cursor_;
     bool complete_ = false;  // the file has no more bytes
 };
 

@@ -10,14 +10,14 @@ namespace {
 
 std::size_t Characters(std::string_view cp932) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < cp932.size(); at += CharLength(cp932, at)) ++count;
+    for (std::size_t at = 0; at < cp932.size(); at += text::CharLength(cp932, at)) ++count;
     return count;
 }
 
 // The byte at which the character of that index starts.
 std::size_t StartOf(std::string_view cp932, std::size_t index) {
     std::size_t at = 0;
-    for (; index > 0 && at < cp932.size(); --index) at += CharLength(cp932, at);
+    for (; index > 0 && at < cp932.size(); --index) at += text::CharLength(cp932, at);
     return at;
 }
 
@@ -25,11 +25,11 @@ std::size_t StartOf(std::string_view cp932, std::size_t index) {
 
 std::string BoxText(std::string_view cp932) {
     const std::size_t characters = Characters(cp932);
-    if (characters <= kBoxCharacters) return Cp932ToUtf8(cp932);
+    if (characters <= kBoxCharacters) return platform::Cp932ToUtf8(cp932);
     const std::size_t head = (kBoxCharacters - 1) / 2;
     const std::size_t tail = kBoxCharacters - 1 - head;
-    return Cp932ToUtf8(cp932.substr(0, StartOf(cp932, head))) + window_texts::kCutMark +
-           Cp932ToUtf8(cp932.substr(StartOf(cp932, characters - tail)));
+    return platform::Cp932ToUtf8(cp932.substr(0, StartOf(cp932, head))) + window_texts::kCutMark +
+           platform::Cp932ToUtf8(cp932.substr(StartOf(cp932, characters - tail)));
 }
 
 }  // namespace mobconv::form

@@ -45,7 +45,8 @@ class TForm1 {
     // `executablePath` is asked at every show for the path that AppDir is
     // taken from (empty when the system can't tell); tests give one inside a
     // folder of their own.
-    explicit TForm1(TView& view, std::function<std::string()> executablePath = ProgramPath);
+    explicit TForm1(TView& view,
+                    std::function<std::string()> executablePath = platform::ProgramPath);
 
     // Runs one handler; a failure is shown in the failure box and goes no
     // further. Every event of a view comes in here.

@@ -10,7 +10,7 @@ namespace mobconv::form {
 namespace {
 
 [[noreturn]] void FailNoProgramFolder() {
-    throw Exception(Utf8ToCp932(window_texts::kNoProgramFolder));
+    throw Exception(platform::Utf8ToCp932(window_texts::kNoProgramFolder));
 }
 
 }  // namespace
@@ -22,8 +22,8 @@ std::string AppDirOf(std::string_view executablePath) {
 }
 
 void FailUnusableFolder(const std::string& folder, std::string_view systemText) {
-    throw EFOpenError(FillTemplate(Utf8ToCp932(window_texts::kUnusableFolder), Utf8ToCp932(folder),
-                                   TrimSystemText(systemText)));
+    throw EFOpenError(FillTemplate(platform::Utf8ToCp932(window_texts::kUnusableFolder),
+                                   platform::Utf8ToCp932(folder), TrimSystemText(systemText)));
 }
 
 const std::string& KnownAppDir(const std::string& appDir) {

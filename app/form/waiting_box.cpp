@@ -10,18 +10,19 @@
 namespace mobconv::form {
 
 WaitingBoxNotices::WaitingBoxNotices(TView& view) {
-    fs::FolderLockNotices notices;
+    platform::FolderLockNotices notices;
     notices.waiting = [&view](const std::string& folder) {
         view.ShowWaiting(ApplicationTitle(),
                          FillTemplate(window_texts::kWaitingForJob, fs::FullPath(folder), ""));
     };
     notices.stillWaiting = [&view] {
-        if (view.WaitingGivenUp()) throw Exception(Utf8ToCp932(window_texts::kGaveUpWaiting));
+        if (view.WaitingGivenUp())
+            throw Exception(platform::Utf8ToCp932(window_texts::kGaveUpWaiting));
     };
     notices.waitOver = [&view] { view.HideWaiting(); };
-    fs::SetFolderLockNotices(std::move(notices));
+    platform::SetFolderLockNotices(std::move(notices));
 }
 
-WaitingBoxNotices::~WaitingBoxNotices() { fs::SetFolderLockNotices({}); }
+WaitingBoxNotices::~WaitingBoxNotices() { platform::SetFolderLockNotices({}); }
 
 }  // namespace mobconv::form

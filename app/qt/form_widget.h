@@ -25,7 +25,7 @@ class FormWidget : public QWidget, public form::TView {
     // `executablePath` is asked at every show for the path that AppDir is
     // taken from; tests give one inside a folder of their own.
     explicit FormWidget(TDialogs& dialogs,
-                        std::function<std::string()> executablePath = ProgramPath);
+                        std::function<std::string()> executablePath = platform::ProgramPath);
 
     QWidget* Control(form::Control control) const;
     form::TForm1& Form() { return form_; }

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     mobconv::platform::SetUpProcess();
     // Where the system can't tell the executable's path, the name it was
     // started by still gives a title; the show event reports the missing folder.
-    std::string executable = mobconv::ProgramPath();
+    std::string executable = mobconv::platform::ProgramPath();
     if (executable.empty() && argc > 0 && argv[0] != nullptr) executable = argv[0];
     const std::string title = mobconv::form::TitleFromExecutable(executable);
     mobconv::TitledArguments arguments(title);

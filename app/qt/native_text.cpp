@@ -23,7 +23,7 @@ QString DialogFolder(std::string_view folder) {
         const std::string_view part = folder.substr(0, length);
         const QString text = FromNativePath(part);
         if (NativePath(text) == part) return text;
-        length = FolderLength(part.substr(0, length - 1));
+        length = platform::FolderLength(part.substr(0, length - 1));
     }
 }
 
@@ -33,6 +33,8 @@ void RequireFolderToSelect(const std::string& folder) {
     if (failure) form::FailUnusableFolder(folder, fs::SystemErrorText(failure.value()));
 }
 
-QString DisplayText(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
+QString DisplayText(std::string_view cp932) {
+    return QString::fromStdString(platform::Cp932ToUtf8(cp932));
+}
 
 }  // namespace mobconv

@@ -28,12 +28,12 @@ struct ItemList {
 void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoice& choice) {
     settings.filter.clear();
     for (const form::FilterEntry& entry : choice.filters) {
-        settings.filter += Widen(entry.text) + L'\0';
-        settings.filter += Widen(entry.pattern) + L'\0';
+        settings.filter += platform::Widen(entry.text) + L'\0';
+        settings.filter += platform::Widen(entry.pattern) + L'\0';
     }
     settings.filter += L'\0';
-    settings.initialDir = Widen(choice.initialDir);
-    const std::wstring preset = Widen(choice.fileName);
+    settings.initialDir = platform::Widen(choice.initialDir);
+    const std::wstring preset = platform::Widen(choice.fileName);
     settings.file.assign(std::max(kFileBufferSize, preset.size() + 1), L'\0');
     std::copy(preset.begin(), preset.end(), settings.file.begin());
 
@@ -50,8 +50,8 @@ void SetUpOpenFile(OpenFileSettings& settings, HWND owner, const form::FileChoic
 }
 
 void SetUpFolder(FolderSettings& settings, HWND owner, const form::FolderChoice& choice) {
-    settings.title = Widen(choice.instruction);
-    settings.selected = Widen(choice.selectedFolder);
+    settings.title = platform::Widen(choice.instruction);
+    settings.selected = platform::Widen(choice.selectedFolder);
     settings.displayName.assign(MAX_PATH, L'\0');
     BROWSEINFOW& dialog = settings.dialog;
     dialog = BROWSEINFOW{};
@@ -68,7 +68,7 @@ std::optional<std::string> Win32Dialogs::ChooseFile(HWND owner, const form::File
     OpenFileSettings settings;
     SetUpOpenFile(settings, owner, choice);
     if (!::GetOpenFileNameW(&settings.dialog)) return std::nullopt;
-    return Narrow(settings.file.data());
+    return platform::Narrow(settings.file.data());
 }
 
 std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
@@ -89,15 +89,17 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     wchar_t path[MAX_PATH] = {};
     // A folder outside the file system has no path: empty, as the shell gives it.
     if (!::SHGetPathFromIDListW(chosen.items, path)) path[0] = L'\0';
-    return Narrow(path);
+    return platform::Narrow(path);
 }
 
 void Win32Dialogs::ShowInformation(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kInformationBox);
+    ::MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(),
+                  kInformationBox);
 }
 
 void Win32Dialogs::ShowFailure(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), kFailureBox);
+    ::MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(),
+                  kFailureBox);
 }
 
 }  // namespace mobconv::win32

@@ -90,9 +90,10 @@ FormWindow::FormWindow(TDialogs& dialogs, std::function<std::string()> executabl
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     RegisterWindowClass(instance);
     const form::WindowDescription& design = form::kWindow;
-    window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Widen(design.caption).c_str(),
-                                kWindowStyle, design.left, design.top, design.clientWidth,
-                                design.clientHeight, owner_.Handle(), nullptr, instance, this);
+    window_ =
+        ::CreateWindowExW(kWindowExStyle, kWindowClass, platform::Widen(design.caption).c_str(),
+                          kWindowStyle, design.left, design.top, design.clientWidth,
+                          design.clientHeight, owner_.Handle(), nullptr, instance, this);
     owner_.Own(window_);
     CreateControls();
     Layout(::GetDpiForWindow(window_));
@@ -113,11 +114,12 @@ void FormWindow::CreateControls() {
         const form::ControlDescription& design = form::kControls[index];
         const ControlClass kind = ClassOf(design.kind);
         const DWORD visible = design.visible ? WS_VISIBLE : 0;
-        const HWND handle = ::CreateWindowExW(kind.exStyle, kind.name, Widen(design.text).c_str(),
-                                              WS_CHILD | visible | kind.style, 0, 0, 0, 0, window_,
-                                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(
-                                                  kFirstControlId + static_cast<int>(index))),
-                                              instance, nullptr);
+        const HWND handle =
+            ::CreateWindowExW(kind.exStyle, kind.name, platform::Widen(design.text).c_str(),
+                              WS_CHILD | visible | kind.style, 0, 0, 0, 0, window_,
+                              reinterpret_cast<HMENU>(
+                                  static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
+                              instance, nullptr);
         controls_[index] = handle;
         if (design.kind == ControlKind::CheckBox)
             ::SendMessageW(handle, BM_SETCHECK, design.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -145,7 +147,7 @@ void FormWindow::Layout(UINT dpi) {
     font_ =
         ::CreateFontW(-Scaled(design.fontPixelSize, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, Widen(design.fontFamily).c_str());
+                      DEFAULT_PITCH | FF_DONTCARE, platform::Widen(design.fontFamily).c_str());
     for (std::size_t i = 0; i < form::kControls.size(); ++i) {
         const form::ControlDescription& control = form::kControls[i];
         const HWND handle = controls_[i];
@@ -201,11 +203,11 @@ std::string FormWindow::Text(Control field) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = ::GetWindowTextW(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied));
-    return Narrow(text);
+    return platform::Narrow(text);
 }
 
 void FormWindow::SetText(Control field, const std::string& text) {
-    ::SetWindowTextW(ControlHandle(field), Widen(text).c_str());
+    ::SetWindowTextW(ControlHandle(field), platform::Widen(text).c_str());
 }
 
 bool FormWindow::Checked(Control checkBox) {

@@ -20,7 +20,7 @@ bool ControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 PathField::PathField(HWND edit, form::ControlKind kind, std::function<void()> onButton)
     : edit_(edit), kind_(kind), onButton_(std::move(onButton)) {
-    button_ = ::CreateWindowExW(0, L"BUTTON", Widen(window_texts::kEllipsis).c_str(),
+    button_ = ::CreateWindowExW(0, L"BUTTON", platform::Widen(window_texts::kEllipsis).c_str(),
                                 WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, ::GetParent(edit_), nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
     // The button above the field, which never paints over it. The field keeps
@@ -114,9 +114,9 @@ void PathField::Drop(HDROP drop) {
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool wanted = kind_ == form::ControlKind::FolderField;
         if (attributes != INVALID_FILE_ATTRIBUTES && folder == wanted) {
-            std::string text = Narrow(path);
+            std::string text = platform::Narrow(path);
             if (folder) text = form::FolderFieldText(text);
-            ::SetWindowTextW(edit_, Widen(text).c_str());
+            ::SetWindowTextW(edit_, platform::Widen(text).c_str());
         }
     }
     ::DragFinish(drop);

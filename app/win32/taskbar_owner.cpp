@@ -40,7 +40,7 @@ TaskbarOwner::TaskbarOwner(const std::string& title) {
     RegisterOwnerClass(instance, WindowProc);
     // No size: nothing of it shows but its entry.
     window_ = ::CreateWindowExW(
-        0, kOwnerClass, Widen(title).c_str(), kStyle, ::GetSystemMetrics(SM_CXSCREEN) / 2,
+        0, kOwnerClass, platform::Widen(title).c_str(), kStyle, ::GetSystemMetrics(SM_CXSCREEN) / 2,
         ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
 }
 

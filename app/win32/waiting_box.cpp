@@ -49,20 +49,20 @@ void WaitingBox::Show(HWND owner, HFONT font, UINT dpi, const std::string& title
     ::GetWindowRect(owner, &over);
     const int left = over.left + ((over.right - over.left) - width) / 2;
     const int top = over.top + ((over.bottom - over.top) - height) / 2;
-    box_ = ::CreateWindowExW(kBoxExStyle, kBoxClass, Widen(title).c_str(), kBoxStyle, left, top,
-                             width, height, owner, nullptr, instance, this);
+    box_ = ::CreateWindowExW(kBoxExStyle, kBoxClass, platform::Widen(title).c_str(), kBoxStyle,
+                             left, top, width, height, owner, nullptr, instance, this);
     if (box_ == nullptr) return;
     const int margin = Scaled(kMargin, dpi);
     const int buttonWidth = Scaled(kButtonWidth, dpi);
     const int buttonHeight = Scaled(kButtonHeight, dpi);
     const int clientWidth = Scaled(kWidth, dpi);
     const int clientHeight = Scaled(kHeight, dpi);
-    label_ = ::CreateWindowExW(0, L"STATIC", Widen(text).c_str(),
+    label_ = ::CreateWindowExW(0, L"STATIC", platform::Widen(text).c_str(),
                                WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, margin, margin,
                                clientWidth - 2 * margin, clientHeight - 3 * margin - buttonHeight,
                                box_, nullptr, instance, nullptr);
     button_ = ::CreateWindowExW(
-        0, L"BUTTON", Widen(window_texts::kGiveUpButton).c_str(),
+        0, L"BUTTON", platform::Widen(window_texts::kGiveUpButton).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - margin - buttonWidth,
         clientHeight - margin - buttonHeight, buttonWidth, buttonHeight, box_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance, nullptr);

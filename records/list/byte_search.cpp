@@ -4,7 +4,7 @@
 
 #include "records/platform/long_byte_search.h"
 
-namespace mobconv {
+namespace mobconv::list {
 
 std::size_t FindBytesPortable(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty() || from > text.size()) return std::string_view::npos;
@@ -35,4 +35,4 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
     return FindBytesPortable(text, pattern, from);
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::list

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::list {
 
 // Position of the first occurrence of `pattern` in `text` at or after `from`,
 // bytes compared exactly, or npos. An empty pattern occurs nowhere. Patterns
@@ -19,4 +19,4 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
 std::size_t FindBytesPortable(std::string_view text, std::string_view pattern,
                               std::size_t from = 0);
 
-}  // namespace mobconv
+}  // namespace mobconv::list

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-namespace mobconv {
+namespace mobconv::list {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
@@ -38,7 +38,7 @@ void LineArena::Reserve(std::size_t bytes) {
     const std::size_t grown =
         blocks_.empty() ? kBlockSize : std::min(kLargestBlock, lastBlockSize_ * 2);
     const std::size_t size = std::max(grown, (building + bytes) * 2);
-    memory::Block block(size);
+    platform::MemoryBlock block(size);
     if (building > 0) std::memcpy(block.data(), begin_, building);
     begin_ = block.data();
     end_ = begin_ + building;
@@ -72,7 +72,7 @@ std::string_view LineArena::Store(std::string_view bytes) {
     return Finish();
 }
 
-std::string_view LineArena::Adopt(memory::Block bytes, std::size_t size) {
+std::string_view LineArena::Adopt(platform::MemoryBlock bytes, std::size_t size) {
     const std::string_view text(bytes.data(), size);
     adopted_.push_back(std::move(bytes));
     return text;
@@ -88,4 +88,4 @@ void LineArena::Clear() {
     lastBlockSize_ = firstBlockSize_;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::list

@@ -8,7 +8,7 @@
 
 #include "records/platform/memory_block.h"
 
-namespace mobconv {
+namespace mobconv::list {
 
 class LineArena {
   public:
@@ -35,7 +35,7 @@ class LineArena {
     }
     void Extend(std::size_t written) { end_ += written; }
     // Takes over a whole text (a file's bytes) without copying it.
-    std::string_view Adopt(memory::Block bytes, std::size_t size);
+    std::string_view Adopt(platform::MemoryBlock bytes, std::size_t size);
     // Drops every byte; keeps one block for reuse, so a record list that is
     // split again and again allocates nothing after the first time.
     void Clear();
@@ -43,8 +43,8 @@ class LineArena {
   private:
     void Reserve(std::size_t bytes);
 
-    std::vector<memory::Block> blocks_;
-    std::vector<memory::Block> adopted_;
+    std::vector<platform::MemoryBlock> blocks_;
+    std::vector<platform::MemoryBlock> adopted_;
     char* begin_ = nullptr;  // start of the text being built
     char* end_ = nullptr;    // its end, the first free byte
     char* limit_ = nullptr;  // end of the current block
@@ -52,4 +52,4 @@ class LineArena {
     std::size_t lastBlockSize_ = 0;
 };
 
-}  // namespace mobconv
+}  // namespace mobconv::list

@@ -5,11 +5,11 @@
 
 #include "records/text/code_page.h"
 
-namespace mobconv {
+namespace mobconv::list {
 
-memory::Block LineIndex::AllocateTable(std::size_t count) {
+platform::MemoryBlock LineIndex::AllocateTable(std::size_t count) {
     // Zeroed memory is a table of unused entries.
-    return memory::Block(count * sizeof(Entry));
+    return platform::MemoryBlock(count * sizeof(Entry));
 }
 
 namespace {
@@ -49,7 +49,7 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyMatche
 
 LineIndex::Place LineIndex::Locate(std::string_view key, KeyMatcher keys) const {
     if (haveLast_ && key == lastKey_) return last_;
-    const std::uint64_t hash = FoldedHash(key);
+    const std::uint64_t hash = text::FoldedHash(key);
     last_ = Place{Probe(key, hash, keys), hash};
     lastKey_.assign(key);
     haveLast_ = true;
@@ -59,7 +59,7 @@ LineIndex::Place LineIndex::Locate(std::string_view key, KeyMatcher keys) const 
 void LineIndex::Rehash(std::size_t capacity) {
     if (capacity > kLargestTable) throw std::length_error("line index too large");
     haveLast_ = false;
-    memory::Block oldTable = std::move(table_);
+    platform::MemoryBlock oldTable = std::move(table_);
     const Entry* const old = entries_;
     const std::size_t oldCapacity = capacity_;
     table_ = AllocateTable(capacity);
@@ -163,4 +163,4 @@ void LineIndex::DropFirstAt(Place place) {
     entry.head = static_cast<std::uint32_t>(first.next) + 1;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::list

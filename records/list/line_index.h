@@ -16,7 +16,7 @@
 #include "records/platform/memory_block.h"
 #include "records/text/code_page.h"
 
-namespace mobconv {
+namespace mobconv::list {
 
 // A key's hash as the index computes it, kept by a caller that needs the
 // same key's place more than once (prefetches, then a lookup or a store), so
@@ -46,7 +46,7 @@ class LineIndex {
     // size is known early grows its table once and not by doubling.
     void Reserve(std::size_t expected);
 
-    static KeyHash HashOf(std::string_view key) { return {FoldedHash(key)}; }
+    static KeyHash HashOf(std::string_view key) { return {text::FoldedHash(key)}; }
 
     // Adds a slot at the end of its key's chain; slots come in rising order,
     // and the slot's line must already give its key.
@@ -109,7 +109,7 @@ class LineIndex {
     static std::uint32_t TagOf(std::uint64_t hash) {
         return static_cast<std::uint32_t>(hash >> 32);
     }
-    static memory::Block AllocateTable(std::size_t count);
+    static platform::MemoryBlock AllocateTable(std::size_t count);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash, KeyMatcher keys) const;
     // Add() once the key's search ended at `at`.
@@ -131,7 +131,7 @@ class LineIndex {
     mutable Place last_{0, 0};
     mutable bool haveLast_ = false;
 
-    memory::Block table_;
+    platform::MemoryBlock table_;
     Entry* entries_ = nullptr;  // the table's entries
     std::size_t capacity_ = 0;  // entries, at most 2^32
     std::size_t taken_ = 0;     // entries live or gaps
@@ -174,10 +174,10 @@ void LineIndex::AddAll(std::size_t count, SlotKey&& keyOf, KeyMatcher keys) {
         }
         pending.wanted = slot < count && keyOf(slot, pending.key);
         if (pending.wanted) {
-            pending.hash = FoldedHash(pending.key);
+            pending.hash = text::FoldedHash(pending.key);
             __builtin_prefetch(&entries_[Home(TagOf(pending.hash))]);
         }
     }
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::list

@@ -1,7 +1,8 @@
 // The slots of a line list: a growable array like std::vector, but in
-// memory::Block storage, so that the slots of a large list lie on huge pages
-// where the system has them and a lookup that reaches a slot rarely misses
-// the TLB. Only for trivially copyable elements, moved by memcpy.
+// platform::MemoryBlock storage, so that the slots of a large list lie on
+// huge pages where the system has them and a lookup that reaches a slot
+// rarely misses the TLB. Only for trivially copyable elements, moved by
+// memcpy.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 #include "records/platform/memory_block.h"
 
-namespace mobconv {
+namespace mobconv::list {
 
 template <class T>
 class SlotArray {
@@ -43,7 +44,7 @@ class SlotArray {
 
     void reserve(std::size_t count) {
         if (count <= capacity_) return;
-        memory::Block grown(count * sizeof(T));
+        platform::MemoryBlock grown(count * sizeof(T));
         if (size_ > 0)
             std::memcpy(grown.data(), static_cast<const void*>(data_), size_ * sizeof(T));
         block_ = std::move(grown);
@@ -66,10 +67,10 @@ class SlotArray {
     }
 
   private:
-    memory::Block block_;
+    platform::MemoryBlock block_;
     T* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
 
-}  // namespace mobconv
+}  // namespace mobconv::list

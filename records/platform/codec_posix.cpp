@@ -1,7 +1,7 @@
 #include "records/platform/cp932.h"
 #include "records/platform/iconv_posix.h"
 
-namespace mobconv {
+namespace mobconv::platform {
 namespace {
 
 platform::IconvConverter& ToUtf8() {
@@ -27,4 +27,4 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 
 std::string Utf8ToCp932(std::string_view utf8) { return ToCp932().Run(utf8, "?", true); }
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

@@ -12,20 +12,20 @@
 #include "records/text/code_page.h"
 #include "records/text/utf8_unit.h"
 
-namespace mobconv {
+namespace mobconv::platform {
 namespace {
 
 constexpr UINT kCodePage = 932;
 
 const std::string_view* DecodePinOf(unsigned char byte) {
-    for (const auto& pin : cp932_pins::kDecodePins) {
+    for (const auto& pin : kDecodePins) {
         if (pin.byte == byte) return &pin.utf8;
     }
     return nullptr;
 }
 
 const std::string_view* EncodePinOf(std::string_view utf8) {
-    for (const auto& pin : cp932_pins::kEncodePins) {
+    for (const auto& pin : kEncodePins) {
         if (pin.utf8 == utf8) return &pin.cp932;
     }
     return nullptr;
@@ -48,15 +48,15 @@ std::string Cp932ToUtf8(std::string_view cp932) {
             ++i;
             continue;
         }
-        const int length = static_cast<int>(CharLength(cp932, i));
+        const int length = static_cast<int>(text::CharLength(cp932, i));
         wchar_t wide[2];
         if (::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data() + i, length, wide,
                                   2) == 1) {
-            out += win32::Narrow(std::wstring_view(wide, 1));
+            out += Narrow(std::wstring_view(wide, 1));
             i += static_cast<std::size_t>(length);
         } else {
             // Only the lead byte is lost; the byte after it is read again.
-            out += cp932_pins::kReplacementCharacter;
+            out += kReplacementCharacter;
             ++i;
         }
     }
@@ -73,7 +73,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
             ++i;
             continue;
         }
-        const std::string_view unit = utf8.substr(i, Utf8UnitLength(utf8.substr(i)));
+        const std::string_view unit = utf8.substr(i, text::Utf8UnitLength(utf8.substr(i)));
         i += unit.size();
         if (const std::string_view* pin = EncodePinOf(unit)) {
             out += *pin;
@@ -97,4 +97,4 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return out;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::platform {
 
 // Undecodable bytes become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 // Characters that code page 932 lacks, and invalid UTF-8 bytes, become "?".
 std::string Utf8ToCp932(std::string_view utf8);
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace mobconv::cp932_pins {
+namespace mobconv::platform {
 
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -48,4 +48,4 @@ inline constexpr EncodePin kEncodePins[] = {
     {"\xEF\xA3\xB3", "?"},         // U+F8F3
 };
 
-}  // namespace mobconv::cp932_pins
+}  // namespace mobconv::platform

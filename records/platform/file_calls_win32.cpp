@@ -68,7 +68,7 @@ std::wstring LongPathForm(std::wstring_view fullPath) {
 }
 
 std::wstring SystemPath(std::string_view path) {
-    const std::wstring wide = win32::Widen(path);
+    const std::wstring wide = Widen(path);
     // Already in the long form: the system would not resolve it, nor do we.
     if (wide.starts_with(kLongPrefix)) return wide;
     std::wstring full(MAX_PATH, L'\0');

@@ -79,7 +79,7 @@ class ReplacingFile {
   private:
     std::string target_;
     std::string temp_;
-    interrupt::RememberedPath remembered_;
+    RememberedPath remembered_;
     std::intptr_t handle_;
     // POSIX: the target's folder, open while the save lasts (files_posix.cpp).
     [[maybe_unused]] std::intptr_t folder_ = -1;

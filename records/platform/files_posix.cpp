@@ -48,7 +48,7 @@ class Descriptor {
 };
 
 std::string FolderOf(const std::string& path) {
-    const std::size_t folder = PosixFolderLength(path);
+    const std::size_t folder = text::PosixFolderLength(path);
     return folder == 0 ? "." : path.substr(0, folder);
 }
 
@@ -87,7 +87,7 @@ std::string ResolveTarget(const std::string& path) {
         const std::string target = LinkText(current, static_cast<std::size_t>(st.st_size));
         current = (!target.empty() && target[0] == '/')
                       ? target
-                      : current.substr(0, PosixFolderLength(current)) + target;
+                      : current.substr(0, text::PosixFolderLength(current)) + target;
     }
     throw SystemError::OfCode(ELOOP);
 }
@@ -104,12 +104,12 @@ void RequireWritable(const std::string& target) {
 // Makes a new temporary file beside `target`, in the folder open as
 // `folder`; gives its descriptor and path.
 int CreateTemporary(int folder, const std::string& target, std::string& temp) {
-    const std::size_t folderLength = PosixFolderLength(target);
+    const std::size_t folderLength = text::PosixFolderLength(target);
     const std::string_view name = std::string_view(target).substr(folderLength);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string tempName = TemporaryName(
-            name,
-            TemporaryRandom(TemporaryRandomLength(name), static_cast<std::uint64_t>(::getpid())));
+        const std::string tempName = text::TemporaryName(
+            name, text::TemporaryRandom(text::TemporaryRandomLength(name),
+                                        static_cast<std::uint64_t>(::getpid())));
         const int fd =
             Calls().openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -122,7 +122,7 @@ int CreateTemporary(int folder, const std::string& target, std::string& temp) {
 }
 
 // The last part of a path: a name in the folder before it.
-const char* NameIn(const std::string& path) { return path.c_str() + PosixFolderLength(path); }
+const char* NameIn(const std::string& path) { return path.c_str() + text::PosixFolderLength(path); }
 
 // Reads a list or a value whose size the call gives when asked with none;
 // asked again while it grows in between. -1 with errno on failure.
@@ -321,7 +321,7 @@ void ReplacingFile::Finish() {
 void ReplacingFile::Rename() {
     if (inPlace_) return;
     {
-        const interrupt::RenameGuard guard(remembered_);
+        const RenameGuard guard(remembered_);
         if (Calls().renameat(Fd(folder_), NameIn(temp_), Fd(folder_), NameIn(target_)) != 0) {
             ThrowLast();
         }
@@ -338,7 +338,7 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
     if (entries == nullptr) return;
     const int dirFd = ::dirfd(entries);
     while (const dirent* entry = Calls().readdir(entries)) {
-        if (!IsTemporaryNameOf(entry->d_name, name)) continue;
+        if (!text::IsTemporaryNameOf(entry->d_name, name)) continue;
         struct stat st {};
         if (Calls().fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(st.st_mode)) Calls().unlinkat(dirFd, entry->d_name, 0);
@@ -359,8 +359,8 @@ bool NothingAt(const std::string& path) noexcept {
 std::string FullPath(const std::string& path) {
     std::error_code ec;
     const auto full = path.empty() ? std::filesystem::current_path(ec)
-                                   : std::filesystem::absolute(PathOf(path), ec);
-    return ec ? path : TextOf(full);
+                                   : std::filesystem::absolute(text::PathOf(path), ec);
+    return ec ? path : text::TextOf(full);
 }
 
 }  // namespace mobconv::platform

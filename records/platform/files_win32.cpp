@@ -131,13 +131,13 @@ void RequireReplaceable(const std::wstring& target, const std::string& shown) {
 // A new name beside `target` of the kind temporary_names.h gives, that
 // nothing has yet.
 std::string FreeNameBeside(const std::string& target) {
-    const std::size_t folder = Utf8WindowsFolderLength(target);
+    const std::size_t folder = text::Utf8WindowsFolderLength(target);
     const std::string_view name = std::string_view(target).substr(folder);
     std::string path;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         path = target.substr(0, folder) +
-               TemporaryName(name,
-                             TemporaryRandom(TemporaryRandomLength(name), ::GetCurrentProcessId()));
+               text::TemporaryName(name, text::TemporaryRandom(text::TemporaryRandomLength(name),
+                                                               ::GetCurrentProcessId()));
         if (!Exists(SystemPath(path))) break;
     }
     return path;
@@ -147,13 +147,14 @@ std::string FreeNameBeside(const std::string& target) {
 // invalid and `error` the system's code. Shared for deletion, so that the
 // console handler can remove it while it is still open.
 HANDLE CreateTemporary(const std::string& target, std::string& temp, DWORD& error) {
-    const std::size_t folder = Utf8WindowsFolderLength(target);
+    const std::size_t folder = text::Utf8WindowsFolderLength(target);
     const std::string_view name = std::string_view(target).substr(folder);
     error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        std::string path = target.substr(0, folder) +
-                           TemporaryName(name, TemporaryRandom(TemporaryRandomLength(name),
-                                                               ::GetCurrentProcessId()));
+        std::string path =
+            target.substr(0, folder) +
+            text::TemporaryName(name, text::TemporaryRandom(text::TemporaryRandomLength(name),
+                                                            ::GetCurrentProcessId()));
         const HANDLE handle =
             Calls().createFile(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -363,7 +364,7 @@ void ReplacingFile::Finish() {
 // (Recover()); the console handler waits meanwhile (RenameGuard).
 void ReplacingFile::Rename() {
     if (inPlace_) return;
-    const interrupt::RenameGuard guard(remembered_);
+    const RenameGuard guard(remembered_);
     const ReplaceNames names{SystemPath(target_), SystemPath(temp_),
                              SystemPath(FreeNameBeside(target_))};
     const DWORD attributes = AttributesOf(names.target);
@@ -407,8 +408,8 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
                  (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
                 continue;
             }
-            const std::string found = win32::Narrow(entry.cFileName);
-            if (IsTemporaryNameOf(found, name)) {
+            const std::string found = Narrow(entry.cFileName);
+            if (text::IsTemporaryNameOf(found, name)) {
                 Calls().deleteFile(SystemPath(dir + found).c_str());
             }
         } while (Calls().findNextFile(entries, &entry));
@@ -427,8 +428,7 @@ void RemoveFile(const std::string& path) noexcept {
 
 bool NothingAt(const std::string& path) noexcept {
     try {
-        if (::GetFileAttributesW(win32::Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return false;
+        if (::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     } catch (...) {
         return false;  // no memory for the wide path
     }
@@ -437,7 +437,7 @@ bool NothingAt(const std::string& path) noexcept {
 }
 
 std::string FullPath(const std::string& path) {
-    const std::wstring wide = win32::Widen(path.empty() ? std::string(".") : path);
+    const std::wstring wide = Widen(path.empty() ? std::string(".") : path);
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = Calls().getFullPathName(wide.c_str(), static_cast<DWORD>(full.size()),
@@ -445,7 +445,7 @@ std::string FullPath(const std::string& path) {
         if (n == 0) return path;
         if (n < full.size()) {
             full.resize(n);
-            return win32::Narrow(full);
+            return Narrow(full);
         }
         full.resize(n);
     }

@@ -13,7 +13,7 @@
 
 #include "records/platform/interrupt_cleanup.h"
 
-namespace mobconv::fs {
+namespace mobconv::platform {
 
 // The lock file's name in the folder.
 inline constexpr std::string_view kLockFileName = ".mobconv.lock";
@@ -55,7 +55,7 @@ class FolderLock {
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;  // the lock file
     std::intptr_t folder_ = kNoHandle;  // the folder, where the platform keeps it open
-    interrupt::RememberedPath remembered_;
+    RememberedPath remembered_;
 };
 
-}  // namespace mobconv::fs
+}  // namespace mobconv::platform

@@ -32,7 +32,7 @@
 #include "records/platform/folder_lock.h"
 #include "records/platform/system_error.h"
 
-namespace mobconv::fs {
+namespace mobconv::platform {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
@@ -253,4 +253,4 @@ FolderLock::~FolderLock() {
     ::close(static_cast<int>(folder_));
 }
 
-}  // namespace mobconv::fs
+}  // namespace mobconv::platform

@@ -19,7 +19,7 @@
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
 
-namespace mobconv::fs {
+namespace mobconv::platform {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
@@ -66,10 +66,10 @@ struct WaitTold {
 void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
 
 FolderLock::FolderLock(const std::string& folder) {
-    std::wstring dir = win32::Widen(folder.empty() ? std::string(".\\") : folder);
+    std::wstring dir = Widen(folder.empty() ? std::string(".\\") : folder);
     if (!IsFolder(dir)) return;
     if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
-    const std::wstring path = dir + win32::Widen(std::string(kLockFileName));
+    const std::wstring path = dir + Widen(std::string(kLockFileName));
     WaitTold wait;
     int denials = 0;
     for (int poll = 0;; ++poll) {
@@ -105,4 +105,4 @@ FolderLock::~FolderLock() {
     if (Held()) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-}  // namespace mobconv::fs
+}  // namespace mobconv::platform

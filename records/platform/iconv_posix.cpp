@@ -20,9 +20,9 @@ std::string AsciiOnly(std::string_view input, bool utf8Input) {
         }
         out += '?';
         if (utf8Input) {
-            i += Utf8UnitLength(input.substr(i));
+            i += text::Utf8UnitLength(input.substr(i));
         } else {
-            i += CharLength(input, i);
+            i += text::CharLength(input, i);
         }
     }
     return out;
@@ -54,7 +54,7 @@ std::string IconvConverter::Run(std::string_view input, std::string_view replace
         if (rc != static_cast<std::size_t>(-1)) continue;
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: skip the bad sequence and put the replacement.
-        const std::size_t skip = utf8Input ? Utf8UnitLength(std::string_view(in, inLeft)) : 1;
+        const std::size_t skip = utf8Input ? text::Utf8UnitLength(std::string_view(in, inLeft)) : 1;
         in += skip;
         inLeft -= skip;
         out += replacement;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace mobconv::interrupt {
+namespace mobconv::platform {
 
 // The path of one temporary file, remembered from when the file is made until
 // Forget() or the end of the object.
@@ -48,4 +48,4 @@ class RenameGuard {
     RenameGuard& operator=(const RenameGuard&) = delete;
 };
 
-}  // namespace mobconv::interrupt
+}  // namespace mobconv::platform

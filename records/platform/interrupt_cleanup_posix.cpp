@@ -12,7 +12,7 @@
 
 #include "records/platform/interrupt_cleanup.h"
 
-namespace mobconv::interrupt {
+namespace mobconv::platform {
 namespace {
 
 constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
@@ -119,4 +119,4 @@ RenameGuard::RenameGuard(RememberedPath& path) {
 // A signal that came meanwhile is delivered here, and ends the process.
 RenameGuard::~RenameGuard() { ::pthread_sigmask(SIG_SETMASK, &maskBeforeRename, nullptr); }
 
-}  // namespace mobconv::interrupt
+}  // namespace mobconv::platform

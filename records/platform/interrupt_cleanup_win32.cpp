@@ -17,7 +17,7 @@
 #include "records/platform/file_calls_win32.h"
 #include "records/platform/interrupt_cleanup.h"
 
-namespace mobconv::interrupt {
+namespace mobconv::platform {
 namespace {
 
 // A job has two temporary files at most at a time; the rest is headroom.
@@ -77,4 +77,4 @@ RenameGuard::RenameGuard(RememberedPath& path) {
 
 RenameGuard::~RenameGuard() { ::ReleaseSRWLockExclusive(&lock); }
 
-}  // namespace mobconv::interrupt
+}  // namespace mobconv::platform

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-namespace mobconv::memory {
+namespace mobconv::platform {
 namespace {
 
 // Below this a mapping of its own would cost more than it saves.
@@ -13,17 +13,17 @@ constexpr std::size_t kMappedFrom = 1 << 20;
 
 }  // namespace
 
-Block::Block(std::size_t bytes) : size_(bytes) {
+MemoryBlock::MemoryBlock(std::size_t bytes) : size_(bytes) {
     data_ = bytes < kMappedFrom ? std::calloc(bytes == 0 ? 1 : bytes, 1) : MapZeroedPages(bytes);
     if (data_ == nullptr) throw std::bad_alloc();
 }
 
-Block::~Block() { Release(); }
+MemoryBlock::~MemoryBlock() { Release(); }
 
-Block::Block(Block&& other) noexcept
+MemoryBlock::MemoryBlock(MemoryBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
-Block& Block::operator=(Block&& other) noexcept {
+MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
     if (this != &other) {
         Release();
         data_ = std::exchange(other.data_, nullptr);
@@ -32,7 +32,7 @@ Block& Block::operator=(Block&& other) noexcept {
     return *this;
 }
 
-void Block::Release() noexcept {
+void MemoryBlock::Release() noexcept {
     if (data_ == nullptr) return;
     if (size_ < kMappedFrom) {
         std::free(data_);
@@ -42,4 +42,4 @@ void Block::Release() noexcept {
     data_ = nullptr;
 }
 
-}  // namespace mobconv::memory
+}  // namespace mobconv::platform

@@ -6,18 +6,18 @@
 
 #include <cstddef>
 
-namespace mobconv::memory {
+namespace mobconv::platform {
 
-class Block {
+class MemoryBlock {
   public:
-    Block() = default;
+    MemoryBlock() = default;
     // Throws std::bad_alloc when the system has no memory to give.
-    explicit Block(std::size_t bytes);
-    ~Block();
-    Block(Block&& other) noexcept;
-    Block& operator=(Block&& other) noexcept;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
+    explicit MemoryBlock(std::size_t bytes);
+    ~MemoryBlock();
+    MemoryBlock(MemoryBlock&& other) noexcept;
+    MemoryBlock& operator=(MemoryBlock&& other) noexcept;
+    MemoryBlock(const MemoryBlock&) = delete;
+    MemoryBlock& operator=(const MemoryBlock&) = delete;
 
     char* data() const { return static_cast<char*>(data_); }
     std::size_t size() const { return size_; }
@@ -34,4 +34,4 @@ class Block {
 void* MapZeroedPages(std::size_t bytes) noexcept;
 void UnmapPages(void* pages, std::size_t bytes) noexcept;
 
-}  // namespace mobconv::memory
+}  // namespace mobconv::platform

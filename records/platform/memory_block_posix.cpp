@@ -2,7 +2,7 @@
 
 #include "records/platform/memory_block.h"
 
-namespace mobconv::memory {
+namespace mobconv::platform {
 
 void* MapZeroedPages(std::size_t bytes) noexcept {
     void* pages =
@@ -17,4 +17,4 @@ void* MapZeroedPages(std::size_t bytes) noexcept {
 
 void UnmapPages(void* pages, std::size_t bytes) noexcept { ::munmap(pages, bytes); }
 
-}  // namespace mobconv::memory
+}  // namespace mobconv::platform

@@ -2,7 +2,7 @@
 
 #include "records/platform/memory_block.h"
 
-namespace mobconv::memory {
+namespace mobconv::platform {
 
 // Large pages need a privilege that ordinary users lack, so plain pages;
 // VirtualAlloc gives them zeroed all the same.
@@ -12,4 +12,4 @@ void* MapZeroedPages(std::size_t bytes) noexcept {
 
 void UnmapPages(void* pages, std::size_t) noexcept { ::VirtualFree(pages, 0, MEM_RELEASE); }
 
-}  // namespace mobconv::memory
+}  // namespace mobconv::platform

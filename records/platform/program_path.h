@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace mobconv {
+namespace mobconv::platform {
 
 // The running executable's full path: on Linux the bytes of the file system
 // (any bytes but NUL, whatever the locale), on Windows UTF-8. Empty when the
 // system cannot tell.
 std::string ProgramPath();
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

@@ -2,7 +2,7 @@
 
 #include "records/platform/program_path.h"
 
-namespace mobconv {
+namespace mobconv::platform {
 
 std::string ProgramPath() {
     std::string path(256, '\0');
@@ -18,4 +18,4 @@ std::string ProgramPath() {
     }
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

@@ -6,7 +6,7 @@
 #include "records/platform/program_path.h"
 #include "records/platform/wide_text_win32.h"
 
-namespace mobconv {
+namespace mobconv::platform {
 namespace {
 
 // A program started by its long form ("\\?\C:\...") is told its path so; the
@@ -32,10 +32,10 @@ std::string ProgramPath() {
         // A result that fills the buffer has been cut short.
         if (n < path.size()) {
             path.resize(n);
-            return win32::Narrow(WithoutLongPrefix(std::move(path)));
+            return Narrow(WithoutLongPrefix(std::move(path)));
         }
         path.resize(path.size() * 2);
     }
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

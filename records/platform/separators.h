@@ -4,16 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::platform {
 
-namespace platform {
 // What goes between a folder and a name.
 extern const std::string_view kSeparator;
-}  // namespace platform
 
 // The length of the folder part of a UTF-8 path, its last separator
 // included (records/text/paths.h has the rules of both platforms,
 // records/folder_paths.h the parts they give).
 std::size_t FolderLength(std::string_view path);
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

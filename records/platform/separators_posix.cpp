@@ -1,10 +1,10 @@
 #include "records/platform/separators.h"
 #include "records/text/paths.h"
 
-namespace mobconv {
+namespace mobconv::platform {
 
-const std::string_view platform::kSeparator = "/";
+const std::string_view kSeparator = "/";
 
-std::size_t FolderLength(std::string_view path) { return PosixFolderLength(path); }
+std::size_t FolderLength(std::string_view path) { return text::PosixFolderLength(path); }
 
-}  // namespace mobconv
+}  // namespace mobconv::platform

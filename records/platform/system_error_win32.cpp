@@ -18,7 +18,7 @@ std::string SystemErrorText(long code) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (n == 0 || text == nullptr) return "Error " + std::to_string(code);
-    const std::string utf8 = win32::Narrow(std::wstring_view(text, n));
+    const std::string utf8 = Narrow(std::wstring_view(text, n));
     ::LocalFree(text);
     return Utf8ToCp932(utf8);
 }

@@ -69,7 +69,7 @@ std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     if (codePage == kCp932) return std::string(cp932);
     const std::string utf8 = Cp932ToUtf8(cp932);
     if (codePage == CP_UTF8) return utf8;
-    const std::wstring wide = win32::Widen(utf8);
+    const std::wstring wide = Widen(utf8);
     if (wide.empty()) return {};
     const int size = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
                                            nullptr, 0, "?", nullptr);
@@ -85,7 +85,7 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
-        const std::wstring text = win32::Widen(Cp932ToUtf8(cp932)) + L"\r\n";
+        const std::wstring text = Widen(Cp932ToUtf8(cp932)) + L"\r\n";
         DWORD written = 0;
         ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;

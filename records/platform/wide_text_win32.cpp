@@ -5,7 +5,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace mobconv::win32 {
+namespace mobconv::platform {
 namespace {
 
 int CheckedSize(std::size_t size) {
@@ -34,4 +34,4 @@ std::string Narrow(std::wstring_view utf16) {
     return out;
 }
 
-}  // namespace mobconv::win32
+}  // namespace mobconv::platform

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv::win32 {
+namespace mobconv::platform {
 
 // Invalid UTF-8 becomes U+FFFD, so that a path never silently loses a part.
 std::wstring Widen(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string Narrow(std::wstring_view utf16);
 
-}  // namespace mobconv::win32
+}  // namespace mobconv::platform

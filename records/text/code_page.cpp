@@ -5,7 +5,7 @@
 
 #include "records/text/scan/byte_words.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 std::size_t LastCharStart(std::string_view text) {
     std::size_t last = 0;
@@ -17,9 +17,9 @@ namespace {
 
 // Eight bytes of a text at a time, for the texts of ASCII bytes only (most
 // names): there is no lead byte among them, so every letter folds.
-using words::kHighBits;
-using words::Load;
-using words::LoadRest;
+using scan::kHighBits;
+using scan::Load;
+using scan::LoadRest;
 
 // a-z to A-Z in a word of ASCII bytes: adding 0x1F sets the high bit of the
 // bytes from 'a' on, adding 0x05 that of the bytes from '{' on, and no byte
@@ -35,7 +35,7 @@ std::uint64_t FoldAsciiWord(std::uint64_t word) {
 template <class Each>
 std::uint64_t ForEachWord(std::string_view text, Each&& each) {
     std::uint64_t all = 0;
-    words::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t) {
+    scan::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t) {
         all |= word;
         each(at, word);
         return true;
@@ -120,7 +120,7 @@ std::uint64_t FoldedHash(std::string_view text) {
 bool SeparatorFollows(std::string_view name) {
     std::uint64_t separators = 0;
     const std::uint64_t all = ForEachWord(name, [&](std::size_t, std::uint64_t word) {
-        separators |= words::BytesEqual(word, static_cast<unsigned char>(kNameSeparator));
+        separators |= scan::BytesEqual(word, static_cast<unsigned char>(kNameSeparator));
     });
     return ((all & kHighBits) | separators) == 0;
 }
@@ -144,4 +144,4 @@ std::size_t FindNameSeparator(std::string_view line) {
     return std::string_view::npos;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

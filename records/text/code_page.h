@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::text {
 
 // Lead bytes: 0x81-0x9F and 0xE0-0xFC. The byte after one is its second
 // byte, never a special character of its own.
@@ -51,4 +51,4 @@ std::size_t FindNameSeparator(std::string_view line);
 // search of the line.
 bool SeparatorFollows(std::string_view name);
 
-}  // namespace mobconv
+}  // namespace mobconv::text

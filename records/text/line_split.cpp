@@ -7,7 +7,7 @@
 #include "records/text/scan/byte_masks.h"
 #include "records/text/scan/byte_words.h"
 
-namespace mobconv {
+namespace mobconv::text {
 namespace {
 
 // Position of the first CR, LF or NUL at or after `from`, or the size. A
@@ -23,9 +23,9 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from,
         if (marks != 0) return i + static_cast<std::size_t>(std::countr_zero(marks));
     }
     for (; i + 8 <= size; i += 8) {
-        const std::uint64_t word = words::Load<8>(data + i);
-        const std::uint64_t found = words::BytesEqual(word, kTextEnd) |
-                                    words::BytesEqual(word, kCr) | words::BytesEqual(word, kLf);
+        const std::uint64_t word = scan::Load<8>(data + i);
+        const std::uint64_t found = scan::BytesEqual(word, kTextEnd) | scan::BytesEqual(word, kCr) |
+                                    scan::BytesEqual(word, kLf);
         if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
     }
     while (i < size && !IsLineBreakByte(data[i])) ++i;
@@ -71,4 +71,4 @@ LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
     return LineStep::kLine;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

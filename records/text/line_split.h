@@ -9,7 +9,7 @@
 
 #include "records/text/record_bytes.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 // Where a text ends for the line split: at its first NUL, or at its end.
 std::size_t TextLength(std::string_view bytes);
@@ -34,4 +34,4 @@ enum class LineStep {
 LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
                   std::string_view& line);
 
-}  // namespace mobconv
+}  // namespace mobconv::text

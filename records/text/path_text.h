@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::text {
 
 inline std::filesystem::path PathOf(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -19,4 +19,4 @@ inline std::string TextOf(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

@@ -2,7 +2,7 @@
 
 #include "records/text/code_page.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 std::size_t WindowsFolderLength(std::string_view path) {
     // Walk forward so that every second byte of a double-byte character is
@@ -24,4 +24,4 @@ std::size_t PosixFolderLength(std::string_view path) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

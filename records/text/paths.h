@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::text {
 
 // The Windows rule, on code page 932 bytes: the length of the path up to and
 // including its last "\" or ":" that is not the second byte of a double-byte
@@ -22,4 +22,4 @@ std::size_t Utf8WindowsFolderLength(std::string_view path);
 // The POSIX rule: up to and including the last "/", or 0.
 std::size_t PosixFolderLength(std::string_view path);
 
-}  // namespace mobconv
+}  // namespace mobconv::text

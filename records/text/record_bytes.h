@@ -10,7 +10,7 @@
 
 #include "records/text/code_page.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 // The bytes at which the line split stops: CR and LF end a line, NUL the
 // text.
@@ -38,4 +38,4 @@ inline std::uint8_t RecordByteClass(char c) {
     return kRecordByteClass[static_cast<unsigned char>(c)];
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

@@ -2,7 +2,7 @@
 
 #include "records/text/scan/byte_words.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 bool NeedsQuotes(std::string_view field) {
     for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
@@ -30,13 +30,13 @@ namespace {
 
 // The bytes of a word that no plain record holds: blanks and quotes.
 std::uint64_t NotPlainBytes(std::uint64_t word) {
-    return words::BytesBelow(word, 0x21) | words::BytesEqual(word, kQuote);
+    return scan::BytesBelow(word, 0x21) | scan::BytesEqual(word, kQuote);
 }
 
 }  // namespace
 
 bool IsPlainRecord(std::string_view line) {
-    return words::EachWord(line, [](std::size_t, std::uint64_t word, std::uint64_t inText) {
+    return scan::EachWord(line, [](std::size_t, std::uint64_t word, std::uint64_t inText) {
         return (NotPlainBytes(word) & inText) == 0;
     });
 }
@@ -50,12 +50,12 @@ std::size_t PlainFieldEnds(std::string_view text, std::size_t count, std::size_t
     bool plain = true;
     std::uint64_t highBefore = 0;  // the high bit of the byte before the word, at bit 7
     const bool complete =
-        words::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
+        scan::EachWord(text, [&](std::size_t at, std::uint64_t word, std::uint64_t inText) {
             const std::uint64_t bad = NotPlainBytes(word) & inText;
-            const std::uint64_t commas = words::BytesEqual(word, kDelimiter) & inText;
+            const std::uint64_t commas = scan::BytesEqual(word, kDelimiter) & inText;
             // Only a byte from 0x80 can lead: the commas after one are looked
             // at one by one.
-            const std::uint64_t afterHigh = commas & ((word & words::kHighBits) << 8 | highBefore);
+            const std::uint64_t afterHigh = commas & ((word & scan::kHighBits) << 8 | highBefore);
             highBefore = (word >> 56) & 0x80;
             for (std::uint64_t left = commas; left != 0; left &= left - 1) {
                 const auto bit = static_cast<unsigned>(std::countr_zero(left));
@@ -192,4 +192,4 @@ char* RemoveQuotes(char* begin, char* end) {
     return out;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

@@ -17,7 +17,7 @@
 #include "records/text/record_bytes.h"
 #include "records/text/scan/byte_masks.h"
 
-namespace mobconv {
+namespace mobconv::text {
 
 // Splits `text` into fields by the record rules. Each field's bytes are
 // written at `out`, then `onField(begin, end)` is called with them and gives
@@ -238,4 +238,4 @@ char* FlattenRegularRecord(std::string_view line, char* out,
 // order; gives the new end.
 char* RemoveQuotes(char* begin, char* end);
 
-}  // namespace mobconv
+}  // namespace mobconv::text

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <chrono>
 
-namespace mobconv {
+namespace mobconv::text {
 namespace {
 
 constexpr std::size_t kMostRandom = 6;
@@ -71,4 +71,4 @@ bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {
            IsRandom(candidate.substr(earlier.size()), kMostRandom);
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::text {
 
 // How many random characters the temporary name of `name` takes.
 std::size_t TemporaryRandomLength(std::string_view name);
@@ -31,4 +31,4 @@ inline constexpr std::string_view kTemporaryAlphabet =
 // file, now or in earlier versions ("." + name + "." + 6 random characters).
 bool IsTemporaryNameOf(std::string_view candidate, std::string_view name);
 
-}  // namespace mobconv
+}  // namespace mobconv::text

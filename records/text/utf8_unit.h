@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace mobconv {
+namespace mobconv::text {
 
 // The bytes of one UTF-8 character at the start of `text` (not empty), or of
 // the bad sequence there: its lead byte and the continuation bytes that
@@ -21,4 +21,4 @@ inline std::size_t Utf8UnitLength(std::string_view text) {
     return length;
 }
 
-}  // namespace mobconv
+}  // namespace mobconv::text

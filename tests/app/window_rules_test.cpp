@@ -25,7 +25,7 @@ class WindowRulesTest : public QObject {
   private slots:
     // On a plain UTF-8 path the system's bytes agree with what Qt reports.
     void executablePath() {
-        const std::string path = ProgramPath();
+        const std::string path = platform::ProgramPath();
         QVERIFY(!path.empty());
         QCOMPARE(FromNativePath(path), QCoreApplication::applicationFilePath());
     }

@@ -400,8 +400,9 @@ TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string err = Replace(ShownPath(c.err), "@", scratch.Path());
-    err = Replace(err, "%no-file%", Cp932ToUtf8(SystemText(SystemFailure::MissingFile)));
-    err = Replace(err, "%no-folder%", Cp932ToUtf8(SystemText(SystemFailure::MissingFolder)));
+    err = Replace(err, "%no-file%", platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFile)));
+    err = Replace(err, "%no-folder%",
+                  platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFolder)));
     EXPECT_EQ(run.err, err);
     EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.left));
 }

@@ -63,11 +63,11 @@ TEST(ConsoleTest, SecondJobWaitsForTheFolderLock) {
     std::promise<bool> taken;
     bool writtenWhileHeld = true;
     std::thread holder([&] {
-        const fs::FolderLock held(out);
+        const platform::FolderLock held(out);
         taken.set_value(held.Held());
         // Past the second after which the job says that it waits.
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        writtenWhileHeld = std::filesystem::exists(PathOf(out + "mob_jp.txt"));
+        writtenWhileHeld = std::filesystem::exists(text::PathOf(out + "mob_jp.txt"));
     });
     if (!taken.get_future().get()) {
         holder.join();

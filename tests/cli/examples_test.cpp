@@ -20,7 +20,7 @@ std::string AsWritten(std::string_view utf8) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    return Utf8ToCp932(crlf);
+    return platform::Utf8ToCp932(crlf);
 }
 
 constexpr std::string_view kNameList = R"(MOSS_SPRITE=苔の精
@@ -149,7 +149,8 @@ TEST(ExamplesTest, Utf8NameSourceGivesTheSameNameList) {
     const std::string examples = MOBCONV_EXAMPLES_DIR;
     const std::string out = scratch.Path();
     const std::string utf8Source = examples + "/mob_names_utf8.txt";
-    EXPECT_BYTES(ReadBytes(utf8Source), Cp932ToUtf8(ReadBytes(examples + "/mob_names.txt")));
+    EXPECT_BYTES(ReadBytes(utf8Source),
+                 platform::Cp932ToUtf8(ReadBytes(examples + "/mob_names.txt")));
 
     const RunResult run = RunCli({"names", utf8Source, "--dir", out, "--quiet"}, out);
 

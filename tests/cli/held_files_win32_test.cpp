@@ -29,9 +29,9 @@ constexpr std::string_view kWaiting =
 class Holder {
   public:
     Holder(const std::string& path, std::string_view sharing, unsigned milliseconds) {
-        std::wstring line = L"\"" + win32::Widen(fs::FullPath(MOBCONV_FILE_HOLDER_PATH)) +
-                            L"\" \"" + win32::Widen(path) + L"\" " + win32::Widen(sharing) + L" " +
-                            std::to_wstring(milliseconds);
+        std::wstring line = L"\"" + platform::Widen(fs::FullPath(MOBCONV_FILE_HOLDER_PATH)) +
+                            L"\" \"" + platform::Widen(path) + L"\" " + platform::Widen(sharing) +
+                            L" " + std::to_wstring(milliseconds);
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE write = nullptr;
         if (!::CreatePipe(&out_, &write, &inherit, 0)) return;

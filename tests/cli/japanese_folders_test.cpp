@@ -98,7 +98,7 @@ TEST_P(JapaneseFolderTest, AllThreeCommandsFromInside) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "mobconv-cli: ファイル \"" +
                                ShownPath(hyo + sep + std::string(kMissingName)) + "\". " +
-                               Cp932ToUtf8(SystemText(SystemFailure::MissingFile)) +
+                               platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFile)) +
                                " は開けません.\n");
     const RunResult here = RunCli({"names", source}, hyo);
     EXPECT_EQ(here.status, 0) << here.err;

@@ -48,7 +48,7 @@ std::string AsShown(const std::string& raw) {
     const int n = ::MultiByteToWideChar(codePage, 0, raw.data(), static_cast<int>(raw.size()),
                                         wide.data(), static_cast<int>(wide.size()));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    std::string shown = win32::Narrow(wide);
+    std::string shown = platform::Narrow(wide);
     std::string out;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
@@ -73,12 +73,12 @@ bool MakePipe(Pipe& pipe) {
 
 RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options) {
-    const std::wstring program = win32::Widen(fs::FullPath(MOBCONV_CLI_PATH));
+    const std::wstring program = platform::Widen(fs::FullPath(MOBCONV_CLI_PATH));
     std::wstring line;
     AppendQuoted(line, program);
     for (const std::string& arg : args) {
         line += L' ';
-        AppendQuoted(line, win32::Widen(arg));
+        AppendQuoted(line, platform::Widen(arg));
     }
     Pipe out;
     Pipe err;
@@ -96,7 +96,7 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     const bool japanese = options.locale.starts_with("ja");
     ::SetEnvironmentVariableW(L"MOBCONV_LANG", japanese ? nullptr : L"en");
     PROCESS_INFORMATION process{};
-    const std::wstring folder = win32::Widen(cwd);
+    const std::wstring folder = platform::Widen(cwd);
     const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                                           nullptr, folder.c_str(), &startup, &process) != 0;
     const DWORD startError = ::GetLastError();

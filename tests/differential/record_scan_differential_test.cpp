@@ -33,7 +33,7 @@ std::vector<std::string> ReferenceFields(std::string_view text) {
 
 void ExpectEveryMaskGivesTheReferenceFields(std::string_view text) {
     const std::vector<std::string> expected = ReferenceFields(text);
-    for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+    for (const text::scan::Kernels& kernels : text::scan::AvailableKernels()) {
         SCOPED_TRACE(kernels.name);
         EXPECT_EQ(ScannedFields(text, kernels.recordMasks), expected);
     }
@@ -94,15 +94,15 @@ TEST(RecordScanDifferential, SpecialBytesAtTheEdgeOfABlock) {
 // The comparisons take the first set for the scalar one, and the scanners
 // run the last, the fastest, unless handed another.
 TEST(RecordScanDifferential, TheScalarSetComesFirstAndTheLastIsActive) {
-    const std::span<const scan::Kernels> available = scan::AvailableKernels();
+    const std::span<const text::scan::Kernels> available = text::scan::AvailableKernels();
     ASSERT_FALSE(available.empty());
-    const scan::Kernels& scalar = available.front();
+    const text::scan::Kernels& scalar = available.front();
     EXPECT_EQ(scalar.name, "scalar");
-    EXPECT_EQ(scalar.recordMasks, &scan::RecordMasksScalar);
-    EXPECT_EQ(scalar.classScan.masks, &scan::ClassMasksScalar);
-    EXPECT_EQ(scalar.classScan.keep, &scan::KeepBytesScalar);
-    EXPECT_EQ(scalar.breakMask, &scan::BreakMaskScalar);
-    EXPECT_EQ(&scan::ActiveKernels(), &available.back());
+    EXPECT_EQ(scalar.recordMasks, &text::scan::RecordMasksScalar);
+    EXPECT_EQ(scalar.classScan.masks, &text::scan::ClassMasksScalar);
+    EXPECT_EQ(scalar.classScan.keep, &text::scan::KeepBytesScalar);
+    EXPECT_EQ(scalar.breakMask, &text::scan::BreakMaskScalar);
+    EXPECT_EQ(&text::scan::ActiveKernels(), &available.back());
 }
 
 // Every kernel set gives the scalar kernel's masks of random blocks and,
@@ -110,7 +110,7 @@ TEST(RecordScanDifferential, TheScalarSetComesFirstAndTheLastIsActive) {
 template <class Masks, class Apply>
 void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Apply apply) {
     std::mt19937 rng(64);
-    std::array<char, scan::kBlockSize> block{};
+    std::array<char, text::scan::kBlockSize> block{};
     for (int round = 0; round < 20000; ++round) {
         for (char& c : block) c = static_cast<char>(rng() % 256);
         if (round < 256) {
@@ -119,7 +119,7 @@ void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Apply apply) 
             }
         }
         const Masks expected = scalar(block.data());
-        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+        for (const text::scan::Kernels& kernels : text::scan::AvailableKernels()) {
             ASSERT_TRUE(apply(kernels, block.data()) == expected)
                 << kernels.name << ", round " << round;
         }
@@ -127,14 +127,15 @@ void ExpectEveryWayMarksTheSameBytes(Masks (*scalar)(const char*), Apply apply) 
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameRecordBytes) {
-    ExpectEveryWayMarksTheSameBytes(
-        scan::RecordMasksScalar,
-        [](const scan::Kernels& kernels, const char* block) { return kernels.recordMasks(block); });
+    ExpectEveryWayMarksTheSameBytes(text::scan::RecordMasksScalar,
+                                    [](const text::scan::Kernels& kernels, const char* block) {
+                                        return kernels.recordMasks(block);
+                                    });
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameClasses) {
-    ExpectEveryWayMarksTheSameBytes(scan::ClassMasksScalar,
-                                    [](const scan::Kernels& kernels, const char* block) {
+    ExpectEveryWayMarksTheSameBytes(text::scan::ClassMasksScalar,
+                                    [](const text::scan::Kernels& kernels, const char* block) {
                                         return kernels.classScan.masks(block);
                                     });
 }
@@ -143,7 +144,7 @@ TEST(RecordScanDifferential, EveryWayMarksTheSameClasses) {
 // length among them): every way writes the same bytes.
 TEST(RecordScanDifferential, EveryWayKeepsTheSameBytes) {
     std::mt19937_64 rng(8);
-    std::array<char, scan::kBlockSize + scan::kKeepSlack> block{};
+    std::array<char, text::scan::kBlockSize + text::scan::kKeepSlack> block{};
     for (int round = 0; round < 20000; ++round) {
         for (char& c : block) c = static_cast<char>(rng() % 256);
         std::uint64_t keep = rng();
@@ -151,11 +152,11 @@ TEST(RecordScanDifferential, EveryWayKeepsTheSameBytes) {
         if (round % 4 == 2) keep |= rng();
         if (round % 4 == 3) keep = ~std::uint64_t{0} << (rng() % 64) >> (rng() % 64);
         std::string expected;
-        for (std::size_t i = 0; i < scan::kBlockSize; ++i) {
+        for (std::size_t i = 0; i < text::scan::kBlockSize; ++i) {
             if ((keep >> i) & 1) expected += block[i];
         }
-        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
-            std::array<char, scan::kBlockSize + scan::kKeepSlack> out{};
+        for (const text::scan::Kernels& kernels : text::scan::AvailableKernels()) {
+            std::array<char, text::scan::kBlockSize + text::scan::kKeepSlack> out{};
             const char* const end = kernels.classScan.keep(block.data(), keep, out.data());
             ASSERT_EQ(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())),
                       expected)
@@ -165,9 +166,10 @@ TEST(RecordScanDifferential, EveryWayKeepsTheSameBytes) {
 }
 
 TEST(RecordScanDifferential, EveryWayMarksTheSameLineBreaks) {
-    ExpectEveryWayMarksTheSameBytes(
-        scan::BreakMaskScalar,
-        [](const scan::Kernels& kernels, const char* block) { return kernels.breakMask(block); });
+    ExpectEveryWayMarksTheSameBytes(text::scan::BreakMaskScalar,
+                                    [](const text::scan::Kernels& kernels, const char* block) {
+                                        return kernels.breakMask(block);
+                                    });
 }
 
 TEST(RecordScanDifferential, RandomRecordsGiveTheReferenceFields) {

@@ -12,10 +12,10 @@
 namespace mobconv::test {
 
 inline std::vector<std::string> ScannedFields(std::string_view text,
-                                              scan::RecordMaskFunction masks) {
+                                              text::scan::RecordMaskFunction masks) {
     std::vector<std::string> fields;
-    std::string out(text.size() + 1 + kScanSlack, '\0');
-    ScanRecord(
+    std::string out(text.size() + 1 + text::kScanSlack, '\0');
+    text::ScanRecord(
         text, out.data(),
         [&](char* begin, char* end) {
             fields.emplace_back(begin, end);

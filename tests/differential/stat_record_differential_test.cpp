@@ -71,9 +71,9 @@ std::string ListFlat(std::string_view line) {
 
 // The regular reading's flat line through one way, or nullopt when it
 // leaves the line to the scan.
-std::optional<std::string> RegularFlat(std::string_view line, scan::ClassScan way) {
-    std::string out(line.size() + kFlatSlack, '\0');
-    char* const end = FlattenRegularRecord(line, out.data(), way);
+std::optional<std::string> RegularFlat(std::string_view line, text::scan::ClassScan way) {
+    std::string out(line.size() + text::kFlatSlack, '\0');
+    char* const end = text::FlattenRegularRecord(line, out.data(), way);
     if (end == nullptr) return std::nullopt;
     return std::string(out.data(), static_cast<std::size_t>(end - out.data()));
 }
@@ -82,7 +82,7 @@ std::optional<std::string> RegularFlat(std::string_view line, scan::ClassScan wa
 // list's flat line; and the converter's reading agrees with the list.
 void ExpectRegularReading(std::string_view line, bool regular) {
     const std::string flat = ListFlat(line);
-    for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+    for (const text::scan::Kernels& kernels : text::scan::AvailableKernels()) {
         SCOPED_TRACE(kernels.name);
         const std::optional<std::string> got = RegularFlat(line, kernels.classScan);
         ASSERT_EQ(got.has_value(), regular);
@@ -221,11 +221,11 @@ TEST(StatRecordDifferential, RegularReadingOfRandomLines) {
         SCOPED_TRACE("line: [" + line + "]");
         const std::string flat = ListFlat(line);
         const std::optional<std::string> scalar =
-            RegularFlat(line, scan::AvailableKernels().front().classScan);
+            RegularFlat(line, text::scan::AvailableKernels().front().classScan);
         if (scalar) {
             ASSERT_EQ(*scalar, flat);
         }
-        for (const scan::Kernels& kernels : scan::AvailableKernels()) {
+        for (const text::scan::Kernels& kernels : text::scan::AvailableKernels()) {
             ASSERT_EQ(RegularFlat(line, kernels.classScan), scalar) << kernels.name;
         }
     }
@@ -249,7 +249,7 @@ TEST(LeadingFieldsDifferential, FirstFieldsAgreeWithTheRecordList) {
             ASSERT_EQ(leading.Field(static_cast<std::int32_t>(f)),
                       record.LineAt(static_cast<std::int32_t>(f)));
         }
-        ASSERT_EQ(IsPlainRecord(line) ? line : record.JoinRecord(), record.JoinRecord());
+        ASSERT_EQ(text::IsPlainRecord(line) ? line : record.JoinRecord(), record.JoinRecord());
     }
 }
 

@@ -50,7 +50,7 @@ std::string ReferenceSurvey(const std::string& checkListPath, const std::string&
         if (findings.LineCount() == 0) return "";
         std::string block;
         block += std::string(texts::kSlashLine) + "\r\n";
-        block += std::string(texts::kHeadPrefix) + Utf8ToCp932(shownName) +
+        block += std::string(texts::kHeadPrefix) + platform::Utf8ToCp932(shownName) +
                  std::string(texts::kHeadSuffix) + "\r\n";
         block += std::string(texts::kSlashLine) + "\r\n";
         return block + findings.JoinLines() + "\r\n";
@@ -198,7 +198,7 @@ TEST(SurveyDifferential, HasValueAgreesWithLookupValue) {
         for (const std::string_view name : kNames) {
             SCOPED_TRACE("round " + std::to_string(round) + ", name " + test::Hex(name) +
                          "\nlist:\n" + test::Hex(list.JoinLines()));
-            const KeyHash hash = list.PrefetchName(name);
+            const list::KeyHash hash = list.PrefetchName(name);
             ASSERT_EQ(list.HasValue(name, hash), !list.LookupValue(name).empty());
         }
     }

@@ -739,7 +739,7 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
     const WaitingRow& row = GetParam();
     WriteJobInputs();
     SetGoodPaths();
-    auto held = std::make_unique<fs::FolderLock>(AppDir);
+    auto held = std::make_unique<platform::FolderLock>(AppDir);
     ASSERT_TRUE(held->Held());
     const test::Files before = dir_.Snapshot();
     view_.whileWaiting = [&](int asked) {
@@ -765,7 +765,7 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
         return;
     }
     test::Files lockFree = before;
-    lockFree.erase(std::string(fs::kLockFileName));
+    lockFree.erase(std::string(platform::kLockFileName));
     EXPECT_EQ(ChangedNames(lockFree, dir_.Snapshot()), row.written);
     EXPECT_TRUE(view_.failures.empty());
     ASSERT_EQ(view_.information.size(), row.button == Handler::SpeedButton1Click ? 0U : 1U);

@@ -65,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     }
     FUZZ_CHECK(splitLines == LiteralLines(bytes));
-    for (std::size_t at = 0; at + mobconv::scan::kBlockSize <= size; at += 7) {
-        const std::uint64_t scalar = mobconv::scan::BreakMaskScalar(bytes.data() + at);
-        for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+    for (std::size_t at = 0; at + mobconv::text::scan::kBlockSize <= size; at += 7) {
+        const std::uint64_t scalar = mobconv::text::scan::BreakMaskScalar(bytes.data() + at);
+        for (const mobconv::text::scan::Kernels& kernels :
+             mobconv::text::scan::AvailableKernels()) {
             FUZZ_CHECK(kernels.breakMask(bytes.data() + at) == scalar);
         }
     }

@@ -24,8 +24,8 @@
 
 namespace {
 
-using mobconv::IsLeadByte;
 using mobconv::TLineList;
+using mobconv::text::IsLeadByte;
 
 std::vector<std::string> LinesOf(const TLineList& list) {
     std::vector<std::string> lines;
@@ -40,7 +40,7 @@ std::string WellFormed(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (!IsLeadByte(c)) {
+        if (!text::IsLeadByte(c)) {
             out += bytes[i];
         } else if (i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
             out += bytes.substr(i, 2);
@@ -64,9 +64,9 @@ std::string FlatOf(const std::vector<std::string>& fields) {
 
 // The regular reading through one way; nullopt when it leaves the line to
 // the scan (a flat line it gives is never empty).
-std::optional<std::string> RegularFlat(std::string_view line, mobconv::scan::ClassScan way) {
-    std::string out(line.size() + mobconv::kFlatSlack, '\0');
-    char* const end = mobconv::FlattenRegularRecord(line, out.data(), way);
+std::optional<std::string> RegularFlat(std::string_view line, mobconv::text::scan::ClassScan way) {
+    std::string out(line.size() + mobconv::text::kFlatSlack, '\0');
+    char* const end = mobconv::text::FlattenRegularRecord(line, out.data(), way);
     if (end == nullptr) return std::nullopt;
     FUZZ_CHECK(end != out.data());
     return std::string(out.data(), static_cast<std::size_t>(end - out.data()));
@@ -82,16 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLineList rejoined;
     rejoined.SplitRecord(record.JoinRecord());
     const std::vector<std::string> scalar =
-        mobconv::test::ScannedFields(bytes, mobconv::scan::RecordMasksScalar);
+        mobconv::test::ScannedFields(bytes, mobconv::text::scan::RecordMasksScalar);
     FUZZ_CHECK(LinesOf(record) == scalar);
-    for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+    for (const mobconv::text::scan::Kernels& kernels : mobconv::text::scan::AvailableKernels()) {
         FUZZ_CHECK(mobconv::test::ScannedFields(bytes, kernels.recordMasks) == scalar);
     }
 
     const std::optional<std::string> regular =
-        RegularFlat(bytes, mobconv::scan::AvailableKernels().front().classScan);
+        RegularFlat(bytes, mobconv::text::scan::AvailableKernels().front().classScan);
     if (regular) FUZZ_CHECK(*regular == FlatOf(scalar));
-    for (const mobconv::scan::Kernels& kernels : mobconv::scan::AvailableKernels()) {
+    for (const mobconv::text::scan::Kernels& kernels : mobconv::text::scan::AvailableKernels()) {
         FUZZ_CHECK(RegularFlat(bytes, kernels.classScan) == regular);
     }
 

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte chooses the cut and the piece size; the rest is the file.
     const std::size_t choice = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string_view text = bytes.substr(0, mobconv::TextLength(bytes));
+    const std::string_view text = bytes.substr(0, mobconv::text::TextLength(bytes));
 
     mobconv::EncodingJudge whole;
     whole.Add(text);
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t got; (got = input.Read(buffer.data(), piece)) != 0;) {
             all.append(buffer, 0, got);
         }
-        return all.substr(0, mobconv::TextLength(all));
+        return all.substr(0, mobconv::text::TextLength(all));
     });
     FUZZ_CHECK(read.failure == inPieces.failure);
     FUZZ_CHECK(read.text == inPieces.text);

@@ -42,7 +42,7 @@ std::string AsCp932(std::string_view utf8) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    return Utf8ToCp932(crlf);
+    return platform::Utf8ToCp932(crlf);
 }
 
 std::uint64_t LineCount(std::string_view text) {
@@ -100,11 +100,14 @@ struct FileKind {
 };
 
 const FileKind kKinds[] = {
-    {"utf8", [](std::string_view utf8) { return Cp932ToUtf8(AsCp932(utf8)); }, false},
+    {"utf8", [](std::string_view utf8) { return platform::Cp932ToUtf8(AsCp932(utf8)); }, false},
     {"utf8_with_mark",
-     [](std::string_view utf8) { return "\xEF\xBB\xBF" + Cp932ToUtf8(AsCp932(utf8)); }, false},
+     [](std::string_view utf8) { return "\xEF\xBB\xBF" + platform::Cp932ToUtf8(AsCp932(utf8)); },
+     false},
     {"utf8_outside_cp932",
-     [](std::string_view utf8) { return Cp932ToUtf8(AsCp932(utf8)) + "9,caf\xC3\xA9,1\r\n"; },
+     [](std::string_view utf8) {
+         return platform::Cp932ToUtf8(AsCp932(utf8)) + "9,caf\xC3\xA9,1\r\n";
+     },
      true},
     {"mark_then_cp932", [](std::string_view utf8) { return "\xEF\xBB\xBF" + AsCp932(utf8); }, true},
 };

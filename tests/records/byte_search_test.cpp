@@ -24,8 +24,8 @@ TEST(ByteSearch, AgreesWithThePlainSearch) {
                                          ? std::string_view::npos
                                          : std::string_view(text).find(pattern, from);
         SCOPED_TRACE("text [" + text + "] pattern [" + pattern + "] from " + std::to_string(from));
-        ASSERT_EQ(FindBytes(text, pattern, from), expected);
-        ASSERT_EQ(FindBytesPortable(text, pattern, from), expected);
+        ASSERT_EQ(list::FindBytes(text, pattern, from), expected);
+        ASSERT_EQ(list::FindBytesPortable(text, pattern, from), expected);
     }
 }
 
@@ -34,7 +34,7 @@ TEST(ByteSearch, LongRepetitiveTexts) {
     std::string missing(100'000, 'a');
     missing.back() = 'b';
     const std::string present(100'000, 'a');
-    for (auto find : {&FindBytes, &FindBytesPortable}) {
+    for (auto find : {&list::FindBytes, &list::FindBytesPortable}) {
         EXPECT_EQ(find(text, missing, 0), std::string_view::npos);
         EXPECT_EQ(find(text, present, 0), 0U);
         EXPECT_EQ(find(text, present, 3'900'000), 3'900'000U);

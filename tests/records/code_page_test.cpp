@@ -42,10 +42,10 @@ const MatchCase kMatchCases[] = {
 TEST(NameComparison, MatchesAndHashesAlike) {
     for (const MatchCase& c : kMatchCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.match, NamesMatch(c.a, c.b));
-        EXPECT_EQ(c.match, NamesMatch(c.b, c.a));
+        EXPECT_EQ(c.match, text::NamesMatch(c.a, c.b));
+        EXPECT_EQ(c.match, text::NamesMatch(c.b, c.a));
         if (c.match) {
-            EXPECT_EQ(FoldedHash(c.a), FoldedHash(c.b));
+            EXPECT_EQ(text::FoldedHash(c.a), text::FoldedHash(c.b));
         }
     }
 }
@@ -69,11 +69,11 @@ TEST(NameSeparator, FollowsTheNameUnlessTheNameHidesOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.follows, SeparatorFollows(c.text));
+        EXPECT_EQ(c.follows, text::SeparatorFollows(c.text));
         // Where it says so, the search agrees; elsewhere the search decides.
         if (c.follows) {
             const std::string line = std::string(c.text) + "=v";
-            EXPECT_EQ(c.text.size(), FindNameSeparator(line));
+            EXPECT_EQ(c.text.size(), text::FindNameSeparator(line));
         }
     }
 }

@@ -38,8 +38,8 @@ const PairCase kPairCases[] = {
 TEST(Cp932, ConvertsBothWays) {
     for (const PairCase& c : kPairCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_BYTES(c.utf8, Cp932ToUtf8(c.cp932));
-        EXPECT_BYTES(c.cp932, Utf8ToCp932(c.utf8));
+        EXPECT_BYTES(c.utf8, platform::Cp932ToUtf8(c.cp932));
+        EXPECT_BYTES(c.cp932, platform::Utf8ToCp932(c.utf8));
     }
 }
 
@@ -62,7 +62,7 @@ const PairCase kInvalidCp932Cases[] = {
 TEST(Cp932, InvalidBytesBecomeReplacementCharacters) {
     for (const PairCase& c : kInvalidCp932Cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_BYTES(c.utf8, Cp932ToUtf8(c.cp932));
+        EXPECT_BYTES(c.utf8, platform::Cp932ToUtf8(c.cp932));
     }
 }
 
@@ -82,7 +82,7 @@ const PairCase kMissingCases[] = {
 TEST(Cp932, CharactersCp932LacksBecomeQuestionMarks) {
     for (const PairCase& c : kMissingCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_BYTES(c.cp932, Utf8ToCp932(c.utf8));
+        EXPECT_BYTES(c.cp932, platform::Utf8ToCp932(c.utf8));
     }
 }
 
@@ -90,15 +90,16 @@ TEST(Cp932, CharactersCp932LacksBecomeQuestionMarks) {
 // one result that the pin table names; each row between two ASCII letters, so
 // that it is read as a character of its own.
 TEST(Cp932, GivesThePinnedResultWhereThePlatformsPart) {
-    for (const auto& pin : cp932_pins::kDecodePins) {
+    for (const auto& pin : platform::kDecodePins) {
         SCOPED_TRACE(test::Hex(std::string(1, static_cast<char>(pin.byte))));
-        EXPECT_BYTES("a" + std::string(pin.utf8) + "b",
-                     Cp932ToUtf8("a" + std::string(1, static_cast<char>(pin.byte)) + "b"));
+        EXPECT_BYTES(
+            "a" + std::string(pin.utf8) + "b",
+            platform::Cp932ToUtf8("a" + std::string(1, static_cast<char>(pin.byte)) + "b"));
     }
-    for (const auto& pin : cp932_pins::kEncodePins) {
+    for (const auto& pin : platform::kEncodePins) {
         SCOPED_TRACE(test::Hex(pin.utf8));
         EXPECT_BYTES("a" + std::string(pin.cp932) + "b",
-                     Utf8ToCp932("a" + std::string(pin.utf8) + "b"));
+                     platform::Utf8ToCp932("a" + std::string(pin.utf8) + "b"));
     }
 }
 
@@ -114,8 +115,8 @@ TEST(Cp932, LongText) {
             "\xE8\xA1\xA8"
             "a\xEF\xBD\x9E";
     }
-    EXPECT_BYTES(utf8, Cp932ToUtf8(cp932));
-    EXPECT_BYTES(cp932, Utf8ToCp932(utf8));
+    EXPECT_BYTES(utf8, platform::Cp932ToUtf8(cp932));
+    EXPECT_BYTES(cp932, platform::Utf8ToCp932(utf8));
 }
 
 }  // namespace

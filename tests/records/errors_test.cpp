@@ -42,8 +42,8 @@ const PinCase kPinCases[] = {
 TEST(CoreTexts, EveryJapaneseTextIsItsCp932Form) {
     for (const PinCase& c : kPinCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_BYTES(c.utf8, Cp932ToUtf8(c.cp932));
-        EXPECT_BYTES(c.cp932, Utf8ToCp932(c.utf8));
+        EXPECT_BYTES(c.utf8, platform::Cp932ToUtf8(c.cp932));
+        EXPECT_BYTES(c.cp932, platform::Utf8ToCp932(c.utf8));
     }
 }
 
@@ -154,17 +154,18 @@ constexpr std::string_view kCreateSuffix =
 
 TEST(FileMessages, FullPathInCp932AndTrimmedSystemText) {
     // 表.txt in UTF-8 as the path, 0x95 0x5C in the message.
-    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("/data/")) +
+    EXPECT_BYTES(std::string(kFilePrefix) + platform::Utf8ToCp932(test::FullPathOf("/data/")) +
                      "\x95\x5C.txt\x22. Gone " + std::string(kOpenSuffix),
                  FileOpenMessage("/data/\xE8\xA1\xA8.txt", "Gone. \r\n"));
-    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("/data/a.txt")) +
+    EXPECT_BYTES(std::string(kFilePrefix) + platform::Utf8ToCp932(test::FullPathOf("/data/a.txt")) +
                      "\x22. Is a directory " + std::string(kCreateSuffix),
                  FileCreateMessage("/data/a.txt", "Is a directory"));
 }
 
 TEST(FileMessages, RelativeNameExpandedAgainstTheCurrentFolder) {
-    EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(test::FullPathOf("sub/../a.txt")) +
-                     "\x22. x " + std::string(kOpenSuffix),
+    EXPECT_BYTES(std::string(kFilePrefix) +
+                     platform::Utf8ToCp932(test::FullPathOf("sub/../a.txt")) + "\x22. x " +
+                     std::string(kOpenSuffix),
                  FileOpenMessage("sub/../a.txt", "x"));
 }
 
@@ -173,7 +174,7 @@ TEST(FileMessages, RelativeNameExpandedAgainstTheCurrentFolder) {
 // the file in a form of its own in the others.
 TEST(FileFailures, CarryTheFileAndTheCauseBesideTheMessage) {
     const std::string path = "/data/a.txt";
-    const std::string full = Utf8ToCp932(test::FullPathOf(path));
+    const std::string full = platform::Utf8ToCp932(test::FullPathOf(path));
     struct Row {
         const char* name;
         Exception failure;

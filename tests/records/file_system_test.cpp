@@ -53,10 +53,10 @@ constexpr std::string_view kOpenSuffix = test::kFileOpenSuffix;
 constexpr std::string_view kCreateSuffix = test::kFileCreateSuffix;
 
 std::string OpenMessage(const std::string& fullPath, std::string_view systemText) {
-    return test::FileOpenText(Utf8ToCp932(fullPath), systemText);
+    return test::FileOpenText(platform::Utf8ToCp932(fullPath), systemText);
 }
 std::string CreateMessage(const std::string& fullPath, std::string_view systemText) {
-    return test::FileCreateText(Utf8ToCp932(fullPath), systemText);
+    return test::FileCreateText(platform::Utf8ToCp932(fullPath), systemText);
 }
 
 // What a child process reports through its exit code.
@@ -113,7 +113,7 @@ TEST(LoadLines, MissingFileThrowsEFOpenErrorWithTheFullPath) {
         list.LoadLines(path);
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& e) {
-        const std::string expected = std::string(kFilePrefix) + Utf8ToCp932(dir.Path()) +
+        const std::string expected = std::string(kFilePrefix) + platform::Utf8ToCp932(dir.Path()) +
                                      "/\x95\x5C.txt\x22. No such file or directory" +
                                      std::string(kOpenSuffix);
         EXPECT_BYTES(expected, e.Message());
@@ -158,7 +158,8 @@ TEST(LoadLines, RefusesWhatIsNotARegularFile) {
                 return kNoFailure;
             } catch (const EFOpenError& e) {
                 const std::string& m = e.Message();
-                const std::string head = std::string(kFilePrefix) + Utf8ToCp932(path) + "\x22. ";
+                const std::string head =
+                    std::string(kFilePrefix) + platform::Utf8ToCp932(path) + "\x22. ";
                 const std::string tail = std::string(kOpenSuffix);
                 if (m.size() <= head.size() + tail.size() || m.compare(0, head.size(), head) != 0 ||
                     m.compare(m.size() - tail.size(), tail.size(), tail) != 0) {
@@ -182,8 +183,8 @@ TEST(LoadLines, EmptyNameThrowsEFOpenError) {
         list.LoadLines("");
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& e) {
-        const std::string head =
-            std::string(kFilePrefix) + Utf8ToCp932(std::filesystem::current_path().string());
+        const std::string head = std::string(kFilePrefix) +
+                                 platform::Utf8ToCp932(std::filesystem::current_path().string());
         EXPECT_BYTES(head, std::string_view(e.Message()).substr(0, head.size()));
     }
     EXPECT_LINES(kEarlierLines, LinesOf(list));
@@ -262,7 +263,8 @@ TEST(LoadLines, FileTooLargeForMemoryThrowsEFOpenError) {
             list.LoadLines(path);
             return kNoFailure;
         } catch (const EFOpenError& e) {
-            const std::string head = std::string(kFilePrefix) + Utf8ToCp932(path) + "\x22. ";
+            const std::string head =
+                std::string(kFilePrefix) + platform::Utf8ToCp932(path) + "\x22. ";
             if (e.Message().compare(0, head.size(), head) != 0) return kWrongMessage;
         } catch (...) {
             return kOtherFailure;
@@ -370,7 +372,7 @@ TEST(SaveLines, NameTakenByAFolderThrowsEFCreateError) {
         ADD_FAILURE() << "no failure";
     } catch (const EFCreateError& e) {
         const std::string& m = e.Message();
-        const std::string head = std::string(kFilePrefix) + Utf8ToCp932(path) + "\x22. ";
+        const std::string head = std::string(kFilePrefix) + platform::Utf8ToCp932(path) + "\x22. ";
         const std::string tail = std::string(kCreateSuffix);
         ASSERT_GT(m.size(), head.size() + tail.size()) << test::Hex(m);
         EXPECT_BYTES(head, std::string_view(m).substr(0, head.size()));

@@ -54,16 +54,16 @@ std::string SystemTextOf(DWORD code) {
 
 std::string Message(const std::string& fullPath, std::string_view systemText,
                     std::string_view suffix) {
-    return std::string(kFilePrefix) + Utf8ToCp932(fullPath) + "\x22. " + std::string(systemText) +
-           std::string(suffix);
+    return std::string(kFilePrefix) + platform::Utf8ToCp932(fullPath) + "\x22. " +
+           std::string(systemText) + std::string(suffix);
 }
 
 // Another program's handle on a file, open while the test runs.
 class OtherHandle {
   public:
     OtherHandle(const std::string& path, DWORD access, DWORD share)
-        : handle_(::CreateFileW(win32::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+        : handle_(::CreateFileW(platform::Widen(path).c_str(), access, share, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~OtherHandle() {
         if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
     }
@@ -80,7 +80,7 @@ std::wstring LongPathFormOf(const std::wstring& full) { return platform::LongPat
 std::string FullPath(const std::string& path) { return fs::FullPath(path); }
 
 DWORD AttributesOf(const std::string& path) {
-    return ::GetFileAttributesW(win32::Widen(path).c_str());
+    return ::GetFileAttributesW(platform::Widen(path).c_str());
 }
 
 TEST(LoadLinesOnWindows, MissingFileNamesTheFullPathAndTheSystemText) {
@@ -92,8 +92,9 @@ TEST(LoadLinesOnWindows, MissingFileNamesTheFullPathAndTheSystemText) {
         list.LoadLines(path);
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& e) {
-        EXPECT_BYTES(std::string(kFilePrefix) + Utf8ToCp932(dir.Folder()) + "\x95\x5C.txt\x22. " +
-                         SystemTextOf(ERROR_FILE_NOT_FOUND) + std::string(kOpenSuffix),
+        EXPECT_BYTES(std::string(kFilePrefix) + platform::Utf8ToCp932(dir.Folder()) +
+                         "\x95\x5C.txt\x22. " + SystemTextOf(ERROR_FILE_NOT_FOUND) +
+                         std::string(kOpenSuffix),
                      e.Message());
     }
     EXPECT_LINES(kEarlierLines, LinesOf(list));
@@ -211,7 +212,7 @@ TEST(SaveLinesOnWindows, KeepsTheAttributesOfTheReplacedFile) {
     ScratchDir dir;
     const std::string path = dir / "hidden.txt";
     WriteFile(path, "old\r\n");
-    ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(::SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
     ListOf({"new"}).SaveLines(path);
     EXPECT_BYTES("new\r\n", ReadBytes(path));
     EXPECT_NE(0U, AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
@@ -222,7 +223,7 @@ TEST(SaveLinesOnWindows, ReadOnlyTargetIsACreateFailure) {
     ScratchDir dir;
     const std::string path = dir / "locked.txt";
     WriteFile(path, "old\r\n");
-    ASSERT_TRUE(::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
     try {
         ListOf({"new"}).SaveLines(path);
         ADD_FAILURE() << "no failure";
@@ -231,7 +232,7 @@ TEST(SaveLinesOnWindows, ReadOnlyTargetIsACreateFailure) {
     }
     EXPECT_BYTES("old\r\n", ReadBytes(path));
     EXPECT_EQ((Names{"locked.txt"}), dir.Names());
-    ::SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(SaveLinesOnWindows, FolderInTheWayIsACreateFailure) {
@@ -280,7 +281,7 @@ TEST(SaveLinesOnWindows, MissingFolderIsACreateFailure) {
 Names namesAtCommit;
 void ListFolderAtCommit(std::string_view call, const std::string& target) {
     if (call != "replaceFile") return;
-    namesAtCommit = test::NamesIn(target.substr(0, Utf8WindowsFolderLength(target)));
+    namesAtCommit = test::NamesIn(target.substr(0, text::Utf8WindowsFolderLength(target)));
 }
 
 // The temporary file beside the target has a name no longer than the
@@ -297,7 +298,7 @@ TEST(SaveLinesOnWindows, TemporaryNameIsNoLongerThanTheTarget) {
         }
         ASSERT_EQ(2U, namesAtCommit.size());
         const std::string& temp = namesAtCommit[0] == name ? namesAtCommit[1] : namesAtCommit[0];
-        EXPECT_TRUE(IsTemporaryNameOf(temp, name)) << temp;
+        EXPECT_TRUE(text::IsTemporaryNameOf(temp, name)) << temp;
         EXPECT_LE(temp.size(), std::max<std::size_t>(name.size(), 3)) << temp;
         EXPECT_EQ((Names{name}), dir.Names());
     }
@@ -319,14 +320,14 @@ TEST(LongPathForm, DrivePathsAndNetworkPathsGetTheirPrefix) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(std::wstring(row.expected), platform::LongPathForm(row.full))
-            << win32::Narrow(row.full);
+            << platform::Narrow(row.full);
     }
 }
 
 // The system takes the long form as it is, so "/", "." and ".." are resolved
 // first, and a relative path is made full against the current folder.
 TEST(LongPathForm, PathsAreMadeFullAndResolvedFirst) {
-    const std::wstring current = win32::Widen(FullPath("."));
+    const std::wstring current = platform::Widen(FullPath("."));
     const std::wstring base = current.ends_with(L"\\") ? current : current + L"\\";
     const struct {
         std::string_view path;
@@ -375,9 +376,9 @@ TEST(ProgramPathOnWindows, ALongPathIsReadWhole) {
         platform::FileCalls calls = platform::Calls();
         calls.getModuleFileName = CutShort;
         const platform::FileCalls before = platform::SetFileCalls(calls);
-        const std::string path = ProgramPath();
+        const std::string path = platform::ProgramPath();
         platform::SetFileCalls(before);
-        EXPECT_EQ(win32::Narrow(LongProgramPath()), path);
+        EXPECT_EQ(platform::Narrow(LongProgramPath()), path);
     }
 }
 
@@ -396,7 +397,7 @@ TEST(ProgramPathOnWindows, AProgramInADeepJapaneseFolderFindsItsPath) {
         ::GetEnvironmentVariableW(kDeepChild, expected.data(), static_cast<DWORD>(expected.size()));
     if (given > 0) {
         expected.resize(given);
-        const std::string path = ProgramPath();
+        const std::string path = platform::ProgramPath();
         const std::string output = FolderPart(path) + std::string(kLongOutputName);
         bool saved = false;
         try {
@@ -404,31 +405,31 @@ TEST(ProgramPathOnWindows, AProgramInADeepJapaneseFolderFindsItsPath) {
             TLineList back;
             back.LoadLines(output);
             saved = LinesOf(back) == std::vector<std::string>{"new", "\x95\x5C"} &&
-                    win32::Widen(output).size() > 300;
+                    platform::Widen(output).size() > 300;
         } catch (...) {
         }
-        ::ExitProcess(path == win32::Narrow(expected) && saved ? 0 : 1);
+        ::ExitProcess(path == platform::Narrow(expected) && saved ? 0 : 1);
     }
     ScratchDir dir;
     std::string folder = dir.Path();
-    for (int level = 0; win32::Widen(folder).size() < 220; ++level) {
+    for (int level = 0; platform::Widen(folder).size() < 220; ++level) {
         folder += "\\\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE3\x83\xBC\xE5\x90\x8D" +
                   std::to_string(level);
         ASSERT_TRUE(::CreateDirectoryW(platform::SystemPath(folder).c_str(), nullptr)) << folder;
     }
     const std::string program = folder + "\\records_tests.exe";
-    ASSERT_LT(win32::Widen(program).size(), std::size_t{MAX_PATH});
-    ASSERT_TRUE(::CopyFileW(platform::SystemPath(ProgramPath()).c_str(),
+    ASSERT_LT(platform::Widen(program).size(), std::size_t{MAX_PATH});
+    ASSERT_TRUE(::CopyFileW(platform::SystemPath(platform::ProgramPath()).c_str(),
                             platform::SystemPath(program).c_str(), TRUE));
     std::wstring line =
-        L"\"" + win32::Widen(program) +
+        L"\"" + platform::Widen(program) +
         L"\" --gtest_filter=ProgramPathOnWindows.AProgramInADeepJapaneseFolderFindsItsPath";
-    ASSERT_TRUE(::SetEnvironmentVariableW(kDeepChild, win32::Widen(program).c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableW(kDeepChild, platform::Widen(program).c_str()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const bool started =
-        ::CreateProcessW(win32::Widen(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+        ::CreateProcessW(platform::Widen(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
                          nullptr, nullptr, &startup, &process) != 0;
     const DWORD startError = ::GetLastError();
     ::SetEnvironmentVariableW(kDeepChild, nullptr);
@@ -447,13 +448,15 @@ TEST(ProgramPathOnWindows, AProgramInADeepJapaneseFolderFindsItsPath) {
 TEST(StaleTemporariesOnWindows, OnlyTheSavesOwnNamesAreRemoved) {
     ScratchDir dir;
     const std::string name = "mob_jp.txt";
-    const std::string stale = TemporaryName(name, std::string(TemporaryRandomLength(name), 'Q'));
+    const std::string stale =
+        text::TemporaryName(name, std::string(text::TemporaryRandomLength(name), 'Q'));
     const std::string earlier = "." + name + ".abc123";
     for (const std::string& file :
          {stale, earlier, name, std::string(".mob_jp.txt.bak"), std::string(".mo~short")}) {
         WriteFile(dir / file, "x");
     }
-    const std::string folder = TemporaryName(name, std::string(TemporaryRandomLength(name), 'F'));
+    const std::string folder =
+        text::TemporaryName(name, std::string(text::TemporaryRandomLength(name), 'F'));
     dir.MakeFolder(folder);
     fs::RemoveStaleTemporaries(dir.Path() + "\\", name);
     Names left = dir.Names();
@@ -486,15 +489,15 @@ TEST(SaveLinesOnWindows, ConsoleBreakRemovesTheTemporaryFile) {
     wchar_t child[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(kBreakChild, child, MAX_PATH) > 0) {
         const test::FaultyFileCalls calls({}, BreakAtCommit);
-        ListOf({"new"}).SaveLines(win32::Narrow(child));
+        ListOf({"new"}).SaveLines(platform::Narrow(child));
         ::ExitProcess(kNotEnded);
     }
     ScratchDir dir;
     const std::string path = dir / "mob_jp.txt";
     WriteFile(path, "old\r\n");
-    std::wstring line = L"\"" + win32::Widen(ProgramPath()) +
+    std::wstring line = L"\"" + platform::Widen(platform::ProgramPath()) +
                         L"\" --gtest_filter=SaveLinesOnWindows.ConsoleBreakRemovesTheTemporaryFile";
-    ASSERT_TRUE(::SetEnvironmentVariableW(kBreakChild, win32::Widen(path).c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableW(kBreakChild, platform::Widen(path).c_str()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

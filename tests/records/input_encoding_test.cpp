@@ -236,7 +236,7 @@ TEST(Cp932Characters, AgreeWithThePlatformEncoderOnEveryCharacter) {
         }
         const cp932::Form form = cp932::FormOf(point);
         const std::string ours(reinterpret_cast<const char*>(form.bytes), form.size);
-        const std::string platform = Utf8ToCp932(utf8);
+        const std::string platform = platform::Utf8ToCp932(utf8);
         if (form.size > 0) ++forms;
         if ((platform == "?" ? std::string() : platform) != ours) {
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(point) << ": ours "

@@ -45,7 +45,7 @@ const FolderCase kWindowsCases[] = {
 TEST(WindowsFolderLength, LastRealBackslashOrColon) {
     for (const FolderCase& c : kWindowsCases) {
         SCOPED_TRACE(c.name);
-        const std::size_t length = WindowsFolderLength(c.path);
+        const std::size_t length = text::WindowsFolderLength(c.path);
         ASSERT_LE(length, c.path.size());
         EXPECT_BYTES(c.folder, c.path.substr(0, length));
     }
@@ -65,7 +65,7 @@ const FolderCase kPosixCases[] = {
 TEST(PosixFolderLength, LastSlash) {
     for (const FolderCase& c : kPosixCases) {
         SCOPED_TRACE(c.name);
-        const std::size_t length = PosixFolderLength(c.path);
+        const std::size_t length = text::PosixFolderLength(c.path);
         ASSERT_LE(length, c.path.size());
         EXPECT_BYTES(c.folder, c.path.substr(0, length));
     }
@@ -86,7 +86,7 @@ const FolderCase kUtf8WindowsCases[] = {
 TEST(Utf8WindowsFolderLength, LastBackslashSlashOrColon) {
     for (const FolderCase& c : kUtf8WindowsCases) {
         SCOPED_TRACE(c.name);
-        const std::size_t length = Utf8WindowsFolderLength(c.path);
+        const std::size_t length = text::Utf8WindowsFolderLength(c.path);
         ASSERT_LE(length, c.path.size());
         EXPECT_BYTES(c.folder, c.path.substr(0, length));
     }

@@ -12,11 +12,11 @@ namespace mobconv {
 namespace {
 
 TEST(ProgramPath, NamesThisTestProgram) {
-    const std::string path = ProgramPath();
+    const std::string path = platform::ProgramPath();
     const std::string name = NamePart(path);
     EXPECT_TRUE(name == "records_tests" || name == "records_tests.exe") << path;
-    EXPECT_TRUE(PathOf(path).is_absolute()) << path;
-    EXPECT_TRUE(std::filesystem::is_regular_file(PathOf(path))) << path;
+    EXPECT_TRUE(text::PathOf(path).is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(text::PathOf(path))) << path;
 }
 
 }  // namespace

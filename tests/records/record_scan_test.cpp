@@ -185,7 +185,7 @@ const PlainCase kPlainCases[] = {
 TEST(RecordScan, IsPlainRecord) {
     for (const PlainCase& c : kPlainCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.plain, IsPlainRecord(c.line));
+        EXPECT_EQ(c.plain, text::IsPlainRecord(c.line));
     }
 }
 
@@ -205,7 +205,7 @@ TEST(RecordScan, RemoveQuotes) {
     for (const QuoteRemovalCase& c : kQuoteRemovalCases) {
         SCOPED_TRACE(c.name);
         std::string text(c.text);
-        char* const end = RemoveQuotes(text.data(), text.data() + text.size());
+        char* const end = text::RemoveQuotes(text.data(), text.data() + text.size());
         EXPECT_BYTES(c.without,
                      std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
     }

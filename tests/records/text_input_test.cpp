@@ -78,7 +78,7 @@ std::string ReadInPieces(const std::string& path, std::size_t piece) {
     std::string buffer(piece, '\0');
     for (std::size_t got; (got = input.Read(buffer.data(), piece)) != 0;)
         text.append(buffer, 0, got);
-    return text.substr(0, TextLength(text));
+    return text.substr(0, text::TextLength(text));
 }
 
 constexpr std::size_t kPieces[] = {1, 2, 3, 5, 64, 4096, std::size_t{1} << 20};

@@ -166,13 +166,13 @@ TEST(CliFolderLock, SaysOnceThatItWaits) {
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    auto held = std::make_unique<fs::FolderLock>(layout.app);
+    auto held = std::make_unique<platform::FolderLock>(layout.app);
     ASSERT_TRUE(held->Held());
     ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
                    TestEnvironment());
     EXPECT_EQ("mobconv-cli: waiting for another job in " + layout.app + " to finish",
               run.ReadErrorLine());
-    EXPECT_FILES((Files{{std::string(fs::kLockFileName), ""}}), Snapshot(layout.app));
+    EXPECT_FILES((Files{{std::string(platform::kLockFileName), ""}}), Snapshot(layout.app));
     held.reset();
     const ProgramEnd end = run.Finish();
     EXPECT_EQ(0, end.status);
@@ -189,7 +189,7 @@ TEST(CliFolderLock, SaysThatItGoesOnWithoutALock) {
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    const std::string lockName(fs::kLockFileName);
+    const std::string lockName(platform::kLockFileName);
     MakeFolder(layout.app + lockName);
     ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
                    TestEnvironment());
@@ -281,7 +281,7 @@ TEST(CliDeepFolder, EveryJobWorksWithoutDir) {
         const ProgramEnd end = run.Finish();
         ASSERT_TRUE(deep.MoveOut("app"));
         EXPECT_EQ(0, end.status) << end.err;
-        EXPECT_BYTES(Cp932ToUtf8(good.message) + "\n", end.out);
+        EXPECT_BYTES(platform::Cp932ToUtf8(good.message) + "\n", end.out);
         EXPECT_FILES(good.folder, Snapshot(layout.app));
     }
 }

@@ -89,7 +89,7 @@ class ConsoleInterruptTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ConsoleInterruptTest, TheOutputIsOldOrNewAndNothingIsLeft) {
     const Case& c = GetParam();
     if (!Variable(kChildCase).empty()) {
-        const std::string folder = win32::Narrow(Variable(kChildFolder));
+        const std::string folder = platform::Narrow(Variable(kChildFolder));
         RunChild(c, Layout{folder + "in/", folder + "app/"});
     }
     const GoodRun good = RunGood(*c.job, 0);
@@ -101,13 +101,13 @@ TEST_P(ConsoleInterruptTest, TheOutputIsOldOrNewAndNothingIsLeft) {
         WriteFiles(layout.app, EarlierRun());
 
         std::wstring line =
-            L"\"" + win32::Widen(ProgramPath()) + L"\" --gtest_filter=" +
-            win32::Widen(
+            L"\"" + platform::Widen(platform::ProgramPath()) + L"\" --gtest_filter=" +
+            platform::Widen(
                 std::string(
                     ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                 "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ::SetEnvironmentVariableW(kChildCase, L"1");
-        ::SetEnvironmentVariableW(kChildFolder, win32::Widen(scratch.Path() + "/").c_str());
+        ::SetEnvironmentVariableW(kChildFolder, platform::Widen(scratch.Path() + "/").c_str());
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};

@@ -117,14 +117,14 @@ TEST_P(InterruptTest, LeavesNoStrayFileAndEveryOldOutputWhole) {
     }
     // Nothing could clean up after SIGKILL: the one temporary file is left,
     // and the empty lock file, which the next job takes and removes.
-    EXPECT_EQ("", after.at(std::string(fs::kLockFileName)));
-    after.erase(std::string(fs::kLockFileName));
+    EXPECT_EQ("", after.at(std::string(platform::kLockFileName)));
+    after.erase(std::string(platform::kLockFileName));
     std::vector<std::string> stray;
     for (const auto& entry : after) {
         if (!expected.count(entry.first)) stray.push_back(entry.first);
     }
     ASSERT_EQ(1U, stray.size());
-    EXPECT_TRUE(IsTemporaryNameOf(stray[0], output)) << stray[0];
+    EXPECT_TRUE(text::IsTemporaryNameOf(stray[0], output)) << stray[0];
     after.erase(stray[0]);
     EXPECT_FILES(expected, after);
 

@@ -129,7 +129,7 @@ TEST_P(KeptAttributesTest, AsTheReplaceKeepsThem) {
 
     const Files after = Snapshot(layout.app);
     for (const auto& entry : after) {
-        EXPECT_FALSE(IsTemporaryNameOf(entry.first, output.name)) << entry.first;
+        EXPECT_FALSE(text::IsTemporaryNameOf(entry.first, output.name)) << entry.first;
     }
     if (kind == Kind::kCopyFails) {
         EXPECT_EQ("EFCreateError", outcome.failure) << Hex(outcome.message);

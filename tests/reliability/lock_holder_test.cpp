@@ -28,7 +28,7 @@ namespace {
 constexpr char kHolding = 'h';
 constexpr char kHoldingOurs = 'H';
 constexpr int kNoticeSeconds = 20;
-const std::string kLockName(fs::kLockFileName);
+const std::string kLockName(platform::kLockFileName);
 
 enum class Holder { ReaderOnFolder, ReaderOnLeftLockFile, ReaderOnPlantedLockFile, JobOfOurs };
 enum class FrontEnd { Cli, Window };
@@ -74,7 +74,7 @@ void HoldWhatCanBeHeld(const std::string& app) {
             ::fcntl(file, F_OFD_SETLK, &lock);
         }
     }
-    const fs::FolderLock ours(app);
+    const platform::FolderLock ours(app);
     Notify(ours.Held() ? kHoldingOurs : kHolding);
     StopHere();
 }
@@ -124,7 +124,7 @@ TEST_P(LockHolderTest, OnlyAJobOfOursMakesTheJobWait) {
         }
         const ProgramEnd end = run.Finish();
         EXPECT_EQ(0, end.status) << end.err;
-        EXPECT_EQ(Cp932ToUtf8(good.message) + "\n", end.out);
+        EXPECT_EQ(platform::Cp932ToUtf8(good.message) + "\n", end.out);
         EXPECT_EQ("mobconv-cli: records read: 6, names written: 6\n", end.err);
     } else {
         test::FakeView view;
@@ -139,7 +139,7 @@ TEST_P(LockHolderTest, OnlyAJobOfOursMakesTheJobWait) {
         form.Run(form::Handler::Button1Click);
         EXPECT_TRUE(view.failures.empty()) << view.failures.front().text;
         ASSERT_EQ(1U, view.information.size());
-        EXPECT_EQ(Cp932ToUtf8(good.message), view.information[0].text);
+        EXPECT_EQ(platform::Cp932ToUtf8(good.message), view.information[0].text);
         if (reader) {
             EXPECT_TRUE(view.waiting.empty());
         } else {

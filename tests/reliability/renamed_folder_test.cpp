@@ -36,7 +36,7 @@ std::vector<std::string> TemporaryFiles(const Files& files) {
     for (const auto& entry : files) {
         for (const JobKind& job : JobKinds()) {
             for (const std::string_view name : job.writes) {
-                if (IsTemporaryNameOf(entry.first, name)) found.push_back(entry.first);
+                if (text::IsTemporaryNameOf(entry.first, name)) found.push_back(entry.first);
             }
         }
     }

@@ -40,10 +40,10 @@ struct FailureRow {
 // The documented states of a replace that failed halfway, without a backup
 // name or with one.
 void OldFileGone(const std::vector<std::string>& paths) {
-    std::filesystem::remove(PathOf(paths.at(0)));
+    std::filesystem::remove(text::PathOf(paths.at(0)));
 }
 void OldFileToBackup(const std::vector<std::string>& paths) {
-    std::filesystem::rename(PathOf(paths.at(0)), PathOf(paths.at(2)));
+    std::filesystem::rename(text::PathOf(paths.at(0)), text::PathOf(paths.at(2)));
 }
 
 // Windows' codes, as winerror.h numbers them.
@@ -205,7 +205,7 @@ TEST_P(SaveFailureTest, TheOutputIsOldOrNewAndNothingIsLost) {
             expected.erase(output);
             const std::vector<std::string> hidden = HiddenNames(after);
             ASSERT_EQ(1U, hidden.size());
-            EXPECT_TRUE(IsTemporaryNameOf(hidden[0], output)) << hidden[0];
+            EXPECT_TRUE(text::IsTemporaryNameOf(hidden[0], output)) << hidden[0];
             EXPECT_BYTES(good.outputs.at(output), after.at(hidden[0]));
             after.erase(hidden[0]);
         }

@@ -30,12 +30,13 @@ TEST(TemporaryName, IsNoLongerThanItsOutputsName) {
     for (const LengthRow& row : kLengths) {
         SCOPED_TRACE(row.name);
         const std::string output(row.output);
-        const std::string random(TemporaryRandomLength(output), 'R');
-        EXPECT_EQ(row.temporary, TemporaryName(output, random));
+        const std::string random(text::TemporaryRandomLength(output), 'R');
+        EXPECT_EQ(row.temporary, text::TemporaryName(output, random));
     }
     const std::string longest(255, 'n');
     EXPECT_EQ(255U,
-              TemporaryName(longest, std::string(TemporaryRandomLength(longest), 'R')).size());
+              text::TemporaryName(longest, std::string(text::TemporaryRandomLength(longest), 'R'))
+                  .size());
 }
 
 struct OursRow {
@@ -60,7 +61,7 @@ constexpr OursRow kOurs[] = {
 TEST(TemporaryName, IsRecognisedAsOursAndNothingElseIs) {
     for (const OursRow& row : kOurs) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.ours, IsTemporaryNameOf(row.candidate, row.output));
+        EXPECT_EQ(row.ours, text::IsTemporaryNameOf(row.candidate, row.output));
     }
 }
 

@@ -148,9 +148,9 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
     JobChild second(
         [&] {
-            fs::FolderLockNotices notices;
+            platform::FolderLockNotices notices;
             notices.waiting = [](const std::string&) { Notify(kWaitingNotice); };
-            fs::SetFolderLockNotices(notices);
+            platform::SetFolderLockNotices(notices);
             calls = std::make_unique<test::FaultyFileCalls>(std::vector<test::CallFault>{},
                                                             StopAtEveryRename);
         },
@@ -167,7 +167,7 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
         // At its first rename: the first job's files whole, and beside them
         // nothing but the second job's temporary file and the lock file.
         Files now = Snapshot(folders.first.app);
-        EXPECT_EQ(1U, now.erase(std::string(fs::kLockFileName)));
+        EXPECT_EQ(1U, now.erase(std::string(platform::kLockFileName)));
         const std::vector<std::string> hidden = HiddenNames(now);
         ASSERT_EQ(1U, hidden.size());
         now.erase(hidden[0]);
@@ -189,15 +189,15 @@ TEST(FolderLock, UnlockableFolderIsToldAndTheJobGoesOn) {
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    const std::string lockName(fs::kLockFileName);
+    const std::string lockName(platform::kLockFileName);
     MakeFolder(layout.app + lockName);
     JobChild child(
         [] {
-            fs::FolderLockNotices notices;
+            platform::FolderLockNotices notices;
             notices.unavailable = [](const std::string&, const std::string& systemText) {
                 for (const char c : systemText) Notify(c);
             };
-            fs::SetFolderLockNotices(notices);
+            platform::SetFolderLockNotices(notices);
         },
         [&] { return JobKinds().front().run(layout); });
     const Outcome outcome = child.Wait();

@@ -80,7 +80,7 @@ bool IsStepOf(const SaveStep& step, std::string_view call, const std::string& pa
     const std::string_view file = slash == std::string::npos
                                       ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
-    return step.renames ? file == name : IsTemporaryNameOf(file, name);
+    return step.renames ? file == name : text::IsTemporaryNameOf(file, name);
 }
 
 ConsoleHandler SetConsoleHandler() {
@@ -103,7 +103,7 @@ bool IsOn(const CallFault& fault, const std::string& path) {
     const std::string_view name = slash == std::string::npos
                                       ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
-    return name == fault.file || IsTemporaryNameOf(name, fault.file);
+    return name == fault.file || text::IsTemporaryNameOf(name, fault.file);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ Result Fail(long code, Result failure) {
 std::string Text(LPCWSTR path) {
     if (path == nullptr) return {};
     std::wstring_view wide(path);
-    if (wide.starts_with(L"\\\\?\\UNC\\")) return "\\\\" + win32::Narrow(wide.substr(8));
+    if (wide.starts_with(L"\\\\?\\UNC\\")) return "\\\\" + platform::Narrow(wide.substr(8));
     if (wide.starts_with(L"\\\\?\\")) wide.remove_prefix(4);
-    return win32::Narrow(wide);
+    return platform::Narrow(wide);
 }
 
 long long Key(HANDLE handle) { return reinterpret_cast<long long>(handle); }

@@ -15,7 +15,7 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
     if (entries == INVALID_HANDLE_VALUE) return names;
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            names.push_back(win32::Narrow(entry.cFileName));
+            names.push_back(platform::Narrow(entry.cFileName));
         }
     } while (::FindNextFileW(entries, &entry));
     ::FindClose(entries);

@@ -14,7 +14,7 @@ namespace mobconv::test {
 namespace stdfs = std::filesystem;
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(text::PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write test file " + path);
 }
@@ -22,8 +22,8 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 std::optional<std::string> ReadFile(const std::string& path) {
     // Only regular files: a FIFO would block the test, a folder has no bytes.
     std::error_code ec;
-    if (!stdfs::is_regular_file(PathOf(path), ec)) return std::nullopt;
-    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!stdfs::is_regular_file(text::PathOf(path), ec)) return std::nullopt;
+    std::ifstream in(text::PathOf(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -39,7 +39,7 @@ std::string ReadBytes(const std::string& path) {
     return *std::move(bytes);
 }
 
-void MakeFolder(const std::string& path) { stdfs::create_directories(PathOf(path)); }
+void MakeFolder(const std::string& path) { stdfs::create_directories(text::PathOf(path)); }
 
 void WriteFiles(const std::string& folder, const Files& files) {
     for (const auto& [name, bytes] : files) {
@@ -56,11 +56,11 @@ void WriteFiles(const std::string& folder, const Files& files) {
 Files Snapshot(const std::string& folder, Entries entries) {
     Files files;
     std::error_code ec;
-    for (auto it = stdfs::recursive_directory_iterator(PathOf(folder), ec);
+    for (auto it = stdfs::recursive_directory_iterator(text::PathOf(folder), ec);
          !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
         // With "/" between the folders on every platform.
         const std::u8string relative =
-            stdfs::relative(it->path(), PathOf(folder)).generic_u8string();
+            stdfs::relative(it->path(), text::PathOf(folder)).generic_u8string();
         const std::string name(relative.begin(), relative.end());
         const auto status = it->symlink_status(ec);
         if (stdfs::is_directory(status)) {
@@ -68,7 +68,7 @@ Files Snapshot(const std::string& folder, Entries entries) {
         } else if (stdfs::is_fifo(status)) {
             if (entries == Entries::All) files[name] = kFifoEntry;
         } else {
-            const auto bytes = ReadFile(TextOf(it->path()));
+            const auto bytes = ReadFile(text::TextOf(it->path()));
             files[name] = bytes ? *bytes : std::string(kUnreadableEntry);
         }
     }
@@ -77,8 +77,8 @@ Files Snapshot(const std::string& folder, Entries entries) {
 
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(PathOf(folder))) {
-        names.push_back(TextOf(entry.path().filename()));
+    for (const auto& entry : stdfs::directory_iterator(text::PathOf(folder))) {
+        names.push_back(text::TextOf(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;

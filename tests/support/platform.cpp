@@ -18,7 +18,7 @@ std::string SystemText(SystemFailure failure) {
 }
 
 std::string FullPathOf(std::string_view path) {
-    return TextOf(std::filesystem::absolute(PathOf(path)));
+    return text::TextOf(std::filesystem::absolute(text::PathOf(path)));
 }
 
 std::string ShownPath(std::string_view path) {

@@ -34,7 +34,7 @@ stdfs::path MakeFreshFolder() {
         if (stdfs::create_directory(folder)) return folder;
     }
     throw std::system_error(std::make_error_code(std::errc::file_exists),
-                            "no fresh folder in " + TextOf(base));
+                            "no fresh folder in " + text::TextOf(base));
 }
 
 }  // namespace
@@ -44,20 +44,20 @@ ScratchDir::ScratchDir() {
     stdfs::permissions(folder, stdfs::perms::owner_all | stdfs::perms::group_read |
                                    stdfs::perms::group_exec | stdfs::perms::others_read |
                                    stdfs::perms::others_exec);
-    path_ = TextOf(stdfs::canonical(folder));
+    path_ = text::TextOf(stdfs::canonical(folder));
     folder_ = path_ + std::string(fs::kSeparator);
 }
 
 ScratchDir::~ScratchDir() {
-    OpenUpForRemoval(PathOf(path_));
+    OpenUpForRemoval(text::PathOf(path_));
     std::error_code ec;
-    stdfs::remove_all(PathOf(path_), ec);
+    stdfs::remove_all(text::PathOf(path_), ec);
 }
 
 void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = *this / name;
-    const stdfs::path parent = PathOf(path).parent_path();
-    if (parent != PathOf(path_)) stdfs::create_directories(parent);
+    const stdfs::path parent = text::PathOf(path).parent_path();
+    if (parent != text::PathOf(path_)) stdfs::create_directories(parent);
     WriteFile(path, bytes);
 }
 
@@ -66,9 +66,11 @@ std::optional<std::string> ScratchDir::Read(std::string_view name) const {
 }
 
 void ScratchDir::MakeFolder(std::string_view name) const {
-    stdfs::create_directories(PathOf(*this / name));
+    stdfs::create_directories(text::PathOf(*this / name));
 }
 
-void ScratchDir::Remove(std::string_view name) const { stdfs::remove_all(PathOf(*this / name)); }
+void ScratchDir::Remove(std::string_view name) const {
+    stdfs::remove_all(text::PathOf(*this / name));
+}
 
 }  // namespace mobconv::test

@@ -224,10 +224,10 @@ TEST_P(RealOpenFileDialog, OpensWithItsSettingsAndGivesTheFullPath) {
     dir_.MakeFolder("started");
     const std::string chosen = dir_.Folder() + "browsed\\pick.txt";
     const std::wstring before = CurrentFolder();
-    const std::wstring started = win32::Widen(dir_.Folder() + "started");
+    const std::wstring started = platform::Widen(dir_.Folder() + "started");
     ASSERT_TRUE(::SetCurrentDirectoryW(started.c_str()));
     DialogScript answer;
-    answer.answer = GetParam().confirm ? win32::Widen(chosen) : std::wstring();
+    answer.answer = GetParam().confirm ? platform::Widen(chosen) : std::wstring();
     script = &answer;
     ::SetTimer(nullptr, 0, 100, AnswerDialog);
     win32::Win32Dialogs dialogs;
@@ -237,7 +237,7 @@ TEST_P(RealOpenFileDialog, OpensWithItsSettingsAndGivesTheFullPath) {
     script = nullptr;
     const std::wstring after = CurrentFolder();
     ::SetCurrentDirectoryW(before.c_str());
-    EXPECT_EQ(win32::Narrow(after), win32::Narrow(started));
+    EXPECT_EQ(platform::Narrow(after), platform::Narrow(started));
     ASSERT_TRUE(answer.found);
     EXPECT_EQ(answer.filterSelected, 1);
     EXPECT_EQ(answer.shownName, L"mob_stat_db.txt");
@@ -336,7 +336,7 @@ TEST_F(WindowTest, RealFolderDialogSelectsTheProgramFolder) {
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.instruction, L"database");
     const std::string name = dir_.Path().substr(dir_.Path().rfind('\\') + 1);
-    EXPECT_EQ(win32::Narrow(seen.selected), name);
+    EXPECT_EQ(platform::Narrow(seen.selected), name);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, dir_.Path());
 }
@@ -350,7 +350,7 @@ TEST_F(WindowTest, FolderTheShellCantParse) {
         dialogs.ChooseFolder(Main(), form::FolderChoice{folder, "database"});
         ADD_FAILURE() << "no failure";
     } catch (const EFOpenError& failure) {
-        const std::string shown = Cp932ToUtf8(failure.Message());
+        const std::string shown = platform::Cp932ToUtf8(failure.Message());
         const std::string start = "フォルダ \"" + folder + "\". ";
         const std::string end = " は選択できません";
         EXPECT_EQ(shown.substr(0, start.size()), start) << shown;

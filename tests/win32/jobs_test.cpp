@@ -123,9 +123,9 @@ TEST_F(WindowTest, HugePathInAField) {
     SetTextOf(Control::mob_jp, huge);
     Click(Control::Button1);
     ASSERT_EQ(dialogs_.failures.size(), 1U);
-    const std::wstring shown = win32::Widen(dialogs_.failures[0].text);
+    const std::wstring shown = platform::Widen(dialogs_.failures[0].text);
     EXPECT_EQ(shown.size(), 1000U);
-    const std::wstring start = L"ファイル \"" + win32::Widen(dir_.Folder()) + L"表";
+    const std::wstring start = L"ファイル \"" + platform::Widen(dir_.Folder()) + L"表";
     EXPECT_EQ(shown.substr(0, start.size()), start);
     EXPECT_EQ(shown.substr(499, 1), L"…");
     EXPECT_EQ(shown.substr(500, 10), std::wstring(10, L'表'));
@@ -160,7 +160,7 @@ class WaitingBoxTest : public WindowTest, public ::testing::WithParamInterface<W
         std::string button;
     };
     static WaitingBoxTest* current;
-    std::unique_ptr<fs::FolderLock> held_;
+    std::unique_ptr<platform::FolderLock> held_;
     Seen seen_;
 
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { current->Answer(); }
@@ -190,7 +190,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
     const std::string answer = GetParam().answer;
     dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n");
     SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
-    held_ = std::make_unique<fs::FolderLock>(form::AppDir);
+    held_ = std::make_unique<platform::FolderLock>(form::AppDir);
     ASSERT_TRUE(held_->Held());
     current = this;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OnTimer);

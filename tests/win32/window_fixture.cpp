@@ -58,11 +58,11 @@ std::string ControlText(HWND control) {
     const auto copied = ::SendMessageW(control, WM_GETTEXT, static_cast<WPARAM>(length + 1),
                                        reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
-    return win32::Narrow(text);
+    return platform::Narrow(text);
 }
 
 void WindowTest::SetTextOf(form::Control field, const std::string& text) {
-    ::SetWindowTextW(Handle(field), win32::Widen(text).c_str());
+    ::SetWindowTextW(Handle(field), platform::Widen(text).c_str());
 }
 
 }  // namespace mobconv::test

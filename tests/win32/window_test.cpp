@@ -23,7 +23,7 @@ using form::Control;
 std::string ClassOf(HWND window) {
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
-    return win32::Narrow(name);
+    return platform::Narrow(name);
 }
 
 // A control's place in the window's client area.
@@ -37,7 +37,7 @@ RECT PlaceOf(HWND control, HWND window) {
 LONG_PTR StyleOf(HWND window) { return ::GetWindowLongPtrW(window, GWL_STYLE); }
 
 SIZE TextExtent(HWND control) {
-    const std::wstring text = win32::Widen(ControlText(control));
+    const std::wstring text = platform::Widen(ControlText(control));
     HDC context = ::GetDC(control);
     const HGDIOBJ previous =
         ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -67,7 +67,7 @@ TEST_F(WindowTest, DialogFrameAtItsDesignedPlace) {
     LOGFONTW font{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Handle(Control::Label1), WM_GETFONT, 0, 0)),
                  sizeof font, &font);
-    EXPECT_EQ(win32::Narrow(font.lfFaceName), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(platform::Narrow(font.lfFaceName), "ＭＳ Ｐゴシック");
     EXPECT_EQ(font.lfHeight, -12);
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
 }
@@ -365,7 +365,7 @@ TEST_F(WindowTest, FocusSelectsTheWholeText) {
     ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0U);
-    EXPECT_EQ(end, win32::Widen(ControlText(field)).size());
+    EXPECT_EQ(end, platform::Widen(ControlText(field)).size());
 }
 
 // Ctrl+Enter raises the field's dialog; Enter alone and Esc go nowhere; Enter
@@ -417,7 +417,7 @@ TEST_F(WindowTest, PathFieldLook) {
 
 // An HDROP of one path, as the shell hands it over.
 HDROP DropOf(const std::string& path) {
-    const std::wstring wide = win32::Widen(path);
+    const std::wstring wide = platform::Widen(path);
     const std::size_t size = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
     const HGLOBAL memory = ::GlobalAlloc(GHND, size);
     auto* files = static_cast<DROPFILES*>(::GlobalLock(memory));

@@ -2,7 +2,7 @@
 
 #include "records/text/record_bytes.h"
 
-namespace mobconv::scan {
+namespace mobconv::text::scan {
 
 RecordMasks RecordMasksScalar(const char* block) {
     RecordMasks masks;
@@ -52,4 +52,4 @@ std::uint64_t BreakMaskScalar(const char* block) {
     return mask;
 }
 
-}  // namespace mobconv::scan
+}  // namespace mobconv::text::scan

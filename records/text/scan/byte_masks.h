@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-namespace mobconv::scan {
+namespace mobconv::text::scan {
 
 inline constexpr std::size_t kBlockSize = 64;
 
@@ -138,4 +138,4 @@ class SpecialFinder {
     bool loaded_ = false;
 };
 
-}  // namespace mobconv::scan
+}  // namespace mobconv::text::scan

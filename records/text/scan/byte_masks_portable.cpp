@@ -1,7 +1,7 @@
 // Processors without a vector unit of ours: the scalar set only.
 #include "records/text/scan/byte_masks.h"
 
-namespace mobconv::scan {
+namespace mobconv::text::scan {
 
 namespace {
 
@@ -14,4 +14,4 @@ std::span<const Kernels> AvailableKernels() { return kKernels; }
 
 const Kernels& ChooseActiveKernels() { return kKernels[0]; }
 
-}  // namespace mobconv::scan
+}  // namespace mobconv::text::scan

@@ -7,7 +7,7 @@
 
 #include "records/text/scan/byte_masks.h"
 
-namespace mobconv::scan {
+namespace mobconv::text::scan {
 namespace {
 
 // The high bit of each byte, in order.
@@ -170,4 +170,4 @@ std::span<const Kernels> AvailableKernels() {
 
 const Kernels& ChooseActiveKernels() { return kKernels[HasAvx2() ? 2 : 1]; }
 
-}  // namespace mobconv::scan
+}  // namespace mobconv::text::scan

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace mobconv::words {
+namespace mobconv::text::scan {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -70,4 +70,4 @@ bool EachWord(std::string_view text, Each&& each) {
     return true;
 }
 
-}  // namespace mobconv::words
+}  // namespace mobconv::text::scan
