@@ -16,8 +16,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     int status = 0;
     {
         mobconv::form::SetApplicationTitle(
-            mobconv::form::TitleFromExecutable(mobconv::ProgramPath()));
-        mobconv::win32::FormWindow window(dialogs, mobconv::ProgramPath,
+            mobconv::form::TitleFromExecutable(mobconv::platform::ProgramPath()));
+        mobconv::win32::FormWindow window(dialogs, mobconv::platform::ProgramPath,
                                           [] { ::PostQuitMessage(0); });
         window.Show(showCommand);
         status = mobconv::win32::RunMessageLoop(window.Handle());

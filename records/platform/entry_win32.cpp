@@ -10,7 +10,7 @@ int wmain(int argc, wchar_t** argv) {
     mobconv::platform::SetUpProcess();
     std::vector<std::string> args;
     args.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) args.push_back(Narrow(argv[i]));
+    for (int i = 0; i < argc; ++i) args.push_back(mobconv::platform::Narrow(argv[i]));
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
