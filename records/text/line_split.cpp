@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "records/text/bytes.h"
 #include "records/text/scan/byte_masks.h"
 #include "records/text/scan/byte_words.h"
 
@@ -35,7 +36,7 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from,
 }  // namespace
 
 std::size_t TextLength(std::string_view bytes) {
-    return std::min(bytes.find(kTextEnd), bytes.size());
+    return std::min(bytes::FindByte(bytes, kTextEnd), bytes.size());
 }
 
 LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
