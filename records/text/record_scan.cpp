@@ -137,7 +137,7 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassScan way
             // the fixed-size copies read inside.
             length = std::min(size - at, scan::kBlockSize);
             std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, block, size - at);
+            bytes::Copy(tail, block, size - at);
             block = tail;
             if (length < scan::kBlockSize) valid = (std::uint64_t{1} << length) - 1;
         }
