@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "records/text/scan/byte_words.h"
@@ -27,10 +28,23 @@ std::size_t FindByte(std::string_view text, char c, std::size_t from = 0);
 std::size_t FindShort(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
 // The same eight bytes at a time on every processor: the way where there is
-// no vector unit of ours, and the tails of the vector way; the tests
-// compare both with the standard library.
+// no vector unit of ours, and the tails of the vector ways.
 std::size_t FindByteWords(std::string_view text, char c, std::size_t from = 0);
 std::size_t FindShortWords(std::string_view text, std::string_view pattern, std::size_t from = 0);
+
+// One way of both searches, for the tests that compare the ways.
+using FindByteFunction = std::size_t (*)(std::string_view text, char c, std::size_t from);
+using FindShortFunction = std::size_t (*)(std::string_view text, std::string_view pattern,
+                                          std::size_t from);
+struct SearchWay {
+    std::string_view name;
+    FindByteFunction findByte;
+    FindShortFunction findShort;
+};
+
+// Every way this processor runs, the word way first; FindByte and FindShort
+// take the last.
+std::span<const SearchWay> AvailableSearchWays();
 
 // Whether the `size` bytes at `a` and at `b` are the same: a word at a
 // time, the last word overlapping the one before.

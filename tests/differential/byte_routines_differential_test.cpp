@@ -2,8 +2,8 @@
 // standard library's, over texts of every length up to past the widest
 // step, with the byte looked for at every place, none, or several; each
 // text in a heap block of exactly its size, so that a read past its end is
-// a fault under the sanitizers. Both ways: the one this processor runs and
-// the word way that serves elsewhere and for the tails.
+// a fault under the sanitizers. Every way this processor has: the word way,
+// which serves elsewhere and for the tails, and the vector ways.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -31,19 +31,13 @@ class ExactText {
     std::size_t size_;
 };
 
-using FindByteFunction = std::size_t (*)(std::string_view, char, std::size_t);
-using FindShortFunction = std::size_t (*)(std::string_view, std::string_view, std::size_t);
-
-struct Way {
-    const char* name;
-    FindByteFunction findByte;
-    FindShortFunction findShort;
-};
-
-const Way kWays[] = {
-    {"active", bytes::FindByte, bytes::FindShort},
-    {"words", bytes::FindByteWords, bytes::FindShortWords},
-};
+// Every way this processor has, and the one the program takes.
+std::vector<bytes::SearchWay> Ways() {
+    std::vector<bytes::SearchWay> ways(bytes::AvailableSearchWays().begin(),
+                                       bytes::AvailableSearchWays().end());
+    ways.push_back({"taken", bytes::FindByte, bytes::FindShort});
+    return ways;
+}
 
 // The places a search starts from: every one up to past the end, and npos.
 std::vector<std::size_t> Starts(std::size_t size) {
@@ -69,7 +63,7 @@ constexpr std::size_t kLongest = 150;  // past the vector way's 64-byte step, tw
 void ExpectFindByteAsStd(const std::string& bytes, char needle) {
     const ExactText text(bytes);
     const std::string_view view = text.View();
-    for (const Way& way : kWays) {
+    for (const bytes::SearchWay& way : Ways()) {
         for (const std::size_t from : Starts(view.size())) {
             ASSERT_EQ(way.findByte(view, needle, from), view.find(needle, from))
                 << way.name << ", size " << view.size() << ", from " << from;
@@ -112,7 +106,7 @@ void ExpectFindShortAsStd(const std::string& bytes, std::string_view pattern) {
     const ExactText text(bytes);
     const ExactText exactPattern(pattern);
     const std::string_view view = text.View();
-    for (const Way& way : kWays) {
+    for (const bytes::SearchWay& way : Ways()) {
         for (const std::size_t from : Starts(view.size())) {
             ASSERT_EQ(way.findShort(view, exactPattern.View(), from), view.find(pattern, from))
                 << way.name << ", text size " << view.size() << ", pattern \"" << pattern

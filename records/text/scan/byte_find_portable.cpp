@@ -2,6 +2,13 @@
 #include "records/text/bytes.h"
 
 namespace mobconv::bytes {
+namespace {
+
+constexpr SearchWay kWays[] = {{"words", FindByteWords, FindShortWords}};
+
+}  // namespace
+
+std::span<const SearchWay> AvailableSearchWays() { return kWays; }
 
 std::size_t FindByte(std::string_view text, char c, std::size_t from) {
     return FindByteWords(text, c, from);
