@@ -14,10 +14,14 @@
 namespace mobconv {
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    out += text;
-    out += '"';
+// A text between double quotes, as the outputs give a name, piece by piece
+// to `write`: straight into the converted file, with no copy between.
+template <class Write>
+void WriteQuoted(std::string_view text, Write&& write) {
+    constexpr std::string_view kQuoteMark = "\"";
+    write(kQuoteMark);
+    write(text);
+    write(kQuoteMark);
 }
 
 // ReplaceAll's one rule, for any output: `text(piece)` for the pieces of the
@@ -78,7 +82,6 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
     ConvertCounts done;
-    std::string quoted;  // the replacement, kept so that its buffer is reused
     auto lines = PipelinedLookups<StatRecord>(
         input, names, LookAhead::NameLineAndText,
         [](StatRecord& stat, std::string_view line) -> std::optional<std::string_view> {
@@ -94,11 +97,9 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
         const std::string_view english = stat.Field(2);
         // The line is ReplaceAll(flat, english, the quoted name), written
         // straight into the output.
-        quoted.clear();
-        AppendQuoted(quoted, value.empty() ? english : std::string_view(value));
-        ReplaceEach(
-            stat.Flat(), english, [&](std::string_view piece) { converted.Write(piece); },
-            [&] { converted.Write(quoted); });
+        const std::string_view replacement = value.empty() ? english : std::string_view(value);
+        const auto write = [&](std::string_view piece) { converted.Write(piece); };
+        ReplaceEach(stat.Flat(), english, write, [&] { WriteQuoted(replacement, write); });
         converted.EndLine();
         if (!value.empty()) {
             ++done.converted;
@@ -107,7 +108,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
             entry += ',';
             entry += name;
             entry += ',';
-            AppendQuoted(entry, english);
+            WriteQuoted(english, [&](std::string_view piece) { entry += piece; });
             errors.AppendLine(entry);
             ++done.notConverted;
         }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "records/errors.h"
+#include "records/text/bytes.h"
 #include "records/text/record_scan.h"
 
 namespace mobconv {
@@ -41,7 +42,7 @@ void StatRecord::Read(std::string_view line) {
         std::size_t start = 0;
         count_ = 0;
         while (count_ < fields_.size()) {
-            const std::size_t comma = flat_.find(text::kDelimiter, start);
+            const std::size_t comma = text::bytes::FindByte(flat_, text::kDelimiter, start);
             fields_[count_++] = flat_.substr(start, comma - start);
             if (comma == std::string_view::npos) break;
             start = comma + 1;
@@ -61,7 +62,8 @@ void StatRecord::Read(std::string_view line) {
     // Commas are no quotes: dropping the quotes of the joined fields drops
     // those of every field. A field's quotes come from the line's, so a line
     // without any leaves nothing to drop.
-    if (line.find(text::kQuote) != std::string_view::npos) end = text::RemoveQuotes(base, end);
+    if (text::bytes::FindByte(line, text::kQuote) != text::bytes::npos)
+        end = text::RemoveQuotes(base, end);
     // No field gives the empty text; else drop the comma after the last.
     flat_ = std::string_view(base, end == base ? 0 : static_cast<std::size_t>(end - base) - 1);
 }

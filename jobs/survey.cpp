@@ -17,6 +17,7 @@
 #include "records/folder_paths.h"
 #include "records/leading_fields.h"
 #include "records/platform/cp932.h"
+#include "records/text/bytes.h"
 #include "records/text/code_page.h"
 #include "records/text/record_scan.h"
 
@@ -90,7 +91,7 @@ class FileSurvey {
         for (std::size_t column = 0; column < count; ++column) {
             const std::string_view field = leading.Field(static_cast<std::int32_t>(column));
             // Never findings, whatever the check list says: no lookup.
-            if (field.empty() || field == texts::kDeadTree) continue;
+            if (field.empty() || text::bytes::Equal(field, texts::kDeadTree)) continue;
             Push({field, line, leading.Field(0).data(), column, checkList_.PrefetchName(field)});
             held = true;
         }
@@ -169,7 +170,7 @@ class FileSurvey {
             // place (no quote moved them), they are the finding.
             const auto at = static_cast<std::size_t>(pending.field.data() - pending.fields);
             if (at <= pending.line.size() &&
-                pending.line.substr(at, pending.field.size()) == pending.field) {
+                text::bytes::Equal(pending.line.substr(at, pending.field.size()), pending.field)) {
                 return pending.line.substr(at, pending.field.size());
             }
             return joined_.emplace_back(pending.field);

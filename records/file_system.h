@@ -14,6 +14,7 @@
 #include "records/platform/memory_block.h"
 #include "records/platform/separators.h"
 #include "records/platform/system_error.h"
+#include "records/text/bytes.h"
 
 namespace mobconv::fs {
 
@@ -89,7 +90,7 @@ class FileReplacer {
     // many small pieces.
     void Write(std::string_view bytes) {
         if (bytes.size() <= kBufferSize - used_) {
-            if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            text::bytes::Copy(buffer_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return;
         }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "records/errors.h"
+#include "records/text/bytes.h"
 #include "records/text/record_scan.h"
 
 namespace mobconv {
@@ -18,7 +19,7 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     const std::size_t plain = text::PlainFieldEnds(text, count, ends_.data());
     if (plain != text::kNotPlainFields) {
         // The fields are the text's own bytes: one copy of them all.
-        if (plain > 0) std::memcpy(buffer_.data(), text.data(), ends_[plain - 1]);
+        if (plain > 0) text::bytes::Copy(buffer_.data(), text.data(), ends_[plain - 1]);
         std::size_t start = 0;
         for (std::size_t f = 0; f < plain; ++f) {
             fields_[f] = std::string_view(buffer_.data() + start, ends_[f] - start);

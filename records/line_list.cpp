@@ -8,6 +8,7 @@
 
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/text/bytes.h"
 #include "records/text/code_page.h"
 #include "records/text/line_split.h"
 #include "records/text/record_scan.h"
@@ -301,9 +302,9 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
         return;
     }
     char* const line = arena_.Room(name.size() + 1 + value.size());
-    if (!name.empty()) std::memcpy(line, name.data(), name.size());
+    text::bytes::Copy(line, name.data(), name.size());
     line[name.size()] = text::kNameSeparator;
-    if (!value.empty()) std::memcpy(line + name.size() + 1, value.data(), value.size());
+    text::bytes::Copy(line + name.size() + 1, value.data(), value.size());
     arena_.Extend(name.size() + 1 + value.size());
     const std::string_view stored = arena_.Finish();
     if (slot < 0) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "records/text/line_split.h"
+
 namespace mobconv {
 namespace {
 
@@ -26,8 +28,8 @@ void TellUtf8(const std::string& path) {
 
 // The text up to its first NUL.
 std::string_view TextPart(const char* bytes, std::size_t size) {
-    const void* nul = std::memchr(bytes, 0, size);
-    return {bytes, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size};
+    const std::string_view text(bytes, size);
+    return text.substr(0, text::TextLength(text));
 }
 
 // The verdict on the whole text of the file, read afresh, and where the text

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "records/platform/long_byte_search.h"
+#include "records/text/bytes.h"
 
 namespace mobconv::list {
 
@@ -28,7 +29,7 @@ std::size_t FindBytes(std::string_view text, std::string_view pattern, std::size
     // A short pattern compared again at every place still costs time linear
     // in the text, and the plain search is the fastest for names.
     constexpr std::size_t kShortPattern = 64;
-    if (pattern.size() <= kShortPattern) return text.find(pattern, from);
+    if (pattern.size() <= kShortPattern) return text::bytes::FindShort(text, pattern, from);
     if (const std::optional<std::size_t> found = platform::FindLongBytes(text, pattern, from)) {
         return *found;
     }

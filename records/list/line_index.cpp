@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "records/text/bytes.h"
 #include "records/text/code_page.h"
 
 namespace mobconv::list {
@@ -48,7 +49,7 @@ std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyMatche
 }
 
 LineIndex::Place LineIndex::Locate(std::string_view key, KeyMatcher keys) const {
-    if (haveLast_ && key == lastKey_) return last_;
+    if (haveLast_ && text::bytes::Equal(key, lastKey_)) return last_;
     const std::uint64_t hash = text::FoldedHash(key);
     last_ = Place{Probe(key, hash, keys), hash};
     lastKey_.assign(key);

@@ -1,8 +1,8 @@
 #include "records/text/code_page.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "records/text/bytes.h"
 #include "records/text/scan/byte_words.h"
 
 namespace mobconv::text {
@@ -88,7 +88,7 @@ std::uint64_t MixWord(std::uint64_t hash, std::uint64_t word) {
 
 bool NamesMatch(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+    if (bytes::EqualBytes(a.data(), b.data(), a.size())) return true;
     bool same = true;
     const std::uint64_t all = ForEachWord(a, [&](std::size_t at, std::uint64_t word) {
         const std::size_t size = std::min<std::size_t>(8, b.size() - at);
@@ -127,7 +127,7 @@ bool SeparatorFollows(std::string_view name) {
 
 std::size_t FindNameSeparator(std::string_view line) {
     // Without a lead byte before it, the first "=" byte is the separator.
-    const std::size_t first = line.find(kNameSeparator);
+    const std::size_t first = bytes::FindByte(line, kNameSeparator);
     if (first == std::string_view::npos) return first;
     // Lead bytes are all from 0x80: a word at a time, bytes below it are
     // passed over.

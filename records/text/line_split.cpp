@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "records/text/bytes.h"
 #include "records/text/scan/byte_masks.h"
 #include "records/text/scan/byte_words.h"
 
@@ -34,8 +35,8 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from,
 
 }  // namespace
 
-std::size_t TextLength(std::string_view bytes) {
-    return std::min(bytes.find(kTextEnd), bytes.size());
+std::size_t TextLength(std::string_view text) {
+    return std::min(bytes::FindByte(text, kTextEnd), text.size());
 }
 
 LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,

@@ -1,5 +1,6 @@
 #include "records/text/record_scan.h"
 
+#include "records/text/bytes.h"
 #include "records/text/scan/byte_words.h"
 
 namespace mobconv::text {
@@ -136,7 +137,7 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassScan way
             // the fixed-size copies read inside.
             length = std::min(size - at, scan::kBlockSize);
             std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, block, size - at);
+            bytes::Copy(tail, block, size - at);
             block = tail;
             if (length < scan::kBlockSize) valid = (std::uint64_t{1} << length) - 1;
         }
@@ -179,8 +180,9 @@ char* FlattenRegularRecord(std::string_view line, char* out, scan::ClassScan way
 
 char* RemoveQuotes(char* begin, char* end) {
     const auto nextQuote = [end](char* from) {
-        void* const found = std::memchr(from, kQuote, static_cast<std::size_t>(end - from));
-        return found != nullptr ? static_cast<char*>(found) : end;
+        const std::size_t at =
+            bytes::FindByte(std::string_view(from, static_cast<std::size_t>(end - from)), kQuote);
+        return at != bytes::npos ? from + at : end;
     };
     char* out = nextQuote(begin);
     for (char* in = out; in != end;) {

@@ -3,7 +3,8 @@
 // fields of well-formed code page 932 text come back unchanged from a join
 // and a split; and the record scanner gives the same fields through every
 // block mask this processor has; and a line that the regular reading takes
-// gets, through every class-mask way, the flat line of its fields.
+// gets, through every class-mask way, the flat line of its fields; and the
+// byte searches find, through every way, what the standard library finds.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "records/leading_fields.h"
 #include "records/line_list.h"
+#include "records/text/bytes.h"
 #include "records/text/code_page.h"
 #include "records/text/record_scan.h"
 #include "records/text/scan/byte_masks.h"
@@ -113,5 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLineList back;
     back.SplitRecord(built.JoinRecord());
     FUZZ_CHECK(LinesOf(back) == fields);
+
+    // A byte of the text and a piece of it (or of the rest of the input) as
+    // the pattern, looked for from places the input picks.
+    const std::string pattern = provider.ConsumeRandomLengthString(70);
+    const std::size_t from = provider.ConsumeIntegralInRange<std::size_t>(0, bytes.size() + 1);
+    const std::size_t pieceAt = provider.ConsumeIntegralInRange<std::size_t>(0, bytes.size());
+    const std::string_view piece = bytes.substr(pieceAt, pattern.size());
+    const char needle = pattern.empty() ? '\0' : pattern[0];
+    for (const mobconv::text::bytes::SearchWay& way : mobconv::text::bytes::AvailableSearchWays()) {
+        FUZZ_CHECK(way.findByte(bytes, needle, from) == bytes.find(needle, from));
+        FUZZ_CHECK(way.findShort(bytes, pattern, from) == bytes.find(pattern, from));
+        FUZZ_CHECK(way.findShort(bytes, piece, from) == bytes.find(piece, from));
+    }
+    FUZZ_CHECK(mobconv::text::bytes::Equal(piece, pattern) == (piece == pattern));
     return 0;
 }
