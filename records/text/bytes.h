@@ -3,7 +3,7 @@
 // on looks for a byte one byte at a time and pays much for every short
 // copy and comparison. Each gives what the standard library gives, byte for
 // byte. The searches take vector compares where the processor has a vector
-// unit of ours (scan/byte_find_*.cpp), eight-byte words elsewhere; the
+// unit of ours (byte_find_*.cpp), eight-byte words elsewhere; the
 // comparison and the copy are inline, by fixed-size loads and stores, which
 // the compiler does itself.
 #pragma once
