@@ -263,13 +263,15 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts) {
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts,
+                      const JobThreads& threads) {
     // One lock for both steps: no other job may replace or delete the check
     // list between them.
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     CheckListCache checkLists;
-    checkLists.Keep(checkListPath, BuildAndKeepNameList(statDbPath, checkListPath));
+    checkLists.Keep(checkListPath,
+                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, threads));
     return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts);
 }
 

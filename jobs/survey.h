@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "jobs/job_counts.h"
+#include "jobs/job_threads.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
 
@@ -66,6 +67,7 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
 // The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
 // check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr);
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr,
+                      const JobThreads& threads = {});
 
 }  // namespace mobconv

@@ -242,10 +242,14 @@ std::int32_t TLineList::FindNameSlot(std::string_view name) const {
 }
 
 KeyHash TLineList::PrefetchName(std::string_view name) const {
-    const KeyHash hash = LineIndex::HashOf(name);
-    NameIndex().Prefetch(hash);
+    const KeyHash hash = NameHash(name);
+    PrefetchNamePlace(hash);
     return hash;
 }
+
+void TLineList::PrefetchNamePlace(KeyHash nameHash) const { NameIndex().Prefetch(nameHash); }
+
+void TLineList::IndexNames() const { NameIndex(); }
 
 void TLineList::PrefetchNameLine(KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
