@@ -45,6 +45,34 @@ void ChunkSchedule::PassTurn(int turn) {
     next.notify_all();
 }
 
+void RunOnThreads(int count, const std::function<void(int)>& task) {
+    const auto tasks = static_cast<std::size_t>(count > 1 ? count : 1);
+    std::vector<std::exception_ptr> failures(tasks);
+    const auto run = [&](std::size_t i) {
+        try {
+            task(static_cast<int>(i));
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(tasks - 1);
+    std::size_t started = 1;
+    for (; started < tasks; ++started) {
+        try {
+            helpers.emplace_back(run, started);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the caller runs the rest
+        }
+    }
+    run(0);
+    for (std::size_t i = started; i < tasks; ++i) run(i);
+    for (std::thread& helper : helpers) helper.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
 void ChunkSchedule::RaiseFailure() const {
     if (failure_) std::rethrow_exception(failure_);
 }

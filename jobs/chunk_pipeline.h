@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -87,6 +88,11 @@ class ChunkSchedule {
     std::mutex failureMutex_;
     std::exception_ptr failure_;
 };
+
+// Runs task(0) to task(count - 1) at once, each on a thread of its own (the
+// caller's for task 0); the failure of the lowest task that failed is
+// raised once all have ended.
+void RunOnThreads(int count, const std::function<void(int)>& task);
 
 template <class Work>
 void RunChunks(ChunkReader& reader, int threads, Work& work) {
