@@ -22,27 +22,28 @@ void ChunkSchedule::Fail(std::size_t index, std::exception_ptr failure) {
     failedChunk_.store(index, std::memory_order_release);
 }
 
-void ChunkSchedule::WaitForTurn(int turn, std::size_t index) const {
-    const std::atomic<std::size_t>& next = turns_[turn].next;
+void ChunkSchedule::WaitForTurn(int turn, std::size_t index) {
+    Turn& waited = turns_[turn];
     // The chunk before is most often almost done: a short spin, then a few
     // yields, and only then a sleep until it passes.
     for (int spin = 0; spin < 4000; ++spin) {
-        if (next.load(std::memory_order_acquire) == index) return;
+        if (waited.next.load(std::memory_order_acquire) == index) return;
     }
     for (int yield = 0; yield < 50; ++yield) {
-        if (next.load(std::memory_order_acquire) == index) return;
+        if (waited.next.load(std::memory_order_acquire) == index) return;
         std::this_thread::yield();
     }
-    for (std::size_t now = next.load(std::memory_order_acquire); now != index;
-         now = next.load(std::memory_order_acquire)) {
-        next.wait(now, std::memory_order_acquire);
-    }
+    std::unique_lock<std::mutex> hold(waited.mutex);
+    waited.passed.wait(hold, [&] { return waited.next.load(std::memory_order_acquire) == index; });
 }
 
 void ChunkSchedule::PassTurn(int turn) {
-    std::atomic<std::size_t>& next = turns_[turn].next;
-    next.fetch_add(1, std::memory_order_release);
-    next.notify_all();
+    Turn& passed = turns_[turn];
+    {
+        const std::lock_guard<std::mutex> hold(passed.mutex);
+        passed.next.fetch_add(1, std::memory_order_release);
+    }
+    passed.passed.notify_all();
 }
 
 void RunOnThreads(int count, const std::function<void(int)>& task) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -73,12 +74,16 @@ class ChunkSchedule {
 
   private:
     void Fail(std::size_t index, std::exception_ptr failure);
-    void WaitForTurn(int turn, std::size_t index) const;
+    void WaitForTurn(int turn, std::size_t index);
     void PassTurn(int turn);
 
-    // Each on a cache line of its own: every thread polls them.
+    // Each on a cache line of its own: every thread polls them. A thread
+    // that has waited long sleeps on the condition; the mutex is taken only
+    // to pass a turn, once a chunk.
     struct alignas(64) Turn {
         std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable passed;
     };
     Turn turns_[2];
     alignas(64) std::mutex readMutex_;
