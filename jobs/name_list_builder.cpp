@@ -34,12 +34,13 @@ class LineCountGuess {
     // Only a hint: without a size, the list grows as it must.
     explicit LineCountGuess(const std::string& path) : fileSize_(fs::SizeHint(path)) {}
 
-    // Counts one line of that many bytes; gives a new guess at each
-    // checkpoint, else 0.
-    std::size_t Count(std::size_t lineSize) {
-        bytes_ += lineSize + 2;  // CR LF, the usual break
-        if (++lines_ != checkpoint_) return 0;
-        checkpoint_ *= kStep;
+    // Counts `lines` lines of `bytes` bytes in all; gives a new guess when
+    // they reach the next checkpoint, else 0.
+    std::size_t Count(std::uint64_t lines, std::uint64_t bytes) {
+        bytes_ += bytes + 2 * lines;  // CR LF, the usual break
+        lines_ += lines;
+        if (lines_ < checkpoint_) return 0;
+        while (checkpoint_ <= lines_) checkpoint_ *= kStep;
         const std::uint64_t guess =
             fileSize_ / bytes_ * lines_ + fileSize_ % bytes_ * lines_ / bytes_;
         return static_cast<std::size_t>(std::min(guess + guess / 32, lines_ * kStep));
@@ -67,9 +68,9 @@ class NameStore {
     NameStore(const std::string& sourcePath, TLineList& result)
         : lineCount_(sourcePath), result_(result) {}
 
-    // A line of that many bytes, before the record it holds (if any).
-    void CountLine(std::size_t lineSize) {
-        if (const std::size_t guess = lineCount_.Count(lineSize)) result_.ReserveLines(guess);
+    // Lines of `bytes` bytes in all, before the records they hold.
+    void CountLines(std::uint64_t lines, std::uint64_t bytes) {
+        if (const std::size_t guess = lineCount_.Count(lines, bytes)) result_.ReserveLines(guess);
     }
     template <class Fields>
     void Store(const Fields& fields, KeyHash nameHash) {
@@ -92,7 +93,7 @@ void StoreOneThread(const std::string& sourcePath, NameStore& store, TLineList& 
     auto lines = PipelinedLookups<SourceRecord>(
         source, result, LookAhead::Name,
         [&](SourceRecord& record, std::string_view line) -> std::optional<std::string_view> {
-            store.CountLine(line.size());
+            store.CountLines(1, line.size());
             record.empty = line.empty();
             if (record.empty) return std::nullopt;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.
@@ -112,10 +113,9 @@ struct ChunkFields {
     // `fields`, field 2 right after it, up to the next line's fields.
     struct Line {
         std::uint64_t fields;
-        std::uint64_t nameSize;
+        std::uint64_t nameSize : 62;
+        std::uint64_t count : 2;  // fields read: 0 for an empty line, 3 for a record
         KeyHash hash;
-        std::uint32_t sizeHint;  // the line's size, at most 2^32 - 1: a hint only
-        std::uint8_t count;      // fields read: 0 for an empty line, 3 for a record
     };
     // Fields 1 and 2 of a record, as the store reads them.
     struct Fields {
@@ -132,6 +132,7 @@ struct ChunkFields {
 
     std::string bytes;
     std::vector<Line> lines;
+    std::uint64_t lineBytes = 0;  // the lines' bytes, without their breaks
     // Whether a store of each record touches no line but those of its own
     // name (see PartitionedNames).
     bool ownNamesOnly = true;
@@ -145,22 +146,23 @@ struct ChunkFields {
     void Read(LeadingFields& fields, std::string_view text, std::size_t partCount = 0) {
         bytes.clear();
         lines.clear();
+        lineBytes = 0;
         ownNamesOnly = true;
         parts.resize(partCount);
         for (std::vector<std::uint32_t>& part : parts) part.clear();
         LineCursor cursor;
         std::string_view line;
         while (NextLine(text, true, cursor, line) == LineStep::kLine) {
-            const auto sizeHint = static_cast<std::uint32_t>(
-                std::min<std::size_t>(line.size(), std::numeric_limits<std::uint32_t>::max()));
-            Line& kept = lines.emplace_back(Line{bytes.size(), 0, {}, sizeHint, 0});
+            lineBytes += line.size();
+            Line& kept = lines.emplace_back(Line{bytes.size(), 0, 0, {}});
             if (line.empty()) continue;
             fields.Read(line, 3);
-            kept.count = static_cast<std::uint8_t>(std::max<std::size_t>(fields.Count(), 1));
+            kept.count = std::max<std::size_t>(fields.Count(), 1) & 3;
             if (fields.Count() != 3) continue;
             const std::string_view name = fields.Field(1);
             const std::string_view value = fields.Field(2);
-            kept.nameSize = name.size();
+            // No name in memory reaches 2^62 bytes.
+            kept.nameSize = name.size() & ((std::uint64_t{1} << 62) - 1);
             kept.hash = TLineList::NameHash(name);
             if (ownNamesOnly) ownNamesOnly = StoresOwnName(name, value);
             if (partCount > 0) {
@@ -177,7 +179,7 @@ struct ChunkFields {
         const std::uint64_t end = index + 1 < lines.size() ? lines[index + 1].fields : bytes.size();
         const std::string_view all = bytes;
         const auto at = static_cast<std::size_t>(line.fields);
-        const auto nameSize = static_cast<std::size_t>(line.nameSize);
+        const std::size_t nameSize = line.nameSize;
         return {all.substr(at, nameSize),
                 all.substr(at + nameSize, static_cast<std::size_t>(end - line.fields) - nameSize),
                 line.count};
@@ -209,13 +211,12 @@ void StoreChunk(const ChunkFields& chunk, NameStore& store, TLineList& result) {
     // How many records ahead of its store a name's index entry starts loading.
     constexpr std::size_t kStoreAhead = 8;
     const std::vector<ChunkFields::Line>& lines = chunk.lines;
+    store.CountLines(lines.size(), chunk.lineBytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + kStoreAhead < lines.size() && lines[i + kStoreAhead].count == 3) {
             result.PrefetchNamePlace(lines[i + kStoreAhead].hash);
         }
-        const ChunkFields::Line& line = lines[i];
-        store.CountLine(line.sizeHint);
-        if (line.count != 0) store.Store(chunk.FieldsOf(i), line.hash);
+        if (lines[i].count != 0) store.Store(chunk.FieldsOf(i), lines[i].hash);
     }
 }
 
