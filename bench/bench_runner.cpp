@@ -48,12 +48,9 @@ using mobconv::bench::CountLabel;
 
 namespace {
 
-// Thread counts each job is timed at. Today's mobconv-cli takes no thread
-// count, so every job runs once, at the CLI's own choice, and nothing is
-// passed. Once it takes `--threads N`, setting kCliTakesThreads is the one
-// change: `--threads LIST` is then accepted here, its default becomes
-// 1,2,all, and CliThreadArgs passes each count on.
-constexpr bool kCliTakesThreads = false;
+// Thread counts each job is timed at (`--threads LIST`, default 1,2,all):
+// each is passed on to mobconv-cli as `--threads N`; "default" (0) passes
+// nothing and times the CLI's own choice.
 constexpr int kCliDefaultThreads = 0;
 
 int CpuCount() {
@@ -63,12 +60,11 @@ int CpuCount() {
 }
 
 std::vector<std::string> CliThreadArgs(int threads) {
-    if (!kCliTakesThreads || threads == kCliDefaultThreads) return {};
+    if (threads == kCliDefaultThreads) return {};
     return {"--threads", std::to_string(threads)};
 }
 
 std::vector<int> DefaultThreadCounts() {
-    if (!kCliTakesThreads) return {kCliDefaultThreads};
     std::vector<int> counts{1, 2, CpuCount()};
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
@@ -113,7 +109,7 @@ constexpr std::string_view kThreadsUsage =
 
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsage.data(), to);
-    if (kCliTakesThreads) std::fputs(kThreadsUsage.data(), to);
+    std::fputs(kThreadsUsage.data(), to);
 }
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -187,7 +183,7 @@ Options ParseOptions(int argc, char** argv) {
             options.windows_cli = value;
         } else if (arg == "--wine-prefix") {
             options.wine_prefix = value;
-        } else if (arg == "--threads" && kCliTakesThreads) {
+        } else if (arg == "--threads") {
             options.threads.clear();
             while (!value.empty()) {
                 const auto comma = value.find(',');
@@ -404,10 +400,12 @@ struct Target {
 };
 constexpr double kMaxGrowth = 11.0;
 constexpr double kMaxWindowsOverLinux = 1.3;
+// The floor targets are for several threads; the memory targets are two and
+// a half times what one thread needed before the jobs took threads.
 Target TargetOf(const std::string& job) {
-    if (job == "names") return {4.0, 3.0};
-    if (job == "convert") return {2.0, 0.5};
-    return {1.5, 0.5};
+    if (job == "names") return {2.0, 4.1};
+    if (job == "convert") return {1.0, 0.35};
+    return {1.0, 0.45};
 }
 
 struct Job {

@@ -42,6 +42,7 @@ inline constexpr Text kCommandsGroup{"コマンド", "Commands"};
 inline constexpr Text kHelpFlag{"このヘルプを表示して終わります", "Print this help and exit"};
 inline constexpr Text kVersionFlag{"バージョンを表示して終わります", "Print the version and exit"};
 inline constexpr Text kHelpAllFlag{"すべてのコマンドのヘルプを表示します", "Print the help of every command"};
+inline constexpr Text kThreadsOption{"使うスレッドの数 (1 は一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 8)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 8)"};
 inline constexpr Text kQuietFlag{"集計の行も完了のメッセージも表示しません", "Print neither the summary line nor the closing message"};
 inline constexpr Text kDirOption{"読み書きするプログラムフォルダ (省略時: カレントフォルダ)", "Program folder to read and write in (default: the current folder)"};
 inline constexpr Text kNamesCommand{"SOURCE から名前リスト DIR/mob_jp.txt を作ります", "Build the name list DIR/mob_jp.txt from SOURCE"};
@@ -65,6 +66,7 @@ inline constexpr Text kMissingArgument{"{} がありません", "{} is missing"}
 inline constexpr Text kUnexpectedArguments{"ここでは使えない引数です: {}", "not expected here: {}"};
 inline constexpr Text kMissingValue{"{} の後に値がありません", "{} needs a value"};
 inline constexpr Text kInvalidValue{"{} の値 {} は使えません", "{} cannot take the value {}"};
+inline constexpr Text kThreadCountRange{"{} の値は 1 から 256 までの整数です: {}", "{} takes a whole number from 1 to 256, not {}"};
 inline constexpr Text kEmptyFolderName{"{} のフォルダ名が空です", "{}: the folder name is empty"};
 inline constexpr Text kUnreadableArguments{"引数を読み取れません", "the arguments could not be read"};
 inline constexpr Text kQuoteRanOn{"引数 {} に \" が入っています。cmd では \\\" が引用符で終わらず、後ろの引数まで続いてしまいます。末尾の \\ を取るか、\\\\ と二重にしてください", "the argument {} holds a \"; in cmd, \\\" does not end the quotes, so the arguments after it ran into it: drop the trailing \\ or double it (\\\\)"};

@@ -6,8 +6,32 @@
 
 namespace mobconv::cli {
 
+namespace {
+
+CLI::Validator ThreadCount() {
+    return CLI::Validator(
+        [](const std::string& value) {
+            int count = 0;
+            for (const char c : value) {
+                if (c < '0' || c > '9' || count > kMostThreadsAsked) {
+                    count = 0;
+                    break;
+                }
+                count = count * 10 + (c - '0');
+            }
+            if (count >= 1 && count <= kMostThreadsAsked) return std::string();
+            return std::string(kThreadCountMark) + value;
+        },
+        "", "thread count");
+}
+
+}  // namespace
+
 void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example) {
     command.add_flag("-q,--quiet", chosen.quiet, std::string(Say(texts::kQuietFlag)));
+    command.add_option("--threads", chosen.threads.count, std::string(Say(texts::kThreadsOption)))
+        ->type_name("N")
+        ->check(ThreadCount());
     command.footer(std::string(Say(texts::kExampleHead)) + "\n  " + std::string(example) + "\n\n" +
                    std::string(Say(texts::kExitStatuses)));
 }

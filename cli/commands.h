@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/job_threads.h"
+
 namespace CLI {
 class App;
 }
@@ -23,14 +25,20 @@ struct ChosenCommand {
     // --dir as given; empty without it.
     std::string dir;
     bool quiet = false;
+    // --threads as given; the jobs' own choice without it.
+    JobThreads threads;
 };
 
 void AddNamesCommand(CLI::App& app, ChosenCommand& chosen);
 void AddConvertCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen);
 
-// What every subcommand has: -q/--quiet, and its example and the exit
-// statuses at the end of its --help.
+// What every subcommand has: -q/--quiet, --threads N, and its example and
+// the exit statuses at the end of its --help.
 void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example);
+// The parser's error for a --threads value out of range holds the option's
+// name, ": ", this mark and the value.
+inline constexpr std::string_view kThreadCountMark = "thread count out of range: ";
+inline constexpr int kMostThreadsAsked = 256;
 
 }  // namespace mobconv::cli

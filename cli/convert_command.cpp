@@ -50,9 +50,10 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, texts::kConvertExample);
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary) {
+        chosen.run = [args, &chosen](std::string& summary) {
             ConvertCounts counts;
-            std::string closing = ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts);
+            std::string closing =
+                ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts, chosen.threads);
             summary = ConvertSummary(counts);
             return closing;
         };

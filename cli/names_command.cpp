@@ -24,9 +24,10 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, texts::kNamesExample);
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary) {
+        chosen.run = [args, &chosen](std::string& summary) {
             NameListCounts counts;
-            std::string closing = MakeNameList(args->source, ProgramFolder(args->dir), &counts);
+            std::string closing =
+                MakeNameList(args->source, ProgramFolder(args->dir), &counts, chosen.threads);
             summary = NamesSummary(counts);
             return closing;
         };

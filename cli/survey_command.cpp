@@ -33,11 +33,11 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, texts::kSurveyExample);
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary) {
+        chosen.run = [args, &chosen](std::string& summary) {
             SurveyCounts counts;
             std::string closing = RunSurvey(
                 args->statDb, WithSeparator(args->databaseFolder), ProgramFolder(args->dir),
-                args->full ? ReportMode::Full : ReportMode::Short, &counts);
+                args->full ? ReportMode::Full : ReportMode::Short, &counts, chosen.threads);
             summary = SurveySummary(counts);
             return closing;
         };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_texts.h"
+#include "cli/commands.h"
 #include "cli/folders.h"
 #include "cli/language.h"
 #include "cli/messages.h"
@@ -98,6 +99,9 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error, in
     if (Is<CLI::ArgumentMismatch>(error)) return Say(texts::kMissingValue, {name});
     if (Is<CLI::ValidationError>(error) && rest == kEmptyFolderMark) {
         return Say(texts::kEmptyFolderName, {name});
+    }
+    if (Is<CLI::ValidationError>(error) && rest.starts_with(kThreadCountMark)) {
+        return Say(texts::kThreadCountRange, {name, rest.substr(kThreadCountMark.size())});
     }
     // "Could not convert: --quiet = yes".
     const std::size_t equals = rest.find(" = ");

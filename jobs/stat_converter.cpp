@@ -1,7 +1,10 @@
 #include "jobs/stat_converter.h"
 
+#include <deque>
 #include <optional>
+#include <vector>
 
+#include "jobs/chunk_pipeline.h"
 #include "jobs/deferred_save.h"
 #include "jobs/job_folder.h"
 #include "jobs/pipelined_lookups.h"
@@ -10,6 +13,7 @@
 #include "records/line_list.h"
 #include "records/line_reader.h"
 #include "records/list/byte_search.h"
+#include "records/text/line_split.h"
 
 namespace mobconv {
 namespace {
@@ -64,14 +68,164 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
     return result;
 }
 
+namespace {
+
+// The name of a record, to look up in mob_jp.txt, or none when the record
+// has too few fields (and fails when its turn comes).
+std::optional<std::string_view> NameToLookUp(StatRecord& stat, std::string_view line) {
+    stat.Read(line);
+    if (stat.Count() > 1) return stat.Field(1);
+    return std::nullopt;
+}
+
+// The part of the rule that must go in line order: every record uses up its
+// name's entry, whatever the lookup found. A record of too few fields fails
+// here, before any later record takes a name.
+std::string TakeName(const StatRecord& stat, TLineList& names, list::KeyHash hash) {
+    std::string value = names.TakeValue(stat.Field(1), hash);
+    stat.Field(2);
+    return value;
+}
+
+// The rest of it, for each record on its own: the converted line is
+// ReplaceAll(flat, english, the quoted name), given in pieces to `write`; a
+// record whose name had no value also gets its entry in Error.txt, given to
+// `listError`.
+template <class Write, class ListError>
+void ConvertRecord(const StatRecord& stat, std::string_view value, ConvertCounts& done,
+                   Write&& write, ListError&& listError) {
+    const std::string_view english = stat.Field(2);
+    const std::string_view replacement = value.empty() ? english : value;
+    ReplaceEach(stat.Flat(), english, write, [&] { WriteQuoted(replacement, write); });
+    write(std::string_view("\r\n"));
+    if (!value.empty()) {
+        ++done.converted;
+        return;
+    }
+    std::string entry(stat.Field(0));
+    entry += ',';
+    entry += stat.Field(1);
+    entry += ',';
+    WriteQuoted(english, [&](std::string_view piece) { entry += piece; });
+    listError(std::move(entry));
+    ++done.notConverted;
+}
+
+void ConvertOneThread(LineReader& input, TLineList& names, DeferredSave& converted,
+                      TLineList& errors, ConvertCounts& done) {
+    auto lines =
+        PipelinedLookups<StatRecord>(input, names, LookAhead::NameLineAndText, NameToLookUp);
+    while (const auto* line = lines.Next()) {
+        const std::string value = TakeName(line->record, names, line->hash);
+        ConvertRecord(
+            line->record, value, done, [&](std::string_view piece) { converted.Write(piece); },
+            [&](std::string entry) { errors.AppendLine(entry); });
+    }
+}
+
+// The same on several threads: the records of a chunk are read and their
+// names hashed on any thread, their names taken in line order, their lines
+// converted on any thread and written in line order.
+class ThreadedConversion {
+  public:
+    struct Slot {
+        // A deque, whose growth moves no record: a record's fields view its
+        // own short strings, which a move would leave behind.
+        std::deque<StatRecord> records;
+        std::vector<list::KeyHash> hashes;
+        std::vector<std::string> values;
+        std::size_t count = 0;
+        std::string converted;
+        std::vector<std::string> errorEntries;
+        ConvertCounts done;
+    };
+
+    ThreadedConversion(TLineList& names, DeferredSave& converted, TLineList& errors,
+                       ConvertCounts& done)
+        : names_(names), converted_(converted), errors_(errors), done_(done) {}
+
+    void Prepare(Slot& slot, const TextChunk& chunk, std::size_t) {
+        slot.count = 0;
+        const std::string_view text = chunk.Text();
+        text::LineCursor cursor;
+        std::string_view line;
+        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) {
+            if (slot.count == slot.records.size()) {
+                slot.records.emplace_back();
+                slot.hashes.emplace_back();
+                slot.values.emplace_back();
+            }
+            const std::optional<std::string_view> name =
+                NameToLookUp(slot.records[slot.count], line);
+            if (name) slot.hashes[slot.count] = TLineList::NameHash(*name);
+            ++slot.count;
+        }
+    }
+
+    void Take(Slot& slot) {
+        for (std::size_t i = 0; i < slot.count; ++i) {
+            // The loads of a lookup, started a few records ahead of it.
+            if (i + kPlaceAhead < slot.count && slot.records[i + kPlaceAhead].Count() > 1) {
+                names_.PrefetchNamePlace(slot.hashes[i + kPlaceAhead]);
+            }
+            if (i + kLineAhead < slot.count && slot.records[i + kLineAhead].Count() > 1) {
+                names_.PrefetchNameLine(slot.hashes[i + kLineAhead]);
+            }
+            if (i + kTextAhead < slot.count && slot.records[i + kTextAhead].Count() > 1) {
+                names_.PrefetchNameText(slot.hashes[i + kTextAhead]);
+            }
+            slot.values[i] = TakeName(slot.records[i], names_, slot.hashes[i]);
+        }
+    }
+
+    void Finish(Slot& slot) {
+        slot.converted.clear();
+        slot.errorEntries.clear();
+        slot.done = {};
+        for (std::size_t i = 0; i < slot.count; ++i) {
+            ConvertRecord(
+                slot.records[i], slot.values[i], slot.done,
+                [&](std::string_view piece) { slot.converted += piece; },
+                [&](std::string entry) { slot.errorEntries.push_back(std::move(entry)); });
+        }
+    }
+
+    void Emit(Slot& slot) {
+        converted_.Write(slot.converted);
+        for (const std::string& entry : slot.errorEntries) errors_.AppendLine(entry);
+        done_.converted += slot.done.converted;
+        done_.notConverted += slot.done.notConverted;
+    }
+
+  private:
+    static constexpr std::size_t kPlaceAhead = 9;
+    static constexpr std::size_t kLineAhead = 6;
+    static constexpr std::size_t kTextAhead = 3;
+
+    TLineList& names_;
+    DeferredSave& converted_;
+    TLineList& errors_;
+    ConvertCounts& done_;
+};
+
+}  // namespace
+
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts) {
+                          ConvertCounts* counts, const JobThreads& threads) {
     // Held before mob_jp.txt is read, so that its name list and both outputs
     // belong to one run.
     const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile});
-    // The stat database is read line by line, after it is opened and before
-    // mob_jp.txt is: a missing database is still the first failure.
-    LineReader input(statDbPath);
+    const int threadCount = ThreadsFor(threads, fs::SizeHint(statDbPath));
+    // The stat database is opened before mob_jp.txt is read: a missing
+    // database is still the first failure. It is read line by line (in
+    // chunks, on several threads).
+    std::optional<LineReader> lines;
+    std::optional<ChunkReader> chunks;
+    if (threadCount <= 1) {
+        lines.emplace(statDbPath);
+    } else {
+        chunks.emplace(statDbPath, threads.chunkBytes);
+    }
     TLineList names;
     TLineList errors;
     names.LoadLines(appDir + std::string(texts::kNameListFile));
@@ -82,36 +236,14 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     DeferredSave converted(appDir + std::string(texts::kConvertedFile));
 
     ConvertCounts done;
-    auto lines = PipelinedLookups<StatRecord>(
-        input, names, LookAhead::NameLineAndText,
-        [](StatRecord& stat, std::string_view line) -> std::optional<std::string_view> {
-            stat.Read(line);
-            if (stat.Count() > 1) return stat.Field(1);
-            return std::nullopt;
-        });
-    while (const auto* line = lines.Next()) {
-        const StatRecord& stat = line->record;
-        const std::string_view name = stat.Field(1);
-        // Every record uses up its name's entry, whatever the lookup found.
-        const std::string value = names.TakeValue(name, line->hash);
-        const std::string_view english = stat.Field(2);
-        // The line is ReplaceAll(flat, english, the quoted name), written
-        // straight into the output.
-        const std::string_view replacement = value.empty() ? english : std::string_view(value);
-        const auto write = [&](std::string_view piece) { converted.Write(piece); };
-        ReplaceEach(stat.Flat(), english, write, [&] { WriteQuoted(replacement, write); });
-        converted.EndLine();
-        if (!value.empty()) {
-            ++done.converted;
-        } else {
-            std::string entry(stat.Field(0));
-            entry += ',';
-            entry += name;
-            entry += ',';
-            WriteQuoted(english, [&](std::string_view piece) { entry += piece; });
-            errors.AppendLine(entry);
-            ++done.notConverted;
-        }
+    if (lines) {
+        ConvertOneThread(*lines, names, converted, errors, done);
+    } else {
+        // The lookups of the threads' turns only read the index: build it
+        // before they start.
+        names.IndexNames();
+        ThreadedConversion work(names, converted, errors, done);
+        RunChunks(*chunks, threadCount, work);
     }
 
     errors.AppendLine("");

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "jobs/job_counts.h"
+#include "jobs/job_threads.h"
 
 namespace mobconv {
 
@@ -20,6 +21,6 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 // closing message (code page 932). Nothing is written before all input is
 // processed; a failure while saving Error.txt leaves mob_jp_stat_db.txt written.
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts = nullptr);
+                          ConvertCounts* counts = nullptr, const JobThreads& threads = {});
 
 }  // namespace mobconv

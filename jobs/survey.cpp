@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "jobs/chunk_pipeline.h"
 #include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
@@ -19,6 +21,7 @@
 #include "records/platform/cp932.h"
 #include "records/text/bytes.h"
 #include "records/text/code_page.h"
+#include "records/text/line_split.h"
 #include "records/text/record_scan.h"
 
 namespace mobconv {
@@ -58,6 +61,25 @@ struct FindingHash {
 struct FindingsMatch {
     bool operator()(std::string_view a, std::string_view b) const { return text::NamesMatch(a, b); }
 };
+
+// The pass of the column that is the shortest record's field count would
+// have failed first.
+void RequireLongEnough(std::size_t shortest, std::size_t wanted) {
+    if (shortest < wanted) {
+        throw EStringListError(ListIndexMessage(static_cast<std::int32_t>(shortest)));
+    }
+}
+
+// The findings column by column, each once.
+template <class Columns>
+void ListFindings(const Columns& columns, Findings& findings) {
+    std::unordered_set<std::string_view, FindingHash, FindingsMatch> listed;
+    for (const auto& column : columns) {
+        for (const std::string_view finding : column) {
+            if (listed.insert(finding).second) findings.push_back(finding);
+        }
+    }
+}
 
 // The survey of one file's lines, read once for all its columns. A file's
 // findings still come column by column, in line order within a column, as
@@ -102,12 +124,8 @@ class FileSurvey {
     // Looks up the fields still waiting; then, unless a record was too short
     // for the last column, lists the findings, each once.
     void Finish(Findings& findings) {
-        while (done_ < pushed_) LookUpNext();
-        // The pass of the column that is the shortest record's field count
-        // would have failed first.
-        if (shortest_ < wanted_) {
-            throw EStringListError(ListIndexMessage(static_cast<std::int32_t>(shortest_)));
-        }
+        Drain();
+        RequireLongEnough(shortest_, wanted_);
         // The lines' copies are no longer needed: their memory goes before
         // the report takes its copy of the findings.
         // (A swap: a string moved over keeps its own memory.)
@@ -115,12 +133,22 @@ class FileSurvey {
             std::array<LeadingFields, kLinesHeld> spent;
             held_.swap(spent);
         }
-        std::unordered_set<std::string_view, FindingHash, FindingsMatch> listed;
-        for (const std::vector<std::string_view>& column : found_) {
-            for (const std::string_view finding : column) {
-                if (listed.insert(finding).second) findings.push_back(finding);
-            }
-        }
+        ListFindings(found_, findings);
+    }
+
+    // For a survey of a file in chunks, one FileSurvey per chunk: the lookups
+    // still waiting, done; then the fewest fields of a record, and the
+    // findings by column, in line order, as views that last until Reset.
+    void Drain() {
+        while (done_ < pushed_) LookUpNext();
+    }
+    std::size_t Shortest() const { return shortest_; }
+    const std::vector<std::vector<std::string_view>>& Columns() const { return found_; }
+    void Reset() {
+        shortest_ = wanted_;
+        for (std::vector<std::string_view>& column : found_) column.clear();
+        joined_.clear();
+        heldCount_ = pushed_ = done_ = 0;
     }
 
   private:
@@ -194,6 +222,74 @@ class FileSurvey {
     TLineList record_;
 };
 
+// The survey of a file on several threads: each surveys the lines of a
+// chunk and keeps copies of its findings; the chunks' findings are joined
+// column by column in line order.
+class ThreadedSurvey {
+  public:
+    struct Slot {
+        std::optional<FileSurvey> survey;
+        std::vector<std::vector<std::string>> columns;
+        std::size_t shortest = 0;
+    };
+
+    ThreadedSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
+        : checkList_(checkList),
+          lastColumn_(lastColumn),
+          mode_(mode),
+          wanted_(lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1),
+          shortest_(wanted_) {}
+
+    void Prepare(Slot& slot, const TextChunk& chunk, std::size_t index) {
+        if (!slot.survey) slot.survey.emplace(checkList_, lastColumn_, mode_);
+        FileSurvey& survey = *slot.survey;
+        survey.Reset();
+        const std::string_view text = chunk.Text();
+        text::LineCursor cursor;
+        std::string_view line;
+        // The first line of the file is its header.
+        if (index == 0) text::NextLine(text, true, cursor, line);
+        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) survey.Add(line);
+        survey.Drain();
+        slot.shortest = survey.Shortest();
+        const auto& found = survey.Columns();
+        slot.columns.resize(std::max(slot.columns.size(), found.size()));
+        for (std::size_t column = 0; column < slot.columns.size(); ++column) {
+            slot.columns[column].clear();
+            if (column >= found.size()) continue;
+            for (const std::string_view finding : found[column]) {
+                slot.columns[column].emplace_back(finding);
+            }
+        }
+    }
+    void Take(Slot& slot) {
+        shortest_ = std::min(shortest_, slot.shortest);
+        if (columns_.size() < slot.columns.size()) columns_.resize(slot.columns.size());
+        for (std::size_t column = 0; column < slot.columns.size(); ++column) {
+            for (std::string& finding : slot.columns[column]) {
+                columns_[column].push_back(std::move(finding));
+            }
+        }
+    }
+    void Finish(Slot&) {}
+    void Emit(Slot&) {}
+
+    // After the last chunk: as FileSurvey::Finish.
+    void ListAll(Findings& findings) const {
+        RequireLongEnough(shortest_, wanted_);
+        ListFindings(columns_, findings);
+    }
+
+  private:
+    const TLineList& checkList_;
+    const int lastColumn_;
+    const ReportMode mode_;
+    const std::size_t wanted_;
+    std::size_t shortest_;
+    // The findings by column, in line order; a deque keeps their places.
+    std::vector<std::deque<std::string>> columns_;
+};
+
 }  // namespace
 
 const TLineList& CheckListCache::Load(const std::string& path) {
@@ -220,17 +316,30 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
 
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
-                        CheckListCache& checkLists) {
-    TLineList database;
-    database.LoadLines(databasePath);
-    const TLineList& checkList = checkLists.Load(checkListPath);
-    FileSurvey survey(checkList, lastColumn, mode);
-    // The first line of every file is its header and is never surveyed.
-    for (std::int32_t index = 1; index < database.LineCount(); ++index) {
-        survey.Add(database.LineView(index));
-    }
+                        CheckListCache& checkLists, const JobThreads& threads) {
     Findings findings;
-    survey.Finish(findings);
+    const int count = ThreadsFor(threads, fs::SizeHint(databasePath));
+    if (count <= 1) {
+        TLineList database;
+        database.LoadLines(databasePath);
+        const TLineList& checkList = checkLists.Load(checkListPath);
+        FileSurvey survey(checkList, lastColumn, mode);
+        // The first line of every file is its header and is never surveyed.
+        for (std::int32_t index = 1; index < database.LineCount(); ++index) {
+            survey.Add(database.LineView(index));
+        }
+        survey.Finish(findings);
+        if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
+        return static_cast<std::int32_t>(findings.size());
+    }
+    // The database file is opened first, as above, but read after the check
+    // list is loaded.
+    ChunkReader database(databasePath, threads.chunkBytes);
+    const TLineList& checkList = checkLists.Load(checkListPath);
+    checkList.IndexNames();
+    ThreadedSurvey survey(checkList, lastColumn, mode);
+    RunChunks(database, count, survey);
+    survey.ListAll(findings);
     if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
     return static_cast<std::int32_t>(findings.size());
 }
@@ -239,14 +348,15 @@ namespace {
 
 // The survey step, with the program folder's lock already held.
 std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
-                             ReportMode mode, CheckListCache& checkLists, SurveyCounts* counts) {
+                             ReportMode mode, CheckListCache& checkLists, SurveyCounts* counts,
+                             const JobThreads& threads) {
     TLineList reportLines;
     SurveyCounts found;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
         const SurveyedFile& file = kSurveyedFiles[i];
         found.findings[i] = SurveyFile(checkListPath, databaseFolder + std::string(file.name),
-                                       file.lastColumn, mode, reportLines, checkLists);
+                                       file.lastColumn, mode, reportLines, checkLists, threads);
     }
     reportLines.SaveLines(appDir + std::string(texts::kReportFile));
     fs::RemoveFile(checkListPath);
@@ -257,21 +367,23 @@ std::string SurveyHeldFolder(const std::string& databaseFolder, const std::strin
 }  // namespace
 
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts) {
+                           ReportMode mode, SurveyCounts* counts, const JobThreads& threads) {
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
     CheckListCache checkLists;
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts);
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts) {
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts,
+                      const JobThreads& threads) {
     // One lock for both steps: no other job may replace or delete the check
     // list between them.
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     CheckListCache checkLists;
-    checkLists.Keep(checkListPath, BuildAndKeepNameList(statDbPath, checkListPath));
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts);
+    checkLists.Keep(checkListPath,
+                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, threads));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
 }
 
 }  // namespace mobconv

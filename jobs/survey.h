@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "jobs/job_counts.h"
+#include "jobs/job_threads.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
 
@@ -55,17 +56,19 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                         int lastColumn, ReportMode mode, TLineList& reportLines);
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
-                        CheckListCache& checkLists);
+                        CheckListCache& checkLists, const JobThreads& threads = {});
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check
 // list and returns the closing message (code page 932).
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts = nullptr);
+                           ReportMode mode, SurveyCounts* counts = nullptr,
+                           const JobThreads& threads = {});
 
 // The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
 // check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr);
+                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr,
+                      const JobThreads& threads = {});
 
 }  // namespace mobconv

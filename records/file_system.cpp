@@ -54,6 +54,14 @@ FileStamp StampOf(const std::string& path) {
     }
 }
 
+std::uint64_t SizeHint(const std::string& path) {
+    try {
+        return StampOf(path).size;
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
 InputFile::InputFile(const std::string& path) : path_(path), file_(OpenForReading(path)) {
     try {
         opened_ = file_->Stamp();

@@ -63,6 +63,9 @@ class InputFile {
 // Opens the file as ReadText does, with the same failures, and gives its
 // stamp without reading its bytes.
 FileStamp StampOf(const std::string& path);
+// The file's size as a hint (how large a table to make, whether threads
+// pay): 0 when it cannot be told, for no hint must fail a job.
+std::uint64_t SizeHint(const std::string& path);
 
 // Replaces a file whole without ever leaving it half written: the new bytes
 // go to a temporary file beside it (named as temporary_names.h says), which

@@ -243,10 +243,14 @@ std::int32_t TLineList::FindNameSlot(std::string_view name) const {
 }
 
 list::KeyHash TLineList::PrefetchName(std::string_view name) const {
-    const list::KeyHash hash = list::LineIndex::HashOf(name);
-    NameIndex().Prefetch(hash);
+    const list::KeyHash hash = NameHash(name);
+    PrefetchNamePlace(hash);
     return hash;
 }
+
+void TLineList::PrefetchNamePlace(list::KeyHash nameHash) const { NameIndex().Prefetch(nameHash); }
+
+void TLineList::IndexNames() const { NameIndex(); }
 
 void TLineList::PrefetchNameLine(list::KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);

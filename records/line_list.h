@@ -79,6 +79,15 @@ class TLineList {
     // loading the slot of the name's line, then the line's bytes.
     void PrefetchNameLine(list::KeyHash nameHash) const;
     void PrefetchNameText(list::KeyHash nameHash) const;
+    // The hash that PrefetchName gives, computed alone: it reads nothing of
+    // the list, so any thread may compute it; and the prefetch of the name
+    // index with it.
+    static list::KeyHash NameHash(std::string_view name) { return list::LineIndex::HashOf(name); }
+    void PrefetchNamePlace(list::KeyHash nameHash) const;
+    // Builds the name index now, so that HasValue after it only reads the
+    // list: several threads may then call it at once, as long as none
+    // changes the list.
+    void IndexNames() const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until

@@ -35,6 +35,14 @@ std::size_t FindBreak(std::string_view bytes, std::size_t from,
 
 }  // namespace
 
+std::size_t LastLineEnd(std::string_view bytes) {
+    std::size_t at = bytes.size();
+    // A CR at the end may still become the first half of a CR LF.
+    if (at > 0 && bytes[at - 1] == kCr) --at;
+    while (at > 0 && !IsLineBreakByte(bytes[at - 1])) --at;
+    return at;
+}
+
 std::size_t TextLength(std::string_view text) {
     return std::min(bytes::FindByte(text, kTextEnd), text.size());
 }

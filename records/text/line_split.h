@@ -34,4 +34,11 @@ enum class LineStep {
 LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
                   std::string_view& line);
 
+// Where a text known as far as `bytes` (no NUL among them) may be cut so that
+// the lines before the cut and after it are the lines of the whole text: just
+// after its last line break whose end is known, whatever bytes follow. A CR
+// as the last byte is no such break, since an LF may follow. 0 when there is
+// none. Each piece cut so is split on its own, as a complete text.
+std::size_t LastLineEnd(std::string_view bytes);
+
 }  // namespace mobconv::text

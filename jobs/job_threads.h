@@ -1,0 +1,32 @@
+// How many threads a job may use: large inputs are read in chunks of whole
+// lines that several threads work on at once; small ones take the one-thread
+// path, which pays for no thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mobconv {
+
+inline constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+struct JobThreads {
+    // 0: as many as pay on this machine, and one for an input below
+    // kThreadedBytes; 1: the one-thread path; N: N threads, whatever the
+    // input's size.
+    int count = 0;
+    // How much each chunk holds (small chunks serve the tests).
+    std::size_t chunkBytes = kChunkBytes;
+};
+
+// Below this size, the one-thread path is the faster.
+inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
+
+// At most what pays: measured, more threads than this make no job faster.
+inline constexpr int kMostThreads = 8;
+
+// The threads for an input of `bytes` bytes (its file's size, 0 when
+// unknown): 1 means the one-thread path.
+int ThreadsFor(const JobThreads& threads, std::uint64_t bytes);
+
+}  // namespace mobconv

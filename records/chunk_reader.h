@@ -1,0 +1,49 @@
+// A text file read in chunks of whole lines, as code page 932 text
+// (text_input.h), for jobs that split their work over several threads: each
+// chunk is split into lines on its own, as a complete text, and its lines are
+// the file's lines that LineReader would give, in order.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "records/text_input.h"
+
+namespace mobconv {
+
+// The bytes of one chunk; their storage only grows, so that a chunk read
+// into it again pays for no allocation.
+struct TextChunk {
+    std::string storage;
+    std::size_t size = 0;
+    std::string_view Text() const { return {storage.data(), size}; }
+};
+
+class ChunkReader {
+  public:
+    // Opens the file, with the failures of LineReader. A chunk holds about
+    // `chunkBytes` bytes, more when a line is longer (small chunks serve the
+    // tests).
+    ChunkReader(const std::string& path, std::size_t chunkBytes);
+
+    // The next chunk, never empty, into `chunk`; false after the last. A read
+    // failure, or a file that changed while it was read, is raised after the
+    // chunk of the whole lines read before it, as LineReader raises it after
+    // handing those lines out.
+    bool Next(TextChunk& chunk);
+
+  private:
+    // Appends up to chunkBytes_ more bytes of the text; false at its end
+    // (the end of the file or its first NUL).
+    bool ReadMore(TextChunk& chunk);
+
+    InputText file_;
+    std::size_t chunkBytes_;
+    std::string carry_;  // the bytes after the last cut: a line begun
+    bool ended_ = false;
+    std::exception_ptr failure_;
+};
+
+}  // namespace mobconv
