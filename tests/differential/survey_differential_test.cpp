@@ -185,21 +185,21 @@ TEST(SurveyDifferential, OnePassAgreesWithAPassPerColumn) {
 TEST(SurveyDifferential, HasValueAgreesWithLookupValue) {
     std::mt19937 rng(14);
     for (int round = 0; round < 2000; ++round) {
-        TLineList list;
+        TLineList names;
         const int stores = static_cast<int>(rng() % 12);
         for (int i = 0; i < stores; ++i) {
             const std::string_view name = kNames[rng() % kNames.size()];
             if (rng() % 4 == 0) {
-                list.AppendLine(std::string(name) + (rng() % 2 ? "=" : "=v"));
+                names.AppendLine(std::string(name) + (rng() % 2 ? "=" : "=v"));
             } else {
-                list.StoreValue(name, rng() % 3 == 0 ? "" : "value");
+                names.StoreValue(name, rng() % 3 == 0 ? "" : "value");
             }
         }
         for (const std::string_view name : kNames) {
             SCOPED_TRACE("round " + std::to_string(round) + ", name " + test::Hex(name) +
-                         "\nlist:\n" + test::Hex(list.JoinLines()));
-            const list::KeyHash hash = list.PrefetchName(name);
-            ASSERT_EQ(list.HasValue(name, hash), !list.LookupValue(name).empty());
+                         "\nlist:\n" + test::Hex(names.JoinLines()));
+            const list::KeyHash hash = names.PrefetchName(name);
+            ASSERT_EQ(names.HasValue(name, hash), !names.LookupValue(name).empty());
         }
     }
 }
