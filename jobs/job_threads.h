@@ -8,7 +8,9 @@
 
 namespace mobconv {
 
-inline constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// Measured at a million records: from 256 KiB to 1 MiB alike, 4 MiB slower
+// (fewer chunks than threads for a while, and more memory).
+inline constexpr std::size_t kChunkBytes = std::size_t{1} << 19;
 
 struct JobThreads {
     // 0: as many as pay on this machine, and one for an input below

@@ -150,8 +150,17 @@ struct ChunkFields {
         ownNamesOnly = true;
         parts.resize(partCount);
         for (std::vector<std::uint32_t>& part : parts) part.clear();
+        // Sized once: a large buffer that grows is moved and let go each time,
+        // and a thread that lets memory go stops the others for a moment.
+        // The fields are no longer than the text; pages never written cost
+        // nothing.
+        bytes.reserve(text.size());
         text::LineCursor cursor;
         std::string_view line;
+        std::size_t count = 0;
+        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) ++count;
+        lines.reserve(count);
+        cursor = {};
         while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) {
             lineBytes += line.size();
             Line& kept = lines.emplace_back(Line{bytes.size(), 0, 0, {}});
