@@ -18,13 +18,24 @@ bool ChunkReader::ReadMore(TextChunk& chunk) {
     }
     char* const into = chunk.storage.data() + chunk.size;
     std::size_t got = 0;
-    // A reader may give less than asked: the chunk is filled where it can be.
-    while (got < chunkBytes_) {
-        const std::size_t piece = file_.Read(into + got, chunkBytes_ - got);
-        if (piece == 0) break;
-        got += piece;
+    std::size_t text = 0;
+    // A reader may give less than asked: the chunk is filled where it can be,
+    // up to a NUL, which ends the text (no byte after it is read, as
+    // LineReader reads none). The bytes read before a failing read stay in
+    // the chunk, so that their whole lines still go out before the failure.
+    try {
+        while (got < chunkBytes_) {
+            const std::size_t piece = file_.Read(into + got, chunkBytes_ - got);
+            if (piece == 0) break;
+            const std::size_t pieceText = TextLength(std::string_view(into + got, piece));
+            got += piece;
+            text += pieceText;
+            if (pieceText < piece) break;
+        }
+    } catch (const Exception&) {
+        chunk.size += text;
+        throw;
     }
-    const std::size_t text = TextLength(std::string_view(into, got));
     chunk.size += text;
     if (text == chunkBytes_) return true;
     // The end of the file, or a NUL, which ends the text before it.
