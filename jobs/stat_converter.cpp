@@ -1,5 +1,6 @@
 #include "jobs/stat_converter.h"
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -127,7 +128,9 @@ void ConvertOneThread(LineReader& input, TLineList& names, DeferredSave& convert
 class ThreadedConversion {
   public:
     struct Slot {
-        std::vector<StatRecord> records;
+        // A deque, whose growth moves no record: a record's fields view its
+        // own short strings, which a move would leave behind.
+        std::deque<StatRecord> records;
         std::vector<KeyHash> hashes;
         std::vector<std::string> values;
         std::size_t count = 0;
