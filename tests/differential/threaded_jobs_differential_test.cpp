@@ -401,10 +401,20 @@ const std::vector<std::string>& EdgeTexts() {
         "\xEF\xBB\xBF\xE3\x83\x9D\r\n\xE3\x83\xAA\r",
         "\xE3\x83\x9D,\xE3\x83\xAA\r\xE3\x83\xB3\n",
         "\x83\x5C\r\n\x95\x5C\r",
+        // UTF-8 with a character that code page 932 lacks, in line 3.
+        "b\r\r\x05\xD4\x9C\r\r\x05",
         // UTF-8 whose last character is cut off: a failure after the lines.
         "\xE3\x83\x9D\r\n\xE3\x83\xAA\r\n\xE3\x83",
     };
     return texts;
+}
+
+std::vector<std::string> FirstLines(const std::vector<std::string>& lines, std::size_t count) {
+    return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+bool BySize(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return a.size() < b.size();
 }
 
 // Every small size, so that cuts fall on every byte of the edge texts.
@@ -421,9 +431,22 @@ TEST(ThreadedJobsDifferential, ChunksHoldTheLineReadersLines) {
         std::string expectedFailure;
         const std::vector<std::string> expected = ReaderLines(path, 1 << 20, &expectedFailure);
         for (const std::size_t chunk : kReaderChunkSizes) {
+            SCOPED_TRACE(testing::Message() << "chunks of " << chunk);
             std::string failure;
-            EXPECT_LINES(ChunkLines(path, chunk, &failure), expected) << "chunks of " << chunk;
-            EXPECT_BYTES(failure, expectedFailure) << "chunks of " << chunk;
+            const std::vector<std::string> lines = ChunkLines(path, chunk, &failure);
+            EXPECT_BYTES(failure, expectedFailure);
+            if (expectedFailure.empty()) {
+                EXPECT_LINES(lines, expected);
+            } else {
+                // Of a text that does not convert, the reader gives the lines
+                // that its reads reached before the failing character, as many
+                // as the cuts of its reads allow: a first part of the text's
+                // lines in either order, the same for both readers only when
+                // they cut alike.
+                const std::vector<std::string>& fewer = std::min(lines, expected, BySize);
+                const std::vector<std::string>& more = std::max(lines, expected, BySize);
+                EXPECT_LINES(fewer, FirstLines(more, fewer.size()));
+            }
         }
     }
 }
@@ -431,10 +454,6 @@ TEST(ThreadedJobsDifferential, ChunksHoldTheLineReadersLines) {
 constexpr std::string_view kRead = kOnWindows ? "readFile" : "read";
 // More reads than any file here takes.
 constexpr unsigned kNoFailure = 1U << 20;
-
-std::vector<std::string> FirstLines(const std::vector<std::string>& lines, std::size_t count) {
-    return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count)};
-}
 
 // The read calls made while `read` runs.
 template <class Read>
@@ -465,6 +484,8 @@ TEST(ThreadedJobsDifferential, AReadFailureComesAfterTheSameLinesOnBothReaders) 
         WriteFile(path, text);
         std::string textFailure;
         const std::vector<std::string> all = ReaderLines(path, 1 << 20, &textFailure);
+        // A text that does not convert fails at the cuts of its reads (above).
+        if (!textFailure.empty()) continue;
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{16}}) {
             SCOPED_TRACE(testing::Message() << "chunks of " << chunk);
             // Every read that the line reader makes fails in turn (a chunk

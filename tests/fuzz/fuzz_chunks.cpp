@@ -1,9 +1,10 @@
 // The chunk reader against the line reader: any file, read in chunks of a
 // size taken from the input, each chunk split on its own as a complete text,
-// gives the line reader's lines in order, and the same failure after them
-// (a UTF-8 file that does not convert).
+// gives the line reader's lines in order; a UTF-8 file that does not convert
+// gives the same failure after a first part of them.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,9 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mobconv::fuzz::Write(path, provider.ConsumeRemainingBytesAsString());
 
     const Read expected = ByLines(path, 1 << 20);
-    FUZZ_CHECK(ByChunks(path, chunkBytes) == expected);
     // The line reader at pieces of that size too, as the differential tests
     // compare them.
-    FUZZ_CHECK(ByLines(path, chunkBytes) == expected);
+    for (const Read& read : {ByChunks(path, chunkBytes), ByLines(path, chunkBytes)}) {
+        if (!expected.failure) {
+            FUZZ_CHECK(read == expected);
+            continue;
+        }
+        // A UTF-8 file that does not convert: the same failure, after the
+        // lines before it that the reads had reached, which depends on how
+        // they cut the file.
+        FUZZ_CHECK(read.failure == expected.failure);
+        const std::vector<std::string>& shorter =
+            read.lines.size() < expected.lines.size() ? read.lines : expected.lines;
+        const std::vector<std::string>& longer =
+            read.lines.size() < expected.lines.size() ? expected.lines : read.lines;
+        FUZZ_CHECK(std::equal(shorter.begin(), shorter.end(), longer.begin()));
+    }
     return 0;
 }

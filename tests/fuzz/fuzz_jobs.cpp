@@ -19,6 +19,7 @@
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
 #include "records/errors.h"
+#include "records/text_input.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
@@ -85,18 +86,25 @@ std::optional<std::string> WithoutFolder(std::optional<std::string> message,
 
 // Runs `job` in `app` on one thread and in `threaded` on the threads asked,
 // each folder holding `before` first: both end alike and leave the same files.
+// A stat database that does not convert from UTF-8 fails both, but not always
+// with the same message: its lines before the character that fails are read
+// or not by how the reads cut the file, so a short record among them may
+// fail first on one path and not on the other.
 template <typename Job>
-bool SameOnThreads(const std::string& app, const std::string& threaded,
+void SameOnThreads(const std::string& app, const std::string& threaded,
                    const std::map<std::string, std::string>& before,
-                   const mobconv::JobThreads& threads, Job job) {
+                   const mobconv::JobThreads& threads, bool statConverts, Job job) {
     for (const std::string& folder : {app, threaded}) {
         for (const auto& [name, bytes] : before) Write(folder + name, bytes);
     }
     const std::optional<std::string> one = Fails([&] { job(app, mobconv::JobThreads{1}); });
     const std::optional<std::string> several = Fails([&] { job(threaded, threads); });
-    FUZZ_CHECK(WithoutFolder(several, threaded) == WithoutFolder(one, app));
+    if (statConverts) {
+        FUZZ_CHECK(WithoutFolder(several, threaded) == WithoutFolder(one, app));
+    } else {
+        FUZZ_CHECK(one && several);
+    }
     FUZZ_CHECK(FilesIn(threaded) == FilesIn(app));
-    return !one;
 }
 
 }  // namespace
@@ -140,23 +148,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same jobs on one thread and on several, each pair from the same
     // folder contents: the name list that the converter found above.
     const std::string threaded = root + "threaded/";
+    const bool statConverts = Succeeds([&] { mobconv::ReadInputText(stat); });
     for (const std::string& folder : {app, threaded}) {
         for (const auto& [name, bytes] : FilesIn(folder)) stdfs::remove(folder + name);
     }
-    SameOnThreads(app, threaded, {}, threads, [&](const std::string& dir, const auto& t) {
-        mobconv::MakeNameList(stat, dir, nullptr, t);
-    });
-    SameOnThreads(app, threaded, {}, threads, [&](const std::string& dir, const auto& t) {
-        mobconv::MakeCheckList(stat, dir, t);
-    });
+    SameOnThreads(app, threaded, {}, threads, statConverts,
+                  [&](const std::string& dir, const auto& t) {
+                      mobconv::MakeNameList(stat, dir, nullptr, t);
+                  });
+    SameOnThreads(
+        app, threaded, {}, threads, statConverts,
+        [&](const std::string& dir, const auto& t) { mobconv::MakeCheckList(stat, dir, t); });
     const std::map<std::string, std::string> names{
         {"mob_jp.txt", ownNameList || !named ? nameList : FilesIn(app)["mob_jp.txt"]}};
-    SameOnThreads(app, threaded, names, threads, [&](const std::string& dir, const auto& t) {
-        mobconv::ConvertStatDb(stat, dir, nullptr, t);
-    });
-    SameOnThreads(app, threaded, {}, threads, [&](const std::string& dir, const auto& t) {
-        mobconv::RunSurvey(stat, db, dir, mode, nullptr, t);
-    });
+    SameOnThreads(app, threaded, names, threads, statConverts,
+                  [&](const std::string& dir, const auto& t) {
+                      mobconv::ConvertStatDb(stat, dir, nullptr, t);
+                  });
+    SameOnThreads(app, threaded, {}, threads, statConverts,
+                  [&](const std::string& dir, const auto& t) {
+                      mobconv::RunSurvey(stat, db, dir, mode, nullptr, t);
+                  });
     FUZZ_CHECK(NoTemporaryFile(threaded));
     return 0;
 }
