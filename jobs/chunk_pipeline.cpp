@@ -22,7 +22,7 @@ void ChunkSchedule::Fail(std::size_t index, std::exception_ptr failure) {
     failedChunk_.store(index, std::memory_order_release);
 }
 
-void ChunkSchedule::WaitForTurn(int turn, std::size_t index) const {
+void ChunkSchedule::WaitForTurn(int turn, std::size_t index) {
     const std::atomic<std::size_t>& next = turns_[turn].next;
     // The chunk before is most often almost done: a short spin, then a few
     // yields, and only then a sleep until it passes.
@@ -33,16 +33,20 @@ void ChunkSchedule::WaitForTurn(int turn, std::size_t index) const {
         if (next.load(std::memory_order_acquire) == index) return;
         std::this_thread::yield();
     }
-    for (std::size_t now = next.load(std::memory_order_acquire); now != index;
-         now = next.load(std::memory_order_acquire)) {
-        next.wait(now, std::memory_order_acquire);
-    }
+    // A condition variable, not the atomic's own wait: that one, built on a
+    // table of waiters where the system has no futex (MinGW's libstdc++ 12),
+    // can miss a notification and sleep for ever.
+    std::unique_lock<std::mutex> hold(sleepMutex_);
+    turnPassed_.wait(hold, [&] { return next.load(std::memory_order_acquire) == index; });
 }
 
 void ChunkSchedule::PassTurn(int turn) {
     std::atomic<std::size_t>& next = turns_[turn].next;
     next.fetch_add(1, std::memory_order_release);
-    next.notify_all();
+    // Taken and let go between the change and the notification, so that a
+    // sleeper that has looked at the turn but not yet slept is not missed.
+    { const std::lock_guard<std::mutex> hold(sleepMutex_); }
+    turnPassed_.notify_all();
 }
 
 void ChunkSchedule::RaiseFailure() const {

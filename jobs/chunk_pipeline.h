@@ -21,6 +21,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <limits>
@@ -72,7 +73,7 @@ class ChunkSchedule {
 
   private:
     void Fail(std::size_t index, std::exception_ptr failure);
-    void WaitForTurn(int turn, std::size_t index) const;
+    void WaitForTurn(int turn, std::size_t index);
     void PassTurn(int turn);
 
     // Each on a cache line of its own: every thread polls them.
@@ -80,6 +81,9 @@ class ChunkSchedule {
         std::atomic<std::size_t> next{0};
     };
     Turn turns_[2];
+    // Where a thread sleeps until a turn passes, after a while of looking.
+    std::mutex sleepMutex_;
+    std::condition_variable turnPassed_;
     alignas(64) std::mutex readMutex_;
     std::size_t nextChunk_ = 0;
     bool readEnded_ = false;
