@@ -44,8 +44,8 @@ bool NoTemporaryFile(const std::string& folder) {
     return true;
 }
 
-// Runs a job; the core's failures are an expected end, given as their
-// message ("" for a success, which gives none).
+// Runs a job; the core's failures are an expected end: the message of the
+// failure, or none for a success.
 template <typename Job>
 std::optional<std::string> Fails(Job job) {
     try {
