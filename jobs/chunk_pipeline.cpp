@@ -33,6 +33,9 @@ void ChunkSchedule::WaitForTurn(int turn, std::size_t index) {
         if (waited.next.load(std::memory_order_acquire) == index) return;
         std::this_thread::yield();
     }
+    // A condition variable, not the atomic's own wait: that one, built on a
+    // table of waiters where the system has no futex (MinGW's libstdc++ 12),
+    // can miss a notification and sleep for ever.
     std::unique_lock<std::mutex> hold(waited.mutex);
     waited.passed.wait(hold, [&] { return waited.next.load(std::memory_order_acquire) == index; });
 }

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-15}"
-targets=(fuzz_lines fuzz_records fuzz_name_list fuzz_jobs fuzz_text_input)
+targets=(fuzz_lines fuzz_records fuzz_name_list fuzz_jobs fuzz_text_input fuzz_chunks)
 
 # CI turns compiler warnings into errors here too (MOBCONV_WERROR=ON).
 cmake --preset fuzz -DMOBCONV_WERROR="${MOBCONV_WERROR:-OFF}"

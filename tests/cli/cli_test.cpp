@@ -200,6 +200,31 @@ std::vector<CommandCase> CommandCases() {
          kReportDone,
          SurveySummary("2"),
          {{"mobReport.txt", kFullReport}}},
+        // On several threads: the same files as on one.
+        {"names_on_two_threads",
+         {{"in/src.txt", kSource}},
+         {"names", "in/src.txt", "--threads", "2"},
+         kNamesDone,
+         std::string(kNamesSummary),
+         {{"mob_jp.txt", kNameList}}},
+        {"names_on_one_thread",
+         {{"in/src.txt", kSource}},
+         {"names", "--threads=1", "in/src.txt"},
+         kNamesDone,
+         std::string(kNamesSummary),
+         {{"mob_jp.txt", kNameList}}},
+        {"convert_on_two_threads",
+         {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", kConvertNameList}},
+         {"convert", "in/stat.txt", "--dir", "out", "--threads", "2"},
+         kConvertDone,
+         std::string(kConvertSummary),
+         {{"out/mob_jp_stat_db.txt", kConverted}, {"out/Error.txt", kErrors}}},
+        {"survey_on_the_most_threads",
+         survey,
+         {"survey", "--threads", "256", "in/stat.txt", "db", "--full", "--dir", "out"},
+         kReportDone,
+         SurveySummary("2"),
+         {{"out/mobReport.txt", kFullReport}}},
         {"names_quiet",
          {{"in/src.txt", kSource}},
          {"names", "in/src.txt", "-q"},
@@ -478,8 +503,47 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"dir_empty", {"names", "src.txt", "--dir", ""}},
                       UsageCase{"full_on_convert", {"convert", "src.txt", "--full"}},
                       UsageCase{"survey_without_folder", {"survey", "src.txt"}},
-                      UsageCase{"survey_folder_empty", {"survey", "src.txt", ""}}),
+                      UsageCase{"survey_folder_empty", {"survey", "src.txt", ""}},
+                      UsageCase{"threads_without_value", {"names", "src.txt", "--threads"}},
+                      UsageCase{"threads_equals_nothing", {"names", "src.txt", "--threads="}}),
     CaseName<UsageCase>);
+
+// A thread count that is no whole number from 1 to 256 is a usage error that
+// names the value.
+struct ThreadsCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* value;
+};
+
+void PrintTo(const ThreadsCase& c, std::ostream* os) { *os << c.name; }
+
+class ThreadsTest : public ::testing::TestWithParam<ThreadsCase> {};
+
+TEST_P(ThreadsTest, RefusesACountOutOfRange) {
+    ScratchDir scratch;
+    scratch.Write("src.txt", kSource);
+    const RunResult run = RunCli(GetParam().args, scratch.Path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Cat({"mobconv-cli: --threads takes a whole number from 1 to 256, not ",
+                            GetParam().value, " (run 'mobconv-cli --help' for usage)\n"}));
+    EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), (Files{{"src.txt", kSource}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ThreadsTest,
+    ::testing::Values(
+        ThreadsCase{"zero", {"names", "src.txt", "--threads", "0"}, "0"},
+        ThreadsCase{"over_the_most", {"names", "src.txt", "--threads", "257"}, "257"},
+        ThreadsCase{"far_over", {"convert", "src.txt", "--threads", "4294967298"}, "4294967298"},
+        ThreadsCase{"word", {"survey", "src.txt", "db", "--threads", "abc"}, "abc"},
+        ThreadsCase{"negative", {"names", "src.txt", "--threads", "-1"}, "-1"},
+        ThreadsCase{"empty", {"names", "src.txt", "--threads", ""}, ""},
+        ThreadsCase{"number_and_word", {"names", "--threads", "2x", "src.txt"}, "2x"},
+        ThreadsCase{"blank_before", {"names", "src.txt", "--threads", " 2"}, " 2"},
+        ThreadsCase{"fraction", {"names", "src.txt", "--threads", "1.5"}, "1.5"}),
+    CaseName<ThreadsCase>);
 
 // Without a known command, the line says what is wrong and lists the commands;
 // a known command is never taken for an unknown one.
@@ -559,6 +623,9 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"survey_help", {"survey", "-h"}, "--full"},
         InfoCase{"help_quiet", {"--help"}, "-q,--quiet"},
         InfoCase{"names_help_quiet", {"names", "--help"}, "-q,--quiet"},
+        InfoCase{"names_help_threads", {"names", "--help"}, "\n  --threads N  "},
+        InfoCase{"convert_help_threads", {"convert", "--help"}, "\n  --threads N  "},
+        InfoCase{"survey_help_threads", {"survey", "--help"}, "\n  --threads N  "},
         InfoCase{"help_examples",
                  {"--help"},
                  "Examples, on the sample data:\n"

@@ -70,8 +70,8 @@ Files Database() {
 std::vector<TextCase> TextCases() {
     using namespace texts;
     const std::vector<const Text*> everyCommand = {&kUsageLabel,  &kOptionsGroup, &kHelpFlag,
-                                                   &kHelpAllFlag, &kQuietFlag,    &kExampleHead,
-                                                   &kExitStatuses};
+                                                   &kHelpAllFlag, &kQuietFlag,    &kThreadsOption,
+                                                   &kExampleHead, &kExitStatuses};
     auto with = [](std::vector<const Text*> base, std::vector<const Text*> more) {
         base.insert(base.end(), more.begin(), more.end());
         return base;
@@ -126,6 +126,16 @@ std::vector<TextCase> TextCases() {
         {"missing_value", {}, {"names", "a.txt", "--dir"}, 2, {&kMissingValue, &kUsageHint}},
         {"empty_folder", {}, {"survey", "a.txt", ""}, 2, {&kEmptyFolderName, &kUsageHint}},
         {"flag_value", {}, {"names", "a.txt", "--quiet=maybe"}, 2, {&kInvalidValue, &kUsageHint}},
+        {"thread_count_range",
+         {},
+         {"names", "a.txt", "--threads", "0"},
+         2,
+         {&kThreadCountRange, &kUsageHint}},
+        {"thread_count_word",
+         {},
+         {"convert", "a.txt", "--threads", "many"},
+         2,
+         {&kThreadCountRange, &kUsageHint}},
         {"quote_ran_on",
          {},
          {"survey", "stat.txt", "db\" --dir out"},
