@@ -42,7 +42,7 @@ inline constexpr Text kCommandsGroup{"コマンド", "Commands"};
 inline constexpr Text kHelpFlag{"このヘルプを表示して終わります", "Print this help and exit"};
 inline constexpr Text kVersionFlag{"バージョンを表示して終わります", "Print the version and exit"};
 inline constexpr Text kHelpAllFlag{"すべてのコマンドのヘルプを表示します", "Print the help of every command"};
-inline constexpr Text kThreadsOption{"使うスレッドの数 (1 は一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 8)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 8)"};
+inline constexpr Text kThreadsOption{"使うスレッドの数 (1 は一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 4)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 4)"};
 inline constexpr Text kQuietFlag{"集計の行も完了のメッセージも表示しません", "Print neither the summary line nor the closing message"};
 inline constexpr Text kDirOption{"読み書きするプログラムフォルダ (省略時: カレントフォルダ)", "Program folder to read and write in (default: the current folder)"};
 inline constexpr Text kNamesCommand{"SOURCE から名前リスト DIR/mob_jp.txt を作ります", "Build the name list DIR/mob_jp.txt from SOURCE"};

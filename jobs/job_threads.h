@@ -24,8 +24,11 @@ struct JobThreads {
 // Below this size, the one-thread path is the faster.
 inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
 
-// At most what pays: measured, more threads than this make no job faster.
-inline constexpr int kMostThreads = 8;
+// At most what pays. Measured at a million records on 15 processors: every
+// job as fast at 4 threads as at 8 or 15 on Linux (the steps in line order
+// and the writing are then the limit), and the Windows build under wine
+// fastest at 3 or 4 and slower again from 6.
+inline constexpr int kMostThreads = 4;
 
 // The threads for an input of `bytes` bytes (its file's size, 0 when
 // unknown): 1 means the one-thread path.
