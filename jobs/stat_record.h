@@ -16,6 +16,12 @@ namespace mobconv {
 // quote bytes dropped, joined by commas; one scan of the line gives it.
 class StatRecord {
   public:
+    // Fields may view the record's own short strings, which a copy or a move
+    // would leave behind: a record stays where it was made.
+    StatRecord() = default;
+    StatRecord(const StatRecord&) = delete;
+    StatRecord& operator=(const StatRecord&) = delete;
+
     void Read(std::string_view line);
     std::string_view Flat() const { return flat_; }
     // The number of fields read: the record's field count, or 3 when the
