@@ -46,10 +46,10 @@ Read ByChunks(const std::string& path, std::size_t chunkBytes) {
         mobconv::TextChunk chunk;
         while (reader.Next(chunk)) {
             FUZZ_CHECK(chunk.size > 0);
-            mobconv::LineCursor cursor;
+            mobconv::text::LineCursor cursor;
             std::string_view line;
-            while (mobconv::NextLine(chunk.Text(), true, cursor, line) ==
-                   mobconv::LineStep::kLine) {
+            while (mobconv::text::NextLine(chunk.Text(), true, cursor, line) ==
+                   mobconv::text::LineStep::kLine) {
                 read.lines.emplace_back(line);
             }
         }

@@ -42,7 +42,7 @@ std::string WellFormed(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (!text::IsLeadByte(c)) {
+        if (!IsLeadByte(c)) {
             out += bytes[i];
         } else if (i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
             out += bytes.substr(i, 2);
