@@ -146,10 +146,7 @@ class ThreadedConversion {
 
     void Prepare(Slot& slot, const TextChunk& chunk, std::size_t) {
         slot.count = 0;
-        const std::string_view text = chunk.Text();
-        text::LineCursor cursor;
-        std::string_view line;
-        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) {
+        text::ForEachLine(chunk.Text(), [&](std::string_view line) {
             if (slot.count == slot.records.size()) {
                 slot.records.emplace_back();
                 slot.hashes.emplace_back();
@@ -159,7 +156,7 @@ class ThreadedConversion {
                 NameToLookUp(slot.records[slot.count], line);
             if (name) slot.hashes[slot.count] = TLineList::NameHash(*name);
             ++slot.count;
-        }
+        });
     }
 
     void Take(Slot& slot) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "jobs/chunk_pipeline.h"
@@ -52,6 +53,14 @@ void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
     reportLines.AppendLine("");
 }
 
+// The file's block, when it has findings, and their number. The findings
+// view the lines they were found in, which must still be there.
+std::int32_t Report(TLineList& reportLines, const std::string& databasePath,
+                    const Findings& findings) {
+    if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
+    return static_cast<std::int32_t>(findings.size());
+}
+
 // Findings compare as the names of a list do (FindLine).
 struct FindingHash {
     std::size_t operator()(std::string_view text) const {
@@ -61,6 +70,11 @@ struct FindingHash {
 struct FindingsMatch {
     bool operator()(std::string_view a, std::string_view b) const { return text::NamesMatch(a, b); }
 };
+
+// Columns 0 to lastColumn.
+std::size_t ColumnsWanted(int lastColumn) {
+    return lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1;
+}
 
 // The pass of the column that is the shortest record's field count would
 // have failed first.
@@ -95,7 +109,7 @@ class FileSurvey {
   public:
     FileSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
         : checkList_(checkList),
-          wanted_(lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1),
+          wanted_(ColumnsWanted(lastColumn)),
           shortest_(wanted_),
           mode_(mode) {}
 
@@ -237,19 +251,18 @@ class ThreadedSurvey {
         : checkList_(checkList),
           lastColumn_(lastColumn),
           mode_(mode),
-          wanted_(lastColumn < 0 ? 0 : static_cast<std::size_t>(lastColumn) + 1),
+          wanted_(ColumnsWanted(lastColumn)),
           shortest_(wanted_) {}
 
     void Prepare(Slot& slot, const TextChunk& chunk, std::size_t index) {
         if (!slot.survey) slot.survey.emplace(checkList_, lastColumn_, mode_);
         FileSurvey& survey = *slot.survey;
         survey.Reset();
-        const std::string_view text = chunk.Text();
-        text::LineCursor cursor;
-        std::string_view line;
         // The first line of the file is its header.
-        if (index == 0) text::NextLine(text, true, cursor, line);
-        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) survey.Add(line);
+        bool header = index == 0;
+        text::ForEachLine(chunk.Text(), [&](std::string_view line) {
+            if (!std::exchange(header, false)) survey.Add(line);
+        });
         survey.Drain();
         slot.shortest = survey.Shortest();
         const auto& found = survey.Columns();
@@ -329,8 +342,7 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
             survey.Add(database.LineView(index));
         }
         survey.Finish(findings);
-        if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
-        return static_cast<std::int32_t>(findings.size());
+        return Report(reportLines, databasePath, findings);
     }
     // The database file is opened first, as above, but read after the check
     // list is loaded.
@@ -340,8 +352,7 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     ThreadedSurvey survey(checkList, lastColumn, mode);
     RunChunks(database, count, survey);
     survey.ListAll(findings);
-    if (!findings.empty()) AppendReportBlock(reportLines, databasePath, findings);
-    return static_cast<std::int32_t>(findings.size());
+    return Report(reportLines, databasePath, findings);
 }
 
 namespace {

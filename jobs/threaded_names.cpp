@@ -64,19 +64,16 @@ struct ChunkFields {
         // The fields are no longer than the text; pages never written cost
         // nothing.
         bytes.reserve(text.size());
-        text::LineCursor cursor;
-        std::string_view line;
         std::size_t count = 0;
-        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) ++count;
+        text::ForEachLine(text, [&](std::string_view) { ++count; });
         lines.reserve(count);
-        cursor = {};
-        while (text::NextLine(text, true, cursor, line) == text::LineStep::kLine) {
+        text::ForEachLine(text, [&](std::string_view line) {
             lineBytes += line.size();
             Line& kept = lines.emplace_back(Line{bytes.size(), 0, 0, {}});
-            if (line.empty()) continue;
+            if (line.empty()) return;
             fields.Read(line, 3);
             kept.count = std::max<std::size_t>(fields.Count(), 1) & 3;
-            if (fields.Count() != 3) continue;
+            if (fields.Count() != 3) return;
             const std::string_view name = fields.Field(1);
             const std::string_view value = fields.Field(2);
             // No name in memory reaches 2^62 bytes.
@@ -89,7 +86,7 @@ struct ChunkFields {
             }
             bytes += name;
             bytes += value;
-        }
+        });
     }
 
     Fields FieldsOf(std::size_t index) const {

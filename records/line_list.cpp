@@ -213,9 +213,7 @@ void TLineList::SplitLines(std::string_view text) {
 }
 
 void TLineList::SplitLinesInPlace(std::string_view stored) {
-    text::LineCursor cursor;
-    std::string_view line;
-    while (text::NextLine(stored, true, cursor, line) == text::LineStep::kLine) AddSlot(line);
+    text::ForEachLine(stored, [this](std::string_view line) { AddSlot(line); });
 }
 
 void TLineList::SplitRecord(std::string_view text) {

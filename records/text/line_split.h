@@ -34,6 +34,14 @@ enum class LineStep {
 LineStep NextLine(std::string_view bytes, bool complete, LineCursor& cursor,
                   std::string_view& line);
 
+// Calls `each(line)` for every line of a complete text, in order.
+template <class Each>
+void ForEachLine(std::string_view text, Each&& each) {
+    LineCursor cursor;
+    std::string_view line;
+    while (NextLine(text, true, cursor, line) == LineStep::kLine) each(line);
+}
+
 // Where a text known as far as `bytes` (no NUL among them) may be cut so that
 // the lines before the cut and after it are the lines of the whole text: just
 // after its last line break whose end is known, whatever bytes follow. A CR
