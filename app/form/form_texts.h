@@ -66,6 +66,10 @@ inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択で�
 // The show event's failure when the system does not tell where the program
 // lies; the jobs then refuse to run with the same text.
 inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
+// The show event's failure when the user's own program folder, which an
+// installed window writes into, can't be made: the folder and the system's
+// reason.
+inline constexpr char kNoUserFolder[] = "フォルダ \"%s\". %s を作成できません";
 // On stderr, when the Qt window finds no display to open on: Japanese first,
 // then the same in English for a server's log.
 inline constexpr char kNoDisplay[] =

@@ -15,6 +15,7 @@
 #include "app/form/title.h"
 #include "fake_view.h"
 #include "records/errors.h"
+#include "records/file_system.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv::form {
@@ -87,6 +88,66 @@ TEST(ProgramFolder, KnownAppDirRefusesAnUnknownOne) {
     EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
     const std::string appDir = "/opt/\x95\x5C/";
     EXPECT_EQ(&KnownAppDir(appDir), &appDir);
+}
+
+struct SystemFolderRow {
+    const char* name;
+    const char* folder;
+    bool ownedByAnotherUser;
+    bool system;
+};
+
+// A folder of installed programs is one of the system's whoever runs the
+// program, root too; the user's own folder is one only where it belongs to
+// someone else.
+TEST(ProgramFolder, WhichFoldersAreTheSystems) {
+    const SystemFolderRow rows[] = {
+        {"the system's programs", "/usr/bin/", false, true},
+        {"the local programs", "/usr/local/bin/", false, true},
+        {"the administrator's programs", "/usr/sbin/", false, true},
+        {"a user's own programs", "/home/u/.local/bin/", false, true},
+        {"without its separator", "/usr/bin", false, true},
+        {"an unpacked archive", "/home/u/mobconv-0.2.0-Linux/", false, false},
+        {"an archive unpacked in /opt by its user", "/opt/mobconv-0.2.0-Linux/", false, false},
+        {"an archive that another user unpacked", "/opt/mobconv-0.2.0-Linux/", true, true},
+        {"a name that ends in bin", "/home/u/cabin/", false, false},
+        {"a name that starts with bin", "/home/u/bin.old/", false, false},
+        {"a folder named bin above the program's", "/usr/bin/mobconv/", false, false},
+        {"the root", "/", false, false},
+    };
+    for (const SystemFolderRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::FolderSite site;
+        site.ownedByAnotherUser = row.ownedByAnotherUser;
+        site.keepsUserData = true;
+        EXPECT_EQ(IsSystemFolder(row.folder, site), row.system);
+    }
+}
+
+// The window's folder: the user's own for a program in a folder of the
+// system, where the system keeps one, and the program's own otherwise.
+TEST(ProgramFolder, TheWindowsFolderFollowsWhoseTheProgramsIs) {
+    const std::string separator(fs::kSeparator);
+    platform::FolderSite installed;
+    installed.keepsUserData = true;
+    installed.userDataHome = "/home/u/.local/share";
+    EXPECT_BYTES(WindowFolderFor("/usr/bin/", installed),
+                 "/home/u/.local/share" + separator + "mobconv" + separator);
+    EXPECT_BYTES(WindowFolderFor("/home/u/mobconv-0.2.0-Linux/", installed),
+                 "/home/u/mobconv-0.2.0-Linux/");
+
+    // A system that keeps no such folder (Windows) leaves the program's.
+    platform::FolderSite noUserData = installed;
+    noUserData.keepsUserData = false;
+    noUserData.ownedByAnotherUser = true;
+    EXPECT_BYTES(WindowFolderFor("/usr/bin/", noUserData), "/usr/bin/");
+
+    // Without a home there is no folder to write into: never the system's.
+    platform::FolderSite homeless = installed;
+    homeless.userDataHome.clear();
+    const auto failure = CaughtFailure([&] { WindowFolderFor("/usr/bin/", homeless); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
 }
 
 struct FolderTextRow {
@@ -275,7 +336,9 @@ TEST(Dispatcher, AFailingFailureBoxEscapesNothing) {
 
 TEST(Dispatcher, NoFailureNoBox) {
     test::FakeView view;
-    TForm1 form(view, [] { return std::string("/opt/bin/mobconv"); });
+    TForm1 form(
+        view, [] { return std::string("/opt/bin/mobconv"); },
+        [](const std::string&) { return platform::FolderSite{}; });
     form.Run(Handler::FormShow);
     form.Run(Handler::None);
     EXPECT_TRUE(view.failures.empty());
