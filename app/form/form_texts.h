@@ -78,6 +78,27 @@ inline constexpr char kNoDisplay[] =
     "mobconv: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
     "start it on a desktop, or use mobconv-cli.\n";
 
+// `mobconv --help`: what the window is, where it writes, and the command
+// line beside it, in the user's language.
+inline constexpr char kUsageJapanese[] =
+    "使い方: mobconv [--help | --version]\n"
+    "英語版モンスタのデータを日本語化するコンバーターのウィンドウを開きます。\n"
+    "作成するファイルはプログラムのフォルダに書かれます (インストールしたものでは\n"
+    "$XDG_DATA_HOME/mobconv、ふつうは ~/.local/share/mobconv)。\n"
+    "ウィンドウなしで使うには mobconv-cli を使ってください (man mobconv-cli)。\n"
+    "\n"
+    "  -h, --help   この使い方を表示して終わります\n"
+    "  --version    バージョンを表示して終わります\n";
+inline constexpr char kUsageEnglish[] =
+    "Usage: mobconv [--help | --version]\n"
+    "Opens the window that localises a game server's monster database to Japanese.\n"
+    "The files it makes go into its program folder (for an installed one\n"
+    "$XDG_DATA_HOME/mobconv, usually ~/.local/share/mobconv).\n"
+    "For use without a window, run mobconv-cli (man mobconv-cli).\n"
+    "\n"
+    "  -h, --help   Print this usage and exit\n"
+    "  --version    Print the version and exit\n";
+
 // The box of a job that waits for another job in its program folder (the
 // folder's full path for "%s"), its button, and the failure when the user
 // gives up, which has changed no file.

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/form/box_text.h"
 #include "app/form/failure_display.h"
 #include "app/form/handlers.h"
+#include "app/form/program_arguments.h"
 #include "app/form/program_folder.h"
 #include "app/form/title.h"
 #include "fake_view.h"
@@ -88,6 +91,40 @@ TEST(ProgramFolder, KnownAppDirRefusesAnUnknownOne) {
     EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
     const std::string appDir = "/opt/\x95\x5C/";
     EXPECT_EQ(&KnownAppDir(appDir), &appDir);
+}
+
+struct ArgumentRow {
+    const char* name;
+    std::optional<std::string_view> argument;
+    bool japanese;
+    const char* firstLine;  // nullptr: no answer, the window opens
+};
+
+// --version and --help answer; everything else is left to the window, which
+// takes no arguments.
+TEST(ProgramArguments, VersionAndHelpAnswerAndNothingElse) {
+    const ArgumentRow rows[] = {
+        {"version", "--version", true, "mobconv 9.8.7"},
+        {"help", "--help", false, "Usage: mobconv [--help | --version]"},
+        {"help in Japanese", "--help", true, "使い方: mobconv [--help | --version]"},
+        {"short help", "-h", false, "Usage: mobconv [--help | --version]"},
+        {"no argument", std::nullopt, false, nullptr},
+        {"a file", "mob.txt", false, nullptr},
+        {"a Qt option", "-reverse", false, nullptr},
+        {"a near miss", "--help=all", false, nullptr},
+        {"empty", "", false, nullptr},
+    };
+    for (const ArgumentRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto answer = ArgumentAnswer(row.argument, "9.8.7", row.japanese);
+        if (row.firstLine == nullptr) {
+            EXPECT_FALSE(answer.has_value());
+            continue;
+        }
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->substr(0, answer->find('\n')), row.firstLine);
+        EXPECT_TRUE(answer->ends_with('\n'));
+    }
 }
 
 struct SystemFolderRow {
