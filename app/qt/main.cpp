@@ -41,7 +41,7 @@ bool HasDisplay() {
 }
 
 // The answer line by line in the terminal's codeset, as mobconv-cli writes
-// its help; 1 when stdout takes it not.
+// its help; 1 when stdout refuses it.
 int PrintAnswer(std::string_view text) {
     std::setlocale(LC_ALL, "");
     if (text.ends_with('\n')) text.remove_suffix(1);
