@@ -441,12 +441,13 @@ std::string TemporaryFolder() {
 
 namespace in_place {
 
-// Shared for reading and writing, so that another job opens it too and then
+// Shared as a file that no one holds, so that another job's check before it
+// writes (which asks for the right to delete) and its open pass, and it then
 // waits for the lock; the sharing that another program asks for is waited
 // for as a hold.
 std::intptr_t OpenLocked(const std::string& target) {
     Handle file(OpenHeld(SystemPath(target), target, GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
     LockOrWait(file.get(), target);
     return ValueOf(file.release());
 }

@@ -59,9 +59,10 @@ std::vector<CallFault> NoFileBeside(unsigned saves = 1) {
         return faults;
     }
     // Each save opens the output once to check it, then makes its temporary
-    // file, then opens the output to overwrite it.
+    // file, then opens the output to overwrite it. A later fault does not
+    // see the calls that an earlier one failed.
     for (unsigned save = 0; save < saves; ++save) {
-        faults.push_back({"createFile", 5, 1 + 3 * save, 1, kName});
+        faults.push_back({"createFile", 5, 1 + 2 * save, 1, kName});
     }
     return faults;
 }
@@ -324,7 +325,7 @@ TEST_P(TwoSaves, TheSecondWaitsForTheFirst) {
         unsigned notices = 0;
         fs::SetFileWaitNotice([&](const std::string& path) {
             ++notices;
-            EXPECT_EQ(output_, test::kOnWindows ? fs::FullPath(output_) : path);
+            EXPECT_EQ(test::kOnWindows ? fs::FullPath(output_) : output_, path);
             told = true;
             if (GetParam().firstLetsGo) running.Release();
         });
