@@ -1,0 +1,200 @@
+// The in-place save (a folder where the job may write its outputs but make
+// no file) under the two things that no call table can fail: a signal in the
+// middle of it, and a second job at once.
+//
+// Signals: a save in a forked child, ended at the copy of the old bytes
+// (before the output is touched) or at the cut after the new bytes were
+// written (in the middle of the overwrite). SIGINT waits for the overwrite
+// to end and leaves nothing in the temporary folder; SIGKILL before it leaves
+// the output whole; SIGKILL in the middle, the one case left, leaves the
+// output mixed and the old bytes whole in the temporary folder.
+//
+// Two jobs: each job twice at once in a program folder of mode 0555 with
+// outputs of 0666 (as nobody when the tests run as root), the first stopped
+// at its first write to an output; the second must wait for it, and the
+// folder ends as the two jobs one after the other leave it.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "job_table.h"
+#include "process_support.h"
+#include "records/file_system.h"
+#include "tests/support/file_call_faults.h"
+#include "tests/support/platform.h"
+
+namespace mobconv::reliability {
+namespace {
+
+constexpr std::string_view kName = "mob_jp_stat_db.txt";
+constexpr std::string_view kKeptPrefix = "mobconv-kept-";
+
+struct SignalRow {
+    std::string name;
+    int signal;
+    bool inOverwrite;  // at the cut; else at the copy of the old bytes
+};
+void PrintTo(const SignalRow& row, std::ostream* os) { *os << row.name; }
+
+class InPlaceSignal : public ::testing::TestWithParam<SignalRow> {};
+
+TEST_P(InPlaceSignal, OnlyAKillInTheMiddleLeavesAMixedOutput) {
+    const SignalRow& row = GetParam();
+    ScratchDir scratch;
+    MakeFolder(scratch / "tmp");
+    const std::string output = scratch / std::string(kName);
+    const std::string old(300000, 'o');
+    const std::string bytes(200000, 'n');  // shorter: the old tail is there until the cut
+    WriteFile(output, old);
+
+    std::unique_ptr<test::FaultyFileCalls> calls;  // in the child, for the rest of its life
+    JobChild child(
+        [&] {
+            test::SetTemporaryFolder(scratch / "tmp");
+            calls = std::make_unique<test::FaultyFileCalls>(
+                std::vector<test::CallFault>{{"openat", 13, 0, test::kEveryTime, kName}},
+                [&](std::string_view call, const std::string& path) {
+                    const bool at = row.inOverwrite
+                                        ? call == "ftruncate" && path == output
+                                        : call == "write" && path.find(std::string(kKeptPrefix)) !=
+                                                                 std::string::npos;
+                    if (at) ::raise(row.signal);
+                });
+        },
+        [&] {
+            fs::ReplaceFile(output, bytes);
+            return std::string();
+        });
+    EXPECT_EQ("signal " + std::to_string(row.signal), child.Wait().failure);
+
+    const Files left = Snapshot(scratch / "tmp/");
+    const std::string now = ReadFile(output).value_or("<none>");
+    if (row.signal != SIGKILL) {
+        // The overwrite, once begun, ends first; the copy goes either way.
+        EXPECT_TRUE(now == (row.inOverwrite ? bytes : old));
+        EXPECT_FILES(Files{}, left);
+    } else if (!row.inOverwrite) {
+        EXPECT_TRUE(now == old);
+    } else {
+        // The documented case: new at the head, old at the tail, and the old
+        // bytes whole beside the other files of the temporary folder.
+        EXPECT_TRUE(now == bytes + old.substr(bytes.size()));
+        ASSERT_EQ(1U, left.size());
+        EXPECT_TRUE(left.begin()->first.starts_with(kKeptPrefix)) << left.begin()->first;
+        EXPECT_TRUE(left.begin()->first.ends_with("-" + std::string(kName)));
+        EXPECT_TRUE(left.begin()->second == old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InPlaceSignal,
+                         ::testing::Values(SignalRow{"IntBefore", SIGINT, false},
+                                           SignalRow{"IntInTheMiddle", SIGINT, true},
+                                           SignalRow{"TermInTheMiddle", SIGTERM, true},
+                                           SignalRow{"KillBefore", SIGKILL, false},
+                                           SignalRow{"KillInTheMiddle", SIGKILL, true}),
+                         RowName());
+
+constexpr char kWaitingNotice = 'w';
+constexpr int kNoticeSeconds = 20;
+
+const JobKind& Job(std::string_view name) {
+    for (const JobKind& job : JobKinds()) {
+        if (job.name == name) return job;
+    }
+    throw std::logic_error("no such job");
+}
+
+struct Folders {
+    Layout first;
+    Layout second;
+};
+
+// The program folder as an earlier run left it, its files 0666, the folder
+// 0555; each job's inputs of their own.
+Folders MakeFolders(const ScratchDir& scratch) {
+    Folders folders{{scratch / "in0/", scratch / "app/"}, {scratch / "in1/", scratch / "app/"}};
+    for (const std::string& folder : {folders.first.in, folders.second.in, folders.first.app})
+        MakeFolder(folder);
+    WriteInputs(folders.first, 0);
+    WriteInputs(folders.second, 1);
+    WriteFiles(folders.first.app, EarlierRun());
+    for (const auto& entry : EarlierRun()) {
+        ::chmod((folders.first.app + entry.first).c_str(), 0666);
+    }
+    ::chmod(folders.first.app.c_str(), 0555);
+    return folders;
+}
+
+// The folder opened again for the scratch folder's removal, whatever the test did.
+struct Reopened {
+    std::string folder;
+    ~Reopened() { ::chmod(folder.c_str(), 0755); }
+};
+
+class InPlaceTwoJobs : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
+    const JobKind& job = Job(GetParam());
+    const std::string firstOutput(job.writes.front());
+
+    // The two one after the other.
+    Files expected;
+    std::string expectedSecond;
+    {
+        ScratchDir scratch;
+        const Folders folders = MakeFolders(scratch);
+        const Reopened reopened{folders.first.app};
+        JobChild first(BecomeUnprivileged, [&] { return job.run(folders.first); });
+        const Outcome firstOutcome = first.Wait();
+        if (firstOutcome.failure == "skip") GTEST_SKIP() << firstOutcome.message;
+        ASSERT_EQ("success", firstOutcome.failure) << Hex(firstOutcome.message);
+        JobChild second(BecomeUnprivileged, [&] { return job.run(folders.second); });
+        const Outcome secondOutcome = second.Wait();
+        ASSERT_EQ("success", secondOutcome.failure) << Hex(secondOutcome.message);
+        expected = Snapshot(folders.first.app);
+    }
+
+    ScratchDir scratch;
+    const Folders folders = MakeFolders(scratch);
+    const Reopened reopened{folders.first.app};
+    std::unique_ptr<test::FaultyFileCalls> calls;
+    JobChild first(
+        [&] {
+            BecomeUnprivileged();
+            calls = std::make_unique<test::FaultyFileCalls>(
+                std::vector<test::CallFault>{},
+                [&, stopped = false](std::string_view call, const std::string& path) mutable {
+                    if (stopped || call != "write" || !path.ends_with("/" + firstOutput)) return;
+                    stopped = true;
+                    StopHere();
+                });
+        },
+        [&] { return job.run(folders.first); });
+    ASSERT_TRUE(first.WaitStopped()) << "the first job never wrote its output";
+
+    JobChild second(
+        [&] {
+            BecomeUnprivileged();
+            fs::SetFileWaitNotice([](const std::string&) { Notify(kWaitingNotice); });
+        },
+        [&] { return job.run(folders.second); });
+    EXPECT_TRUE(second.WaitForNotice(kWaitingNotice, kNoticeSeconds))
+        << "the second job did not wait for the first";
+    // Neither has touched a file yet.
+    EXPECT_FILES(EarlierRun(), Snapshot(folders.first.app));
+
+    first.Continue();
+    const Outcome firstOutcome = first.Wait();
+    EXPECT_EQ("success", firstOutcome.failure) << Hex(firstOutcome.message);
+    const Outcome secondOutcome = second.Wait();
+    EXPECT_EQ("success", secondOutcome.failure) << Hex(secondOutcome.message);
+    EXPECT_FILES(expected, Snapshot(folders.first.app));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryJob, InPlaceTwoJobs, ::testing::Values("Names", "Convert", "Survey"),
+                         [](const auto& row) { return std::string(row.param); });
+
+}  // namespace
+}  // namespace mobconv::reliability
