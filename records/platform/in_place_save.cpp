@@ -3,6 +3,9 @@
 #include "records/platform/in_place_save.h"
 
 #include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "records/platform/system_error.h"
 
@@ -31,7 +34,48 @@ std::string_view NameOf(const std::string& path) {
                                       : std::string_view(path).substr(slash + 1);
 }
 
+// The outputs whose locks are kept while a job runs.
+struct KeptLocks {
+    std::mutex mutex;
+    int jobs = 0;
+    std::vector<std::intptr_t> files;
+};
+KeptLocks& Kept() {
+    static KeptLocks kept;
+    return kept;
+}
+
+// The finished output, kept open (and so locked) while a job runs, else closed.
+void KeepLockOrClose(std::intptr_t file) {
+    {
+        const std::lock_guard held(Kept().mutex);
+        if (Kept().jobs > 0) {
+            try {
+                Kept().files.push_back(file);
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    in_place::Close(file);
+}
+
 }  // namespace
+
+OutputLocksHeld::OutputLocksHeld() {
+    const std::lock_guard held(Kept().mutex);
+    ++Kept().jobs;
+}
+
+OutputLocksHeld::~OutputLocksHeld() {
+    std::vector<std::intptr_t> files;
+    {
+        const std::lock_guard held(Kept().mutex);
+        if (--Kept().jobs > 0) return;
+        files.swap(Kept().files);
+    }
+    for (const std::intptr_t file : files) in_place::Close(file);
+}
 
 std::string ScratchName(bool kept, std::string_view random, std::string_view output) {
     return std::string(kept ? "mobconv-kept-" : "mobconv-new-") + std::string(random) + "-" +
@@ -132,7 +176,7 @@ void InPlaceSave::Finish() {
         }
         RemoveKept();
     }
-    in_place::Close(file_);
+    KeepLockOrClose(file_);
     file_ = in_place::kNoFile;
 }
 

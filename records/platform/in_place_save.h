@@ -67,6 +67,18 @@ class InPlaceSave {
     std::uint64_t keptSize_ = 0;
 };
 
+// Alive while a job runs (jobs/job_folder.h): the outputs that it overwrote
+// in place stay locked until its end, so that another job waits for the
+// whole of it, not for one save only, and two jobs end as one after the
+// other. Without one, an output's lock goes when its save ends.
+class OutputLocksHeld {
+  public:
+    OutputLocksHeld();
+    ~OutputLocksHeld();
+    OutputLocksHeld(const OutputLocksHeld&) = delete;
+    OutputLocksHeld& operator=(const OutputLocksHeld&) = delete;
+};
+
 // The system's side of the save, in files_posix.cpp and files_win32.cpp;
 // failures are SystemError.
 namespace in_place {

@@ -11,8 +11,9 @@
 //
 // Two jobs: each job twice at once in a program folder of mode 0555 with
 // outputs of 0666 (as nobody when the tests run as root), the first stopped
-// at its first write to an output; the second must wait for it, and the
-// folder ends as the two jobs one after the other leave it.
+// at its first write to each of its outputs in turn; the second must wait
+// for the whole of it, and the folder ends as the two jobs one after the
+// other leave it.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -133,15 +134,33 @@ struct Reopened {
     ~Reopened() { ::chmod(folder.c_str(), 0755); }
 };
 
-class InPlaceTwoJobs : public ::testing::TestWithParam<std::string_view> {};
+struct TwoJobsRow {
+    std::string name;
+    const JobKind* job;
+    std::size_t stopAt;  // the output at whose first write the first job stops
+};
+void PrintTo(const TwoJobsRow& row, std::ostream* os) { *os << row.name; }
 
-TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
-    const JobKind& job = Job(GetParam());
-    const std::string firstOutput(job.writes.front());
+std::vector<TwoJobsRow> TwoJobsRows() {
+    std::vector<TwoJobsRow> rows;
+    for (const std::string_view name : {"Names", "Convert", "Survey"}) {
+        const JobKind& job = Job(name);
+        for (std::size_t i = 0; i < job.writes.size(); ++i) {
+            rows.push_back({std::string(name) + "_at_" + std::string(job.writes[i]), &job, i});
+        }
+    }
+    return rows;
+}
+
+class InPlaceTwoJobs : public ::testing::TestWithParam<TwoJobsRow> {};
+
+TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheWholeOfTheFirst) {
+    const JobKind& job = *GetParam().job;
+    const std::string stopOutput(job.writes[GetParam().stopAt]);
 
     // The two one after the other.
+    Files afterFirst;
     Files expected;
-    std::string expectedSecond;
     {
         ScratchDir scratch;
         const Folders folders = MakeFolders(scratch);
@@ -150,6 +169,7 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
         const Outcome firstOutcome = first.Wait();
         if (firstOutcome.failure == "skip") GTEST_SKIP() << firstOutcome.message;
         ASSERT_EQ("success", firstOutcome.failure) << Hex(firstOutcome.message);
+        afterFirst = Snapshot(folders.first.app);
         JobChild second(BecomeUnprivileged, [&] { return job.run(folders.second); });
         const Outcome secondOutcome = second.Wait();
         ASSERT_EQ("success", secondOutcome.failure) << Hex(secondOutcome.message);
@@ -166,7 +186,7 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
             calls = std::make_unique<test::FaultyFileCalls>(
                 std::vector<test::CallFault>{},
                 [&, stopped = false](std::string_view call, const std::string& path) mutable {
-                    if (stopped || call != "write" || !path.ends_with("/" + firstOutput)) return;
+                    if (stopped || call != "write" || !path.ends_with("/" + stopOutput)) return;
                     stopped = true;
                     StopHere();
                 });
@@ -182,8 +202,14 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
         [&] { return job.run(folders.second); });
     EXPECT_TRUE(second.WaitForNotice(kWaitingNotice, kNoticeSeconds))
         << "the second job did not wait for the first";
-    // Neither has touched a file yet.
-    EXPECT_FILES(EarlierRun(), Snapshot(folders.first.app));
+    // The first job's outputs before the one it is stopped at are new; the
+    // second has touched nothing.
+    Files now = EarlierRun();
+    for (std::size_t i = 0; i < GetParam().stopAt; ++i) {
+        const std::string done(job.writes[i]);
+        now[done] = afterFirst.at(done);
+    }
+    EXPECT_FILES(now, Snapshot(folders.first.app));
 
     first.Continue();
     const Outcome firstOutcome = first.Wait();
@@ -193,8 +219,7 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheFirst) {
     EXPECT_FILES(expected, Snapshot(folders.first.app));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryJob, InPlaceTwoJobs, ::testing::Values("Names", "Convert", "Survey"),
-                         [](const auto& row) { return std::string(row.param); });
+INSTANTIATE_TEST_SUITE_P(EveryJob, InPlaceTwoJobs, ::testing::ValuesIn(TwoJobsRows()), RowName());
 
 }  // namespace
 }  // namespace mobconv::reliability
