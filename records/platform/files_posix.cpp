@@ -367,21 +367,22 @@ std::function<void(const std::string&)>& WaitNotice() {
     return notice;
 }
 
-// Whether what holds the byte is another job's write lock, the only lock
-// that is waited for; a reader's lock, or a file system without locks, is
-// gone on without.
-bool HeldByAJob(int fd) {
+// What holds the byte: F_WRLCK for another job, F_RDLCK for a reader,
+// F_UNLCK when it was let go just now; -1 when the system does not say.
+int HolderOf(int fd) {
     struct flock lock = LockedByte();
-    return Calls().fcntlLock(fd, kGetLock, &lock) == 0 && lock.l_type == F_WRLCK;
+    return Calls().fcntlLock(fd, kGetLock, &lock) == 0 ? lock.l_type : -1;
 }
 
+// Another job's lock is waited for; a reader's lock, or a file system
+// without locks, is gone on without.
 void LockOrWait(int fd, const std::string& target) {
     for (int poll = 0;; ++poll) {
         struct flock lock = LockedByte();
         if (Calls().fcntlLock(fd, kSetLock, &lock) == 0) return;
-        const int error = errno;
-        if (error != EAGAIN && error != EACCES && error != EINTR) return;
-        if (error != EINTR && !HeldByAJob(fd)) return;
+        if (errno != EAGAIN && errno != EACCES) return;
+        const int holder = HolderOf(fd);
+        if (holder != F_WRLCK && holder != F_UNLCK) return;
         if (poll == kLockPolls) throw SystemError::OfCode(EAGAIN);
         if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
         SleepMs(kLockPollMs);
