@@ -1,16 +1,17 @@
 // The save of an existing output in a folder where no file may be made
 // beside it, so that no temporary file can be renamed over it: the output
 // itself must be overwritten. As far as that allows, it is whole or not at
-// all. The job's new bytes are kept where the user may write (in memory, and
-// past kInMemory in a file of the system's temporary folder) while the job
-// runs; the output is only opened then, and locked against other jobs. At
-// Finish() its old bytes are copied to a file of the temporary folder and
-// flushed, and only then is the output overwritten, cut to the new text and
-// flushed, with the ending signals (on Windows the console events) held off.
-// A failure on the way writes the old bytes back; where even that fails, the
-// copy stays and the failure says where. Only a process killed outright (or a
-// power cut) in the middle of the overwrite leaves the output mixed; the copy
-// of its old bytes is then in the temporary folder, named by KeptName().
+// all. The output is opened and locked against other jobs when the save
+// begins, but not written while the job runs: the job's new bytes are kept
+// where the user may write (in memory, and past kInMemory in a file of the
+// system's temporary folder). At Finish() the output's old bytes are copied
+// to a file of the temporary folder and flushed, and only then is the output
+// overwritten, cut to the new text and flushed, with the ending signals (on
+// Windows the console events) held off. A failure on the way writes the old
+// bytes back; where even that fails, the copy stays and the failure says
+// where. Only a process killed outright (or a power cut) in the middle of the
+// overwrite leaves the output mixed; the copy of its old bytes is then in the
+// temporary folder, named as ScratchName() says.
 #pragma once
 
 #include <cstdint>
