@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "job_table.h"
+#include "jobs/stat_converter.h"
 #include "process_support.h"
 #include "records/file_system.h"
 #include "tests/support/file_call_faults.h"
@@ -97,6 +98,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, InPlaceSignal,
                                            SignalRow{"KillInTheMiddle", SIGKILL, true}),
                          RowName());
 
+// The folder opened again for the scratch folder's removal, whatever the test did.
+struct Reopened {
+    std::string folder;
+    ~Reopened() { ::chmod(folder.c_str(), 0755); }
+};
+
+// A convert that fails at its last record, after more converted text than
+// memory keeps: in such a folder, as anywhere, its outputs stay as they were.
+TEST(InPlaceFailure, AConvertThatFailsLateLeavesItsOutputsAsTheyWere) {
+    ScratchDir scratch;
+    const Layout layout = MakeLayout(scratch);
+    WriteInputs(layout, 0);
+    // UTF-8 (the mark), and at the end a character that code page 932 lacks.
+    std::string statDb = "\xEF\xBB\xBF";
+    for (int i = 0; i < 250000; ++i) {
+        statDb += std::to_string(1000 + i) + ",MONSTER_" + std::to_string(i) + ",1,2,3,4,5\r\n";
+    }
+    statDb += "9,\xF0\x9F\x98\x80,1\r\n";
+    WriteFile(layout.in + "stat.txt", statDb);
+    WriteFiles(layout.app, EarlierRun());
+    for (const auto& entry : EarlierRun()) {
+        ASSERT_EQ(0, ::chmod((layout.app + entry.first).c_str(), 0666));
+    }
+    ASSERT_EQ(0, ::chmod(layout.app.c_str(), 0555));
+    const Reopened reopened{layout.app};
+    const ChildRun child =
+        RunInChild(BecomeUnprivileged, [&] { ConvertStatDb(layout.in + "stat.txt", layout.app); });
+    if (child.skipped) GTEST_SKIP() << child.skipReason;
+    EXPECT_EQ("EFOpenError", child.outcome.failure) << Hex(child.outcome.message);
+    EXPECT_FILES(EarlierRun(), Snapshot(layout.app));
+}
+
 constexpr char kWaitingNotice = 'w';
 constexpr int kNoticeSeconds = 20;
 
@@ -127,12 +160,6 @@ Folders MakeFolders(const ScratchDir& scratch) {
     ::chmod(folders.first.app.c_str(), 0555);
     return folders;
 }
-
-// The folder opened again for the scratch folder's removal, whatever the test did.
-struct Reopened {
-    std::string folder;
-    ~Reopened() { ::chmod(folder.c_str(), 0755); }
-};
 
 struct TwoJobsRow {
     std::string name;
