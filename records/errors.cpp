@@ -79,6 +79,21 @@ EWriteError WriteFailure(const std::string& path, std::string_view systemText) {
                        {path, TrimSystemText(systemText), {}});
 }
 
+EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText) {
+    return EWriteError(FileMessage(texts::kOverwriteUndoneError, path, systemText),
+                       {path, TrimSystemText(systemText), texts::kOverwriteUndoneError});
+}
+
+// Three values: the message is given as it is, with no template for another
+// form of the path.
+EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
+                                 const std::string& kept) {
+    return EWriteError(FillTemplate(texts::kOverwriteLeftError,
+                                    {platform::Utf8ToCp932(platform::FullPath(path)),
+                                     TrimSystemText(systemText), platform::Utf8ToCp932(kept)}),
+                       {path, TrimSystemText(systemText), {}});
+}
+
 std::string MessageNaming(const Exception& failure, std::string_view shownPath) {
     const auto* file = dynamic_cast<const FileFailure*>(&failure);
     if (file == nullptr || file->Detail().messageTemplate.empty()) return failure.Message();

@@ -80,6 +80,11 @@ class EWriteError : public EFilerError, public FileFailure {
 EFOpenError OpenFailure(const std::string& path, std::string_view systemText);
 EFCreateError CreateFailure(const std::string& path, std::string_view systemText);
 EWriteError WriteFailure(const std::string& path, std::string_view systemText);
+// An output overwritten in place whose overwrite failed: its old bytes
+// written back, or kept in the file `kept` where that failed too.
+EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText);
+EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
+                                 const std::string& kept);
 
 // A file failure's message with the file named as `shownPath` (code page
 // 932) instead of its full path; the message itself where there is no

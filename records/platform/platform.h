@@ -10,6 +10,7 @@
 #include "records/platform/file_calls.h"         // the file seam's system calls, as one table
 #include "records/platform/files.h"              // reading and replacing files on disk
 #include "records/platform/folder_lock.h"        // one job at a time in a folder
+#include "records/platform/in_place_save.h"      // an output overwritten where no file may be made
 #include "records/platform/interrupt_cleanup.h"  // temporary files removed on Ctrl+C
 #include "records/platform/long_byte_search.h"   // the C library's long-pattern search
 #include "records/platform/memory_block.h"       // large zeroed memory from the system

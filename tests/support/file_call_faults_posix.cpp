@@ -113,6 +113,20 @@ platform::FileCalls Wrappers() {
         if (const long code = Before("fsetxattr", PathOf(fd))) return Fail(code, -1);
         return Real().fsetxattr(fd, name, value, size, flags);
     };
+    calls.fcntlLock = [](int fd, int command, struct flock* lock) {
+        if (const long code = Before("fcntlLock", PathOf(fd))) return Fail(code, -1);
+        return Real().fcntlLock(fd, command, lock);
+    };
+    calls.lseek = [](int fd, off_t offset, int whence) -> off_t {
+        if (const long code = Before("lseek", PathOf(fd))) return Fail(code, off_t{-1});
+        return Real().lseek(fd, offset, whence);
+    };
+    // Counted, not slept, as on Windows.
+    calls.nanosleep = [](const struct timespec* wait, struct timespec*) {
+        Before("nanosleep", {});
+        AddWait(static_cast<unsigned long>(wait->tv_sec * 1000 + wait->tv_nsec / 1000000));
+        return 0;
+    };
     calls.unlink = [](const char* path) {
         if (const long code = Before("unlink", Text(path))) return Fail(code, -1);
         return Real().unlink(path);
