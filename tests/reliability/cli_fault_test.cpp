@@ -202,6 +202,24 @@ TEST(CliFolderLock, SaysThatItGoesOnWithoutALock) {
                  Snapshot(layout.app));
 }
 
+// A symbolic link at the lock file's name is told in plain words, not by the
+// system's text for a loop of links.
+TEST(CliFolderLock, SaysPlainlyThatTheLockFileIsALink) {
+    ScratchDir scratch;
+    const Layout layout = MakeLayout(scratch);
+    WriteInputs(layout, 0);
+    const std::string lockName(platform::kLockFileName);
+    ASSERT_EQ(0, ::symlink("elsewhere", (layout.app + lockName).c_str()));
+    ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
+                   TestEnvironment());
+    const ProgramEnd end = run.Finish();
+    EXPECT_EQ(0, end.status);
+    EXPECT_EQ("mobconv-cli: going on without a lock on " + layout.app +
+                  ": the lock file's name .mobconv.lock is a symbolic link, which a job never "
+                  "follows\n",
+              WithoutLastLine(end.err));
+}
+
 // A chain of folders under the scratch folder whose full path is longer than
 // PATH_MAX, made and removed a step at a time, since no path call takes it
 // whole. A folder is moved to its far end and back by renameat.
