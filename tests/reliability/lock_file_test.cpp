@@ -118,11 +118,21 @@ std::vector<Case> AllCases() {
          "",
          false},
         // The folder's owner is not in the folder's group: its lock file
-        // keeps no group bits, and is not found wider than the folder.
-        {"OwnerNotInFolderGroup",
+        // keeps no group bits, and is not found wider than the folder (it
+        // was, and replaced again for ever without a pause). Left by a
+        // member's job, which the owner cannot open; or a file open to all.
+        {"OwnerNotInFolderGroup_LeftByMember",
          {0770, kNobody, kMadeGroup},
          Found::kFile,
          {0660, kOtherUser, kMadeGroup},
+         Runner::kNobodyUser,
+         false,
+         "",
+         false},
+        {"OwnerNotInFolderGroup_OpenToAll",
+         {0770, kNobody, kMadeGroup},
+         Found::kFile,
+         {0666, kRoot, kMadeGroup},
          Runner::kNobodyUser,
          false,
          "",
