@@ -252,8 +252,10 @@ Step Unopenable(int dir, const struct stat& folder, const std::string& shownFold
 }
 
 // Opens the lock file, making it when there is none, and tries the lock
-// once. kHeld leaves the file open in `fd`.
-Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder, int& fd) {
+// once; `justPut` when the job's own was just put there. kHeld leaves the
+// file open in `fd`.
+Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder, int& fd,
+             bool justPut = false) {
     constexpr int kOpen = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     fd = ::openat(dir, kName.c_str(), kOpen);
     if (fd < 0 && errno == ENOENT) return PutOurLockFile(dir, folder, shownFolder, false);
@@ -284,8 +286,8 @@ Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder,
         ::close(fd);
         if (error == EAGAIN || error == EACCES) return Step::kBusy;
         // ENOLCK, EOPNOTSUPP, EINVAL: the file system offers no such lock,
-        // and no job holds the file.
-        ::unlinkat(dir, kName.c_str(), 0);
+        // and no job holds the file; the job's own goes again.
+        if (justPut) ::unlinkat(dir, kName.c_str(), 0);
         TellUnavailable(shownFolder, error);
         return Step::kNoLock;
     }
@@ -338,7 +340,9 @@ FolderLock::FolderLock(const std::string& folder) {
             remembered_.Make([&] {
                 step = TryOnce(dir, folderStat, folder, fd);
                 // Ours, taken before the signals come through.
-                if (step == Step::kPut) step = TryOnce(dir, folderStat, folder, fd);
+                for (int put = 0; step == Step::kPut && put < kMostTriesAgain; ++put) {
+                    step = TryOnce(dir, folderStat, folder, fd, true);
+                }
                 if (step == Step::kPut) step = Step::kAgain;
                 held = step == Step::kHeld;
                 return held ? path : std::string();
