@@ -264,6 +264,51 @@ TEST(BoxText, CutInTheMiddleBetweenCharacters) {
     }
 }
 
+// A run of more than 100 columns without a space, a line break, kana or
+// kanji (places to break in both systems' boxes) gets the view's mark after
+// its 100th column, another wide character counting two and never split; a
+// message with spaces often enough, or a run of kanji, stays as it is.
+TEST(BoxText, LongRunsGetTheViewsBreak) {
+    const std::string hyou = "\xE8\xA1\xA8";  // 表, wide
+    const std::string kana = "\xEF\xBD\xB1";  // ｱ, half-width
+    const std::string omega = "\xCE\xA9";     // Ω, wide in code page 932
+    auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string x100(100, 'x');
+    const std::string message =
+        "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB \"/tmp/mob_drop_db.txt\". No such "
+        "file or directory";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"a message", message, message},
+        {"100 letters", x100, x100},
+        {"101 letters", x100 + "x", x100 + "|x"},
+        {"310 letters", repeated(x100, 3) + std::string(10, 'x'),
+         x100 + "|" + x100 + "|" + x100 + "|" + std::string(10, 'x')},
+        {"a space resets the run", std::string(90, 'x') + " " + std::string(90, 'x'),
+         std::string(90, 'x') + " " + std::string(90, 'x')},
+        {"a line break resets the run", std::string(90, 'x') + "\n" + std::string(90, 'x'),
+         std::string(90, 'x') + "\n" + std::string(90, 'x')},
+        {"wide characters", repeated(hyou, 1000), repeated(hyou, 1000)},
+        {"a kanji resets the run", std::string(90, 'x') + hyou + std::string(90, 'x'),
+         std::string(90, 'x') + hyou + std::string(90, 'x')},
+        {"full-width forms count two", repeated(omega, 51), repeated(omega, 50) + "|" + omega},
+        {"a wide character is not split", "x" + repeated(omega, 50),
+         "x" + repeated(omega, 49) + "|" + omega},
+        {"half-width katakana count one", repeated(kana, 101), repeated(kana, 100) + "|" + kana},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_BYTES(row.shown, WithLineBreaks(row.text, "|"));
+    }
+}
+
 enum class Throw { Nothing, OpenError, ListError, EmptyMessage, OutOfMemory, Standard, Foreign };
 
 void Raise(Throw what) {

@@ -83,6 +83,10 @@ platform::FileCalls Wrappers() {
         if (const long code = Before("fchmod", PathOf(fd))) return Fail(code, -1);
         return Real().fchmod(fd, mode);
     };
+    calls.fchown = [](int fd, uid_t owner, gid_t group) {
+        if (const long code = Before("fchown", PathOf(fd))) return Fail(code, -1);
+        return Real().fchown(fd, owner, group);
+    };
     calls.rename = [](const char* from, const char* to) {
         if (const long code = Before("rename", Text(to), {Text(from), Text(to)})) {
             return Fail(code, -1);
