@@ -62,12 +62,17 @@ std::string TerminalCodeset() {
     return "CP" + std::to_string(codePage);
 }
 
+std::string InCodePage(const std::string& utf8, UINT codePage);
+
 std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     const UINT codePage = CodePageOf(codeset);
     // The core's own bytes, unchanged: decoding and encoding again could
     // change a character that code page 932 holds twice.
     if (codePage == kCp932) return std::string(cp932);
-    const std::string utf8 = Cp932ToUtf8(cp932);
+    return InCodePage(Cp932ToUtf8(cp932), codePage);
+}
+
+std::string InCodePage(const std::string& utf8, UINT codePage) {
     if (codePage == CP_UTF8) return utf8;
     const std::wstring wide = Widen(utf8);
     if (wide.empty()) return {};
@@ -91,6 +96,19 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
         return;
     }
     WriteAll(handle, ForTerminal(cp932, TerminalCodeset()) + "\r\n");
+}
+
+void WriteUtf8Line(std::FILE* stream, std::string_view utf8) {
+    std::fflush(stream);
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        const std::wstring text = Widen(std::string(utf8)) + L"\r\n";
+        DWORD written = 0;
+        ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    WriteAll(handle, InCodePage(std::string(utf8), CodePageOf(TerminalCodeset())) + "\r\n");
 }
 
 }  // namespace mobconv::platform

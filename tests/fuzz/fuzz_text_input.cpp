@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string converted(text);
     try {
-        mobconv::Utf8Converter converter("fuzz.txt");
-        const mobconv::Utf8Converter::Step step =
+        mobconv::InputConverter converter(mobconv::InputEncoding::kUtf8, "fuzz.txt", true);
+        const mobconv::InputConverter::Step step =
             converter.Convert(converted.data(), converted.size(), converted.data(), true);
         FUZZ_CHECK(step.read == converted.size());
         FUZZ_CHECK(step.written <= step.read);

@@ -178,14 +178,14 @@ struct KeptCase {
 
 const KeptCase kKeptCases[] = {
     {"ascii_only", "1,A,Name\r\n", "A=Name\r\n"},
-    // 名前 in UTF-8, and three kanji of code page 932.
-    {"valid_as_both", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "A=\xE5\x90\x8D\xE5\x89\x8D\r\n"},
-    // ﾃｩ in code page 932, é in UTF-8.
+    // ﾃｩ in code page 932, é in UTF-8: valid as both, and Latin in UTF-8.
     {"halfwidth_pairs_valid_as_both", "1,A,\xC3\xA9\r\n", "A=\xC3\xA9\r\n"},
-    // 名 in UTF-8, then 名 in code page 932 (0x96 is no UTF-8): the first
-    // record's 0x8D takes the comma, as the code page 932 rules read it.
-    {"invalid_utf8", "1,A,\xE5\x90\x8D,x\r\n2,B,\x96\xBC\r\n",
-     "A=\xE5\x90\x8D,x\r\nB=\x96\xBC\r\n"},
+    // 名 in UTF-8 and 名 in code page 932 (0x96 is no UTF-8) on one line:
+    // neither reading holds, so no evidence of UTF-8; the record's 0x8D
+    // takes the comma, as the code page 932 rules read it.
+    {"both_on_one_line", "1,A,\xE5\x90\x8D,\x96\xBC\r\n", "A=\xE5\x90\x8D,\x96\xBC\r\n"},
+    // Second-level kanji of code page 932 (鰺蘂) with ordinary text.
+    {"second_level_kanji", "1,A,\xE8\x40\xE4\x5B\r\n", "A=\xE8\x40\xE4\x5B\r\n"},
 };
 
 TEST(Utf8Inputs, SourcesReadAsCodePage932KeepTheirBytes) {
