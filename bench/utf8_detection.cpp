@@ -19,13 +19,10 @@ namespace {
 bool ValidUtf8(const std::string& text) {
     mobconv::EncodingJudge judge;
     judge.Add(text);
-    // Valid UTF-8 exactly when no byte broke it and no character is cut off:
-    // the judge's verdict, or an ordinary text that is valid all the same.
-    if (judge.CertainlyCp932()) return false;
-    const std::string cut = text + "\xE5\x90\x8D\r";  // 名 and a CR: never ordinary
-    mobconv::EncodingJudge withTail;
-    withTail.Add(cut);
-    return withTail.IsUtf8();
+    judge.Finish();
+    // Valid UTF-8 exactly when no line broke it: a verdict of UTF-8, or one
+    // valid as both.
+    return judge.IsUtf8() || judge.ValidAsBoth();
 }
 
 double SecondsFor(const std::string& text, int rounds) {

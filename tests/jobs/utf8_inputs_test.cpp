@@ -92,6 +92,33 @@ std::vector<Job> Jobs() {
     };
 }
 
+// The text in UTF-16, little- or big-endian, with its mark.
+std::string Utf16Of(std::string_view utf8, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        }
+        i += length;
+        const auto unit = [&](char32_t u) {
+            const char high = static_cast<char>(u >> 8);
+            const char low = static_cast<char>(u & 0xFF);
+            out += little ? low : high;
+            out += little ? high : low;
+        };
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
 // How one input is saved instead of as code page 932, and what then comes.
 struct FileKind {
     std::string name;
@@ -110,6 +137,25 @@ const FileKind kKinds[] = {
      },
      true},
     {"mark_then_cp932", [](std::string_view utf8) { return "\xEF\xBB\xBF" + AsCp932(utf8); }, true},
+    {"utf16le",
+     [](std::string_view utf8) { return Utf16Of(platform::Cp932ToUtf8(AsCp932(utf8)), true); },
+     false},
+    {"utf16be",
+     [](std::string_view utf8) { return Utf16Of(platform::Cp932ToUtf8(AsCp932(utf8)), false); },
+     false},
+    // Without its mark: refused, naming UTF-16.
+    {"utf16le_without_mark",
+     [](std::string_view utf8) {
+         return Utf16Of(platform::Cp932ToUtf8(AsCp932(utf8)), true).substr(2);
+     },
+     true},
+    // UTF-8, then a line of code page 932 appended by another program.
+    {"utf8_then_cp932",
+     [](std::string_view utf8) { return platform::Cp932ToUtf8(AsCp932(utf8)) + "9,\x96\xBC\r\n"; },
+     true},
+    // Code page 932, then a line of UTF-8.
+    {"cp932_then_utf8", [](std::string_view utf8) { return AsCp932(utf8) + "9,\xE5\x90\x8D\r\n"; },
+     true},
 };
 
 // The message of a failing kind for an input.
@@ -117,6 +163,11 @@ std::string FailureOf(const FileKind& kind, const std::string& path, std::string
     if (kind.name == "utf8_outside_cp932") {
         return UnencodableCharacterMessage(path, LineCount(utf8) + 1, 0xE9);
     }
+    if (kind.name == "utf16le_without_mark") return LooksLikeUtf16Message(path);
+    if (kind.name == "utf8_then_cp932")
+        return EncodingChangeMessage(path, LineCount(utf8) + 1, false);
+    if (kind.name == "cp932_then_utf8")
+        return EncodingChangeMessage(path, LineCount(utf8) + 1, true);
     // The first non-ASCII character, 名 (0x96 0xBC), whose 0x96 is no UTF-8.
     const std::size_t at = utf8.find("名");
     return InvalidUtf8Message(path, LineCount(utf8.substr(0, at)) + 1, "\x96");
