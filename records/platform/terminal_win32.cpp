@@ -62,7 +62,7 @@ std::string TerminalCodeset() {
     return "CP" + std::to_string(codePage);
 }
 
-std::string InCodePage(const std::string& utf8, UINT codePage);
+std::string InCodePage(const std::string& utf8, UINT codePage, DWORD flags = 0);
 
 std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     const UINT codePage = CodePageOf(codeset);
@@ -72,16 +72,16 @@ std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     return InCodePage(Cp932ToUtf8(cp932), codePage);
 }
 
-std::string InCodePage(const std::string& utf8, UINT codePage) {
+std::string InCodePage(const std::string& utf8, UINT codePage, DWORD flags) {
     if (codePage == CP_UTF8) return utf8;
     const std::wstring wide = Widen(utf8);
     if (wide.empty()) return {};
-    const int size = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, "?", nullptr);
+    const int size = ::WideCharToMultiByte(codePage, flags, wide.data(),
+                                           static_cast<int>(wide.size()), nullptr, 0, "?", nullptr);
     if (size <= 0) return utf8;  // a code page the system lacks: best effort
     std::string out(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
-                          "?", nullptr);
+    ::WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), out.data(),
+                          size, "?", nullptr);
     return out;
 }
 
@@ -108,7 +108,10 @@ void WriteUtf8Line(std::FILE* stream, std::string_view utf8) {
         ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }
-    WriteAll(handle, InCodePage(std::string(utf8), CodePageOf(TerminalCodeset())) + "\r\n");
+    // "?" for a character that the code page lacks, not a look-alike (é as e).
+    WriteAll(handle,
+             InCodePage(std::string(utf8), CodePageOf(TerminalCodeset()), WC_NO_BEST_FIT_CHARS) +
+                 "\r\n");
 }
 
 }  // namespace mobconv::platform

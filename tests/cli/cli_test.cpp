@@ -267,9 +267,11 @@ std::vector<CommandCase> CommandCases() {
          {{"in/src.txt", Lines({"1,ALPHA,\xC3\xA9"})}},
          {"names", "in/src.txt"},
          kNamesDone,
-         "mobconv-cli: in/src.txt reads as both UTF-8 and code page 932; read it as code page 932. "
-         "Line 1 as UTF-8: \"1,ALPHA,\xC3\xA9\", as code page 932: \"1,ALPHA,ﾃｩ\"\n"
-         "mobconv-cli: records read: 1, names written: 1\n",
+         Cat({"mobconv-cli: in/src.txt reads as both UTF-8 and code page 932; read it as code "
+              "page 932. Line 1 as UTF-8: \"1,ALPHA,",
+              kOnWindows ? "?" : "\xC3\xA9",
+              "\", as code page 932: \"1,ALPHA,ﾃｩ\"\n"
+              "mobconv-cli: records read: 1, names written: 1\n"}),
          {{"mob_jp.txt", Lines({"ALPHA=\xC3\xA9"})}}},
         {"convert_utf8_name_list",
          {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kMeiUtf8, kYoUtf8)}},
@@ -411,8 +413,9 @@ std::vector<FailureCase> FailureCases() {
         {"names_character_outside_code_page",
          Merge(earlier, {{"src.txt", Lines({"1,ALPHA,名", "2,BETA,caf\xC3\xA9"})}}),
          {"names", "src.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 é U+00E9 はコードページ 932 "
-         "にありません.\n",
+         // Where the terminal cannot show é (a pipe on Windows), "?".
+         Cat({"mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 ", kOnWindows ? "?" : "é",
+              " U+00E9 はコードページ 932 にありません.\n"}),
          {}},
         // Columns are the outer loop: the shortest record fails first.
         {"survey_record_too_short",
