@@ -307,19 +307,18 @@ InputConverter::Step InputConverter::ConvertUtf8(const char* in, std::size_t siz
 
 void InputConverter::FailBytes(const char* bytes, std::size_t size) const {
     if (encoding_ != InputEncoding::kUtf8) {
-        throw EFOpenError(InvalidUtf16Message(path_, place_.line, std::string_view(bytes, size)));
+        throw EFOpenError(InvalidUtf16Message(path_, Line(), std::string_view(bytes, size)));
     }
     // Without a mark, the lines before were judged UTF-8.
-    if (!marked_) throw EFOpenError(EncodingChangeMessage(path_, place_.line, false));
-    throw EFOpenError(InvalidUtf8Message(path_, place_.line, std::string_view(bytes, size)));
+    if (!marked_) throw EFOpenError(EncodingChangeMessage(path_, Line(), false));
+    throw EFOpenError(InvalidUtf8Message(path_, Line(), std::string_view(bytes, size)));
 }
 
 void InputConverter::FailCharacter(char32_t codePoint) const {
     FileFailureDetail detail;
     detail.path = path_;
     detail.character = codePoint;
-    throw EFOpenError(UnencodableCharacterMessage(path_, place_.line, codePoint),
-                      std::move(detail));
+    throw EFOpenError(UnencodableCharacterMessage(path_, Line(), codePoint), std::move(detail));
 }
 
 }  // namespace mobconv

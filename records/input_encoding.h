@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -184,6 +185,10 @@ class InputConverter {
     // read, and Ended() is true.
     Step Convert(const char* in, std::size_t size, char* out, bool last);
     bool Ended() const { return ended_; }
+    // For a piece that starts a line somewhere into the text (a chunk
+    // decoded on a thread of its own): how many lines come before it, asked
+    // only when the piece fails.
+    void CountLinesBefore(std::function<std::uint64_t()> lines) { linesBefore_ = std::move(lines); }
 
   private:
     Step ConvertUtf8(const char* in, std::size_t size, char* out, bool last);
@@ -194,7 +199,10 @@ class InputConverter {
     InputEncoding encoding_;
     std::string path_;
     bool marked_;
+    std::uint64_t Line() const { return place_.line + (linesBefore_ ? linesBefore_() : 0); }
+
     TextPlace place_;
+    std::function<std::uint64_t()> linesBefore_;
     bool ended_ = false;
 };
 

@@ -216,8 +216,11 @@ fs::FileText ReadInputText(const std::string& path) {
     return text;
 }
 
-InputText::InputText(const std::string& path)
-    : path_(path), file_(path), converter_(InputEncoding::kUtf8, path, false) {
+InputText::InputText(const std::string& path, bool deferDecoding)
+    : path_(path),
+      file_(path),
+      deferred_(deferDecoding),
+      converter_(InputEncoding::kUtf8, path, false) {
     // The opening, before any byte is given out: a mark, or UTF-16 without.
     head_ = ReadMarkBytes(file_);
     const Opening judged = JudgeOpening(head_);
@@ -248,9 +251,20 @@ std::size_t InputText::ReadRaw(char* into, std::size_t size) {
 }
 
 void InputText::Convert(InputEncoding encoding, bool marked, TextPlace place) {
-    mode_ = Mode::kConverted;
+    mode_ = deferred_ && encoding == InputEncoding::kUtf8 ? Mode::kUndecoded : Mode::kConverted;
     encoding_ = encoding;
+    marked_ = marked;
     converter_ = InputConverter(encoding, path_, marked, place);
+}
+
+InputConverter InputText::Decoder(std::uint64_t textStart) const {
+    InputConverter decoder(InputEncoding::kUtf8, path_, marked_);
+    if (textStart > 0) {
+        const std::uint64_t mark = marked_ ? kByteOrderMark.size() : 0;
+        decoder.CountLinesBefore(
+            [this, at = mark + textStart] { return PlaceAfter(file_, path_, at).line - 1; });
+    }
+    return decoder;
 }
 
 void InputText::ThrowChange() const {
@@ -261,7 +275,7 @@ void InputText::ThrowChange() const {
 void InputText::Tell() {
     if (told_) return;
     told_ = true;
-    if (mode_ == Mode::kConverted) {
+    if (mode_ == Mode::kConverted || mode_ == Mode::kUndecoded) {
         EncodingNotice notice = bothNotice_;
         notice.path = path_;
         notice.encoding = encoding_;
@@ -305,6 +319,10 @@ void InputText::Decide(const char* piece, std::size_t size) {
         mode_ = Mode::kCp932;
         return;
     }
+    if (deferred_) {
+        Convert(InputEncoding::kUtf8, false, {});
+        return;
+    }
     Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
     raw_.assign(piece, size);
 }
@@ -313,6 +331,7 @@ std::size_t InputText::Read(char* into, std::size_t size) {
     if (size == 0) return 0;
     if (mode_ == Mode::kCp932) return ReadJudged(into, size);
     if (mode_ == Mode::kConverted) return ReadConverted(into, size);
+    if (mode_ == Mode::kUndecoded) return ReadRaw(into, size);
     const std::size_t got = ReadRaw(into, size);
     const std::string_view text = TextPart(into, got);
     judge_.Add(text);
@@ -327,6 +346,10 @@ std::size_t InputText::Read(char* into, std::size_t size) {
             if (judged_) Tell();
             return got;
         case EncodingJudge::Evidence::kUtf8:
+            if (deferred_) {
+                Convert(InputEncoding::kUtf8, false, {});
+                return got;
+            }
             Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
             raw_.assign(into, got);
             return ReadConverted(into, size);
@@ -340,6 +363,7 @@ std::size_t InputText::Read(char* into, std::size_t size) {
         return got;
     }
     Decide(into, got);
+    if (mode_ == Mode::kUndecoded) return got;
     if (mode_ == Mode::kConverted) return ReadConverted(into, size);
     if (judged_ || got == 0) Tell();
     return got;
@@ -355,7 +379,7 @@ std::size_t InputText::ReadConverted(char* into, std::size_t size) {
         }
         if (!rawEnded_) {
             const std::size_t kept = raw_.size();
-            raw_.resize(kept + std::max<std::size_t>(size, 4));
+            raw_.resize(kept + size);
             const std::size_t got = ReadRaw(raw_.data() + kept, raw_.size() - kept);
             raw_.resize(kept + got);
             rawEnded_ = got == 0;

@@ -42,9 +42,12 @@ fs::FileText ReadInputText(const std::string& path);
 // reading of it, up to the first evidence.
 class InputText {
   public:
-    // Opens the file, with the failures of fs::InputFile, and refuses one
-    // that looks like UTF-16 without its mark.
-    explicit InputText(const std::string& path);
+    // Opens the file, with the failures of fs::InputFile. A reader that
+    // decodes on threads of its own defers the decoding: from the first
+    // UTF-8 bytes on (without their mark), Read then gives the bytes as
+    // they are, and the reader converts them with Decoder() and tells with
+    // TellRead() once it has converted all.
+    explicit InputText(const std::string& path, bool deferDecoding = false);
 
     // Up to `size` bytes of the text; 0 at its end. Throws EFOpenError: a
     // read error, the failures of InputConverter and a change of encoding.
@@ -53,8 +56,15 @@ class InputText {
     // fs::InputFile does at its end; for a reader at the end of the text.
     void RequireUnchanged() const;
 
+    // Whether Read now gives UTF-8 bytes left to the reader to convert.
+    bool Undecoded() const { return mode_ == Mode::kUndecoded; }
+    // A converter for the UTF-8 bytes of a piece that starts a line, whose
+    // text starts `textStart` bytes into the file's text (after the mark).
+    InputConverter Decoder(std::uint64_t textStart) const;
+    void TellRead() { Tell(); }
+
   private:
-    enum class Mode { kUndecided, kCp932, kConverted };
+    enum class Mode { kUndecided, kCp932, kConverted, kUndecoded };
 
     std::size_t ReadRaw(char* into, std::size_t size);
     std::size_t ReadJudged(char* into, std::size_t size);
@@ -75,6 +85,8 @@ class InputText {
     bool judged_ = false;          // the judge has seen the whole text
     EncodingNotice bothNotice_;    // the verdict of a text valid as both
     bool told_ = false;
+    bool deferred_ = false;
+    bool marked_ = false;
     InputConverter converter_;
     std::string raw_;  // bytes read, a character cut off at the front
     std::string out_;  // converted bytes not yet given out
