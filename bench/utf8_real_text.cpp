@@ -1,4 +1,4 @@
-// mobconv-bench-utf8-real [FILES [SEED]]: measures the encoding judgement
+// mobconv-bench-utf8-real [FILES [SEED]] | --words N: measures the encoding judgement
 // (records/input_encoding.h) on short files of real Japanese, in both
 // directions: words gathered from the system's Japanese message catalogues
 // (the .mo files under share/locale/ja/LC_MESSAGES), made into files of 1,
@@ -183,8 +183,12 @@ Pools Gather(const std::filesystem::path& folder, std::size_t& catalogues) {
     // Full-width forms are rare in catalogues: ASCII words of them as well.
     for (const std::string& word : found["mixed"]) {
         std::vector<char32_t> wide;
-        for (const char32_t c : Decode(word)) wide.push_back(IsLetter(c) ? c + 0xFEE0 : c);
-        found["full-width"].insert(Encode(wide));
+        bool letters = false;
+        for (const char32_t c : Decode(word)) {
+            letters |= IsLetter(c);
+            wide.push_back(IsLetter(c) ? c + 0xFEE0 : c);
+        }
+        if (letters) found["full-width"].insert(Encode(wide));
     }
     Pools pools;
     for (const auto& [kind, words] : found) {
@@ -208,7 +212,37 @@ std::string Line(int shape, std::size_t n, const std::string& word) {
 
 }  // namespace
 
+// `--words N`: N words of each kind, as the header of test words that
+// scripts/make-real-words.sh writes.
+int PrintWords(const Pools& pools, std::size_t count) {
+    std::printf(
+        "// Words of real Japanese, gathered from the system's message catalogues by\n"
+        "// scripts/make-real-words.sh (mobconv-bench-utf8-real --words): the fixtures\n"
+        "// of the tests of inputs in other encodings. Made by the script; not edited.\n"
+        "#pragma once\n\n#include <string_view>\n\nnamespace mobconv::test {\n\n"
+        "struct RealWords {\n    std::string_view kind;\n    std::string_view words[%zu];\n"
+        "};\n\ninline constexpr RealWords kRealWords[] = {\n",
+        count);
+    mobconv::test::CorpusRandom random(932);
+    for (const auto& [kind, words] : pools.byKind) {
+        std::printf("    {\"%s\", {", kind.c_str());
+        for (std::size_t i = 0; i < count && !words.empty(); ++i) {
+            std::printf("%s\"%s\"", i == 0 ? "" : ", ", words[random.Below(words.size())].c_str());
+        }
+        std::printf("}},\n");
+    }
+    std::printf("};\n\n}  // namespace mobconv::test\n");
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--words") {
+        std::size_t catalogues = 0;
+        const char* folder = std::getenv("MOBCONV_JA_CATALOGUES");
+        return PrintWords(
+            Gather(folder != nullptr ? folder : "/usr/share/locale/ja/LC_MESSAGES", catalogues),
+            static_cast<std::size_t>(std::atol(argv[2])));
+    }
     const long files = argc > 1 ? std::atol(argv[1]) : 2000;
     const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 932;
     std::size_t catalogues = 0;

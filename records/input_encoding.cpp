@@ -116,11 +116,15 @@ void EncodingJudge::EndLine() {
         Evidence evidence = Evidence::kNone;
         if (invalid_) {
             evidence = Evidence::kCp932;
+            strict_ = true;
         } else if (!ordinary_) {
             evidence = Evidence::kUtf8;
+            strict_ = true;
         } else {
+            // Valid as both: UTF-8 when that reading is Japanese (and the
+            // code page's characters are known at all).
             bothLines_ = true;
-            bothJapanese_ = bothJapanese_ && japanese_;
+            if (japanese_ && cp932::CharactersKnown()) evidence = Evidence::kUtf8;
         }
         if (evidence != Evidence::kNone) {
             if (first_ == Evidence::kNone) {
@@ -190,14 +194,10 @@ void EncodingJudge::Finish() {
     lineStart_ = end;
 }
 
-bool EncodingJudge::IsUtf8() const {
-    if (changed_) return false;
-    if (first_ != Evidence::kNone) return first_ == Evidence::kUtf8;
-    return bothLines_ && bothJapanese_;
-}
+bool EncodingJudge::IsUtf8() const { return !changed_ && first_ == Evidence::kUtf8; }
 
 bool EncodingJudge::ValidAsBoth() const {
-    return first_ == Evidence::kNone && bothLines_ && cp932::CharactersKnown();
+    return !strict_ && bothLines_ && cp932::CharactersKnown();
 }
 
 bool IsAscii(std::string_view bytes) {

@@ -70,17 +70,16 @@ Opening JudgeOpening(std::string_view opening);
 // - not valid UTF-8 (a byte that starts no character, an overlong form, a
 //   surrogate, a code point past U+10FFFF, a cut-off character): a code
 //   page 932 line;
-// - valid as both: no evidence.
+// - valid as both: a UTF-8 line when its UTF-8 reading is Japanese, every
+//   non-ASCII character one of three bytes that code page 932 has (kana,
+//   kanji, full-width forms, Japanese punctuation), none of the private use
+//   area; read as code page 932 such a line is second-level kanji with trail
+//   bytes 0x80-0xBF among half-width katakana, which is what UTF-8 read as
+//   code page 932 looks like. Else (a Latin reading: ﾃｩ is é) no evidence.
 // The first evidence decides; a later line of the other kind is a change of
-// encoding, which the readers refuse. A text without evidence (ASCII, or
-// only lines valid as both) is UTF-8 exactly when its UTF-8 reading is
-// Japanese: every non-ASCII character one of three bytes that code page 932
-// has (kana, kanji, full-width forms, Japanese punctuation), none of the
-// private use area; such a text read as code page 932 is second-level kanji
-// with trail bytes 0x80-0xBF among half-width katakana, which is what UTF-8
-// read as code page 932 looks like. Every other such text is code page 932.
-// The text ends at its first NUL, as for the line split: nothing after it
-// counts.
+// encoding, which the readers refuse. A text without evidence is code page
+// 932. The text ends at its first NUL, as for the line split: nothing after
+// it counts.
 class EncodingJudge {
   public:
     // The next bytes of the text, none of them NUL.
@@ -91,6 +90,8 @@ class EncodingJudge {
     enum class Evidence { kNone, kUtf8, kCp932 };
     // The first evidence so far (kNone while there is none).
     Evidence First() const { return first_; }
+    // True once a line was evidence by its bytes, not by its readings.
+    bool Strict() const { return strict_; }
     // True once some line went against the first evidence.
     bool Changed() const { return changed_; }
     // Where the line of the change starts, as an offset into the text, and
@@ -102,8 +103,8 @@ class EncodingJudge {
     bool CertainlyCp932() const { return first_ == Evidence::kCp932; }
     // The verdict when the text ends after the bytes added (Finish called).
     bool IsUtf8() const;
-    // Whether the text, with non-ASCII bytes, had no evidence at all: each
-    // reading is valid, and the verdict came from what they give.
+    // Whether every line with non-ASCII bytes is valid as both: the verdict
+    // came from what the readings give.
     // Without the code page's characters (no codec) nothing is judged so.
     bool ValidAsBoth() const;
     // The first line with non-ASCII bytes, without its line break: where a
@@ -123,8 +124,8 @@ class EncodingJudge {
     Evidence first_ = Evidence::kNone;
     bool changed_ = false;
     std::uint64_t changeAt_ = 0;
-    bool bothLines_ = false;    // some line was valid as both
-    bool bothJapanese_ = true;  // and the UTF-8 readings of all were Japanese
+    bool bothLines_ = false;  // some line was valid as both
+    bool strict_ = false;     // some line was evidence by its bytes
     bool capturing_ = true;     // the first non-ASCII line is not complete yet
     std::string shownLine_;     // the current line's bytes while capturing
     std::uint64_t shownAt_ = 0;

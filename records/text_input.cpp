@@ -112,7 +112,9 @@ EncodingJudge JudgeAhead(const fs::InputFile& first, const std::string& path) {
         const std::string_view text = reading.Next();
         if (text.empty()) break;
         judge.Add(text);
-        if (judge.First() != EncodingJudge::Evidence::kNone) return judge;
+        // Evidence by the bytes, or a change, decides; lines valid as both
+        // read on, to tell whether all are.
+        if (judge.Strict() || judge.Changed()) return judge;
     }
     judge.Finish();
     return judge;
@@ -308,9 +310,7 @@ void InputText::Decide(const char* piece, std::size_t size) {
         const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset()).line;
         throw EFOpenError(EncodingChangeMessage(path_, line, ahead.ChangedToUtf8()));
     }
-    const bool utf8 = ahead.First() == EncodingJudge::Evidence::kNone
-                          ? ahead.IsUtf8()
-                          : ahead.First() == EncodingJudge::Evidence::kUtf8;
+    const bool utf8 = ahead.First() == EncodingJudge::Evidence::kUtf8;
     if (ahead.ValidAsBoth()) {
         bothNotice_ = BothNotice(path_, ahead, utf8,
                                  PlaceAfter(file_, path_, ahead.FirstNonAsciiOffset()).line);
@@ -346,6 +346,8 @@ std::size_t InputText::Read(char* into, std::size_t size) {
             if (judged_) Tell();
             return got;
         case EncodingJudge::Evidence::kUtf8:
+            // A line valid as both: whether all are, the look ahead tells.
+            if (!judge_.Strict()) break;
             if (deferred_) {
                 Convert(InputEncoding::kUtf8, false, {});
                 return got;

@@ -45,9 +45,13 @@ const JudgeCase kJudgeCases[] = {
     // Half-width katakana alone: ﾗﾝﾀﾞﾑ pairs no UTF-8 lead with a
     // continuation byte.
     {"HalfwidthKatakanaOnly", "1,\xD7\xDD\xC0\xDE\xD1\r\n"sv, false},
-    // Valid as both, one line Japanese in UTF-8 and one Latin (ﾃｩ, é):
-    // not all of the UTF-8 reading is Japanese.
-    {"ValidAsBothOneLineLatin", "\xE3\x82\xB4\r\n\xC3\xA9\r\n"sv, false},
+    // Valid as both, a line Japanese in UTF-8 and one Latin (ﾃｩ, é): the
+    // first is evidence of UTF-8, the second of nothing.
+    {"ValidAsBothOneLineLatin", "\xE3\x82\xB4\r\n\xC3\xA9\r\n"sv, true},
+    {"ValidAsBothLatinOnly", "\xC3\xA9\r\n\xC3\xA9\r\n"sv, false},
+    // A line valid as both, Japanese in UTF-8, then one that is no UTF-8:
+    // a change.
+    {"ValidAsBothThenCp932", "\xE3\x82\xB4\r\n\x96\xBC\r\n"sv, false},
     // The UTF-8 line is evidence, and the next line's 0x96 is no UTF-8: a
     // change, which is no UTF-8 text.
     {"Utf8LineThenCp932Line", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n"sv, false},

@@ -53,9 +53,10 @@ std::vector<ReadCase> ReadCases() {
         {"ValidAsBoth", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "1,A,\x96\xBC\x91\x4F\r\n"},
         // ﾃｩ, or é: Latin in UTF-8, so code page 932.
         {"ValidAsBothLatin", "1,A,\xC3\xA9\r\n", "1,A,\xC3\xA9\r\n"},
-        // Bytes that are no UTF-8 (0x96) before a UTF-8 reading is evident.
-        {"InvalidUtf8", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n2,\x96\xBC\r\n",
-         "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n2,\x96\xBC\r\n"},
+        // Bytes that are no UTF-8 (0x96) before any UTF-8 line, then a line
+        // valid as both that reads as Latin in UTF-8 (ﾃｩ, é): code page
+        // 932, all of it.
+        {"InvalidUtf8", "2,\x96\xBC\r\n1,A,\xC3\xA9\r\n", "2,\x96\xBC\r\n1,A,\xC3\xA9\r\n"},
         // UTF-16 with its mark, both byte orders.
         {"Utf16Le",
          "\xFF\xFE"
@@ -138,6 +139,10 @@ std::vector<ReadFailureCase> ReadFailureCases() {
         // UTF-8 evident on the first line, then bytes that are no UTF-8.
         {"Utf8ThenCp932", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n", 2, 0, "", 1},
         {"Utf8ThenCp932FarOn", std::string(kUtf8) + prefix + "\x96\xBC\r\n", 303, 0, "", 1},
+        // A line valid as both whose UTF-8 reading is Japanese is evidence
+        // of UTF-8 too.
+        {"ValidAsBothThenCp932", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n2,\x96\xBC\r\n", 2, 0, "", 1},
+        {"Cp932ThenValidAsBoth", "2,\x96\xBC\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", 2, 0, "", 2},
         {"Utf8ThenCutOff", std::string(kUtf8) + "\xE5\x90", 3, 0, "", 1},
         // Code page 932 evident, then a UTF-8 line, past ASCII.
         {"Cp932ThenUtf8", std::string(kCp932) + prefix + std::string(kUtf8), 303, 0, "", 2},
