@@ -1,8 +1,9 @@
-// Every input of every job saved as UTF-8 instead of code page 932: each
-// job's outputs are byte for byte those of the code page 932 original; a
-// character that code page 932 lacks, and a byte-order mark before code page
-// 932 bytes, fail the job naming the file and the line, and leave the
-// earlier outputs as they were.
+// Every input of every job saved as UTF-8 (with a mark or without) or UTF-16
+// (either byte order) instead of code page 932: each job's outputs are byte
+// for byte those of the code page 932 original; a character that code page
+// 932 lacks, a byte-order mark before code page 932 bytes, UTF-16 without its
+// mark and a file whose encoding changes fail the job naming the file (and
+// the line), and leave the earlier outputs as they were.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "jobs/survey.h"
 #include "records/errors.h"
 #include "records/platform/cp932.h"
+#include "tests/support/real_words.h"
 
 namespace mobconv::test {
 namespace {
@@ -59,22 +61,57 @@ struct Job {
     std::function<void(const ScratchDir&)> run;
 };
 
-std::vector<Job> Jobs() {
+// The texts of every input, in UTF-8 for reading.
+struct InputTexts {
+    std::string nameSource;
+    std::string statDb;
+    std::string nameList;
+    std::string surveyStatDb;
+    std::string databaseFile;
+    std::string checkList;
+};
+
+const InputTexts kFixtureTexts{std::string(kNameSource),    std::string(kStatDbInput),
+                               std::string(kNameListInput), std::string(kSurveyStatDb),
+                               std::string(kDatabaseFile),  std::string(kCheckListInput)};
+
+// Inputs of `lines` lines made of words of real Japanese (from the system's
+// message catalogues, tests/support/real_words.h), a word on each line of
+// each input, from `first` on.
+InputTexts RealTexts(const RealWords& words, std::size_t first, std::size_t lines) {
+    InputTexts texts;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string word(words.words[(first + i) % std::size(words.words)]);
+        const std::string next(words.words[(first + i + 1) % std::size(words.words)]);
+        const std::string key = "MOB" + std::to_string(i);
+        const std::string id = std::to_string(1001 + i);
+        texts.nameSource += id + "," + key + "," + word + ",5\n";
+        texts.statDb += id + "," + key + ",Mob " + std::to_string(i) + "," + word + ",7\n";
+        texts.nameList += key + "=" + word + "\n";
+        texts.surveyStatDb += id + "," + key + "," + word + "\n";
+        texts.databaseFile +=
+            key + "," + next + "," + word + "," + word + "," + next + "," + key + "\n";
+        texts.checkList += key + "=" + word + "\n";
+    }
+    return texts;
+}
+
+std::vector<Job> Jobs(const InputTexts& texts = kFixtureTexts) {
     std::map<std::string, std::string> database;
     for (const DatabaseFile& file : kDatabaseFiles) {
-        database["db/" + std::string(file.name)] = std::string(kDatabaseFile);
+        database["db/" + std::string(file.name)] = texts.databaseFile;
     }
     std::map<std::string, std::string> survey = database;
-    survey["in/stat.txt"] = std::string(kSurveyStatDb);
+    survey["in/stat.txt"] = texts.surveyStatDb;
     std::map<std::string, std::string> surveyStep = database;
-    surveyStep["mob_jp_chk.txt"] = std::string(kCheckListInput);
+    surveyStep["mob_jp_chk.txt"] = texts.checkList;
     return {
         {"names",
-         {{"in/src.txt", std::string(kNameSource)}},
+         {{"in/src.txt", texts.nameSource}},
          {"mob_jp.txt"},
          [](const ScratchDir& dir) { MakeNameList(dir / "in/src.txt", dir.Folder()); }},
         {"convert",
-         {{"in/stat.txt", std::string(kStatDbInput)}, {"mob_jp.txt", std::string(kNameListInput)}},
+         {{"in/stat.txt", texts.statDb}, {"mob_jp.txt", texts.nameList}},
          {"mob_jp_stat_db.txt", "Error.txt"},
          [](const ScratchDir& dir) { ConvertStatDb(dir / "in/stat.txt", dir.Folder()); }},
         {"survey",
@@ -212,6 +249,55 @@ TEST(Utf8Inputs, EveryJobReadsEveryInputAsItsCodePage932Original) {
                 } else {
                     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
                     EXPECT_FILES(expected, OutputsOf(dir, job));
+                }
+            }
+        }
+    }
+}
+
+// Kinds that fail on any text: their failure names only a line.
+bool FailsOnAnyText(const FileKind& kind) {
+    return kind.name == "utf16le_without_mark" || kind.name == "utf8_then_cp932" ||
+           kind.name == "cp932_then_utf8";
+}
+
+// Short files of real Japanese (katakana names, kanji words, mixed, full-
+// and half-width forms) of one and of three lines, as every input of every
+// job, in every kind: byte for byte the code page 932 run's outputs, or the
+// failure with the earlier outputs kept.
+TEST(Utf8Inputs, RealJapaneseReadAsItsCodePage932Original) {
+    for (const RealWords& words : kRealWords) {
+        for (const std::size_t lines : {std::size_t{1}, std::size_t{3}}) {
+            for (const Job& job : Jobs(RealTexts(words, lines, lines))) {
+                ScratchDir original;
+                WriteInputs(original, job);
+                const Outcome baseline = RunJob([&] { job.run(original); });
+                ASSERT_EQ("success", baseline.failure)
+                    << words.kind << ", " << job.name << ": " << Hex(baseline.message);
+                const Files expected = OutputsOf(original, job);
+                for (const auto& [input, utf8] : job.inputs) {
+                    for (const FileKind& kind : kKinds) {
+                        if (kind.fails && !FailsOnAnyText(kind)) continue;
+                        SCOPED_TRACE(std::string(words.kind) + ", " + std::to_string(lines) +
+                                     " lines, " + job.name + ", " + input + ", " + kind.name);
+                        ScratchDir dir;
+                        WriteInputs(dir, job);
+                        for (const std::string& output : job.outputs) {
+                            dir.Write(output, "earlier\r\n");
+                        }
+                        dir.Write(input, kind.bytes(utf8));
+                        const Outcome outcome = RunJob([&] { job.run(dir); });
+                        if (kind.fails) {
+                            EXPECT_EQ("EFOpenError", outcome.failure);
+                            EXPECT_BYTES(FailureOf(kind, dir / input, utf8), outcome.message);
+                            for (const auto& [name, bytes] : OutputsOf(dir, job)) {
+                                EXPECT_BYTES("earlier\r\n", bytes) << name;
+                            }
+                        } else {
+                            EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
+                            EXPECT_FILES(expected, OutputsOf(dir, job));
+                        }
+                    }
                 }
             }
         }
