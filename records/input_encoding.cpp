@@ -1,8 +1,11 @@
 #include "records/input_encoding.h"
 
+#include <cstring>
+
 #include "records/cp932_characters.h"
 #include "records/errors.h"
 #include "records/text/code_page.h"
+#include "records/text/line_split.h"
 #include "records/text/scan/byte_words.h"
 
 namespace mobconv {
@@ -174,6 +177,15 @@ void EncodingJudge::Add(std::string_view bytes) {
                 if (i == size) break;
             }
         }
+        if (invalid_ && !capturing_) {
+            // No UTF-8 line, whatever follows in it: only where it ends
+            // matters. Most lines of code page 932 text come here at their
+            // first character that is not ASCII.
+            const std::size_t from = i;
+            i = text::FindLineBreak(bytes, i);  // no NUL in the text
+            at_ += i - from;
+            if (i == size) break;
+        }
         const auto byte = static_cast<unsigned char>(data[i]);
         if (capturing_ && byte != '\r' && byte != '\n' && shownLine_.size() < kShownLineBytes) {
             shownLine_ += static_cast<char>(byte);
@@ -234,33 +246,33 @@ InputConverter::Step InputConverter::ConvertUtf16(const char* in, std::size_t si
         if (point >= 0xD800 && point <= 0xDBFF) {
             if (i + 4 > size) {
                 if (!last) break;  // the low half in the next bytes
-                FailBytes(in + i, size - i);
+                FailBytes(out, o, in + i, size - i);
             }
             const char32_t low = unitAt(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) FailBytes(in + i, 2);
+            if (low < 0xDC00 || low > 0xDFFF) FailBytes(out, o, in + i, 2);
             point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
             length = 4;
         } else if (point >= 0xDC00 && point <= 0xDFFF) {
-            FailBytes(in + i, 2);
+            FailBytes(out, o, in + i, 2);
         }
         if (point < 0x80) {
             out[o++] = static_cast<char>(point);
             i += 2;
             if (point == 0) {
                 ended_ = true;
+                Pass(out, o);
                 return {size, o};
             }
-            place_.Pass(static_cast<unsigned char>(point));
             continue;
         }
         const cp932::Form form = cp932::FormOf(point);
-        if (form.size == 0) FailCharacter(point);
+        if (form.size == 0) FailCharacter(out, o, point);
         out[o++] = static_cast<char>(form.bytes[0]);
         if (form.size == 2) out[o++] = static_cast<char>(form.bytes[1]);
         i += length;
-        place_.afterCr = false;
     }
-    if (last && i < size) FailBytes(in + i, size - i);  // half a code unit at the end
+    if (last && i < size) FailBytes(out, o, in + i, size - i);  // half a code unit at the end
+    Pass(out, o);
     return {i, o};
 }
 
@@ -271,13 +283,19 @@ InputConverter::Step InputConverter::ConvertUtf8(const char* in, std::size_t siz
     while (i < size) {
         const auto byte = static_cast<unsigned char>(in[i]);
         if (byte < 0x80) {
-            out[o++] = static_cast<char>(byte);
-            ++i;
-            if (byte == 0) {
+            // A run of ASCII at once, up to a NUL, which ends the text.
+            std::size_t end = SkipAscii(in, size, i);
+            const void* nul = std::memchr(in + i, '\0', end - i);
+            if (nul != nullptr)
+                end = static_cast<std::size_t>(static_cast<const char*>(nul) - in) + 1;
+            std::memmove(out + o, in + i, end - i);
+            o += end - i;
+            i = end;
+            if (nul != nullptr) {
                 ended_ = true;
+                Pass(out, o);
                 return {size, o};
             }
-            place_.Pass(byte);
             continue;
         }
         const Utf8Lead lead = Utf8LeadOf(byte);
@@ -294,18 +312,33 @@ InputConverter::Step InputConverter::ConvertUtf8(const char* in, std::size_t siz
             }
         }
         if (length < lead.length && i + length == size && !last) break;  // cut off: later
-        if (lead.length == 0 || length < lead.length) FailBytes(in + i, length);
+        if (lead.length == 0 || length < lead.length) FailBytes(out, o, in + i, length);
         const cp932::Form form = cp932::FormOf(point);
-        if (form.size == 0) FailCharacter(point);
+        if (form.size == 0) FailCharacter(out, o, point);
         out[o++] = static_cast<char>(form.bytes[0]);
         if (form.size == 2) out[o++] = static_cast<char>(form.bytes[1]);
         i += length;
-        place_.afterCr = false;
     }
+    Pass(out, o);
     return {i, o};
 }
 
-void InputConverter::FailBytes(const char* bytes, std::size_t size) const {
+void InputConverter::Pass(const char* out, std::size_t size) {
+    // The line breaks are ASCII, the same bytes out as in; no character of
+    // the code page has one.
+    const std::string_view done(out, size);
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t at = text::FindLineBreak(done, i);
+        if (at > i) place_.afterCr = false;
+        if (at == size) break;
+        place_.Pass(static_cast<unsigned char>(done[at]));
+        i = at + 1;
+    }
+}
+
+void InputConverter::FailBytes(const char* out, std::size_t done, const char* bytes,
+                               std::size_t size) {
+    Pass(out, done);
     if (encoding_ != InputEncoding::kUtf8) {
         throw EFOpenError(InvalidUtf16Message(path_, Line(), std::string_view(bytes, size)));
     }
@@ -314,7 +347,8 @@ void InputConverter::FailBytes(const char* bytes, std::size_t size) const {
     throw EFOpenError(InvalidUtf8Message(path_, Line(), std::string_view(bytes, size)));
 }
 
-void InputConverter::FailCharacter(char32_t codePoint) const {
+void InputConverter::FailCharacter(const char* out, std::size_t done, char32_t codePoint) {
+    Pass(out, done);
     FileFailureDetail detail;
     detail.path = path_;
     detail.character = codePoint;

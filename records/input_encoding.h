@@ -126,8 +126,8 @@ class EncodingJudge {
     std::uint64_t changeAt_ = 0;
     bool bothLines_ = false;  // some line was valid as both
     bool strict_ = false;     // some line was evidence by its bytes
-    bool capturing_ = true;     // the first non-ASCII line is not complete yet
-    std::string shownLine_;     // the current line's bytes while capturing
+    bool capturing_ = true;   // the first non-ASCII line is not complete yet
+    std::string shownLine_;   // the current line's bytes while capturing
     std::uint64_t shownAt_ = 0;
     // The current line.
     bool lineNonAscii_ = false;
@@ -194,8 +194,12 @@ class InputConverter {
   private:
     Step ConvertUtf8(const char* in, std::size_t size, char* out, bool last);
     Step ConvertUtf16(const char* in, std::size_t size, char* out, bool last);
-    [[noreturn]] void FailBytes(const char* bytes, std::size_t size) const;
-    [[noreturn]] void FailCharacter(char32_t codePoint) const;
+    // Where the text has come after the `size` bytes put out at `out`.
+    void Pass(const char* out, std::size_t size);
+    // The failures, after the `done` bytes put out.
+    [[noreturn]] void FailBytes(const char* out, std::size_t done, const char* bytes,
+                                std::size_t size);
+    [[noreturn]] void FailCharacter(const char* out, std::size_t done, char32_t codePoint);
 
     InputEncoding encoding_;
     std::string path_;
