@@ -193,6 +193,17 @@ std::vector<Input> RandomInputs() {
         InputMaker maker(static_cast<std::uint32_t>(seed) + 1, kind, encoding);
         inputs.push_back(maker.Make("input " + std::to_string(seed), seed % 2 == 1, seed % 4 == 3));
     }
+    // UTF-8 that fails late, in a later chunk than its first: a line of code
+    // page 932 appended (a change of encoding), and a character that code
+    // page 932 lacks. The chunk's converter counts the lines before it only
+    // then, and must name the line that one thread names.
+    for (int seed = 0; seed < 2; ++seed) {
+        InputMaker maker(static_cast<std::uint32_t>(seed) + 100, Kind::kClean, Encoding::kUtf8);
+        Input input = maker.Make("late failure " + std::to_string(seed), false, false);
+        input.stat += "1001,MOB_9,\xE5\x90\x8D\r\n";  // 名 before a break: UTF-8 by its bytes
+        input.stat += seed == 0 ? "9,ALPHA,\x96\xBC\r\n" : "9,ALPHA,caf\xC3\xA9\r\n";
+        inputs.push_back(std::move(input));
+    }
     return inputs;
 }
 
