@@ -195,15 +195,17 @@ fs::FileText ReadInputText(const std::string& path) {
         EncodingJudge judge;
         judge.Add(bytes);
         judge.Finish();
-        if (judge.Changed()) {
-            throw EFOpenError(EncodingChangeMessage(path, LineAt(bytes, judge.ChangeOffset()),
-                                                    judge.ChangedToUtf8()));
+        // A change from UTF-8 fails where the conversion meets it, after
+        // any failure before it, as the piecewise reading meets them.
+        if (judge.Changed() && judge.ChangedToUtf8()) {
+            throw EFOpenError(
+                EncodingChangeMessage(path, LineAt(bytes, judge.ChangeOffset()), true));
         }
         if (judge.ValidAsBoth()) {
             notice =
                 BothNotice(path, judge, judge.IsUtf8(), LineAt(bytes, judge.FirstNonAsciiOffset()));
         }
-        if (!judge.IsUtf8()) {
+        if (!judge.IsUtf8() && !judge.Changed()) {
             if (notice.validAsBoth) TellNotice(notice);
             return text;
         }
@@ -306,9 +308,10 @@ void InputText::Decide(const char* piece, std::size_t size) {
     // Lines valid as both so far: the first evidence ahead, or the whole
     // text, tells.
     const EncodingJudge ahead = judged_ ? judge_ : JudgeAhead(file_, path_);
-    if (ahead.Changed()) {
+    // A change from UTF-8 is met by the conversion, in its place.
+    if (ahead.Changed() && ahead.ChangedToUtf8()) {
         const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset()).line;
-        throw EFOpenError(EncodingChangeMessage(path_, line, ahead.ChangedToUtf8()));
+        throw EFOpenError(EncodingChangeMessage(path_, line, true));
     }
     const bool utf8 = ahead.First() == EncodingJudge::Evidence::kUtf8;
     if (ahead.ValidAsBoth()) {
@@ -339,7 +342,8 @@ std::size_t InputText::Read(char* into, std::size_t size) {
         judge_.Finish();
         judged_ = true;
     }
-    if (judge_.Changed()) ThrowChange();
+    // A change from UTF-8 is met by the conversion, in its place.
+    if (judge_.Changed() && judge_.ChangedToUtf8()) ThrowChange();
     switch (judge_.First()) {
         case EncodingJudge::Evidence::kCp932:
             mode_ = Mode::kCp932;

@@ -143,6 +143,9 @@ std::vector<ReadFailureCase> ReadFailureCases() {
         // of UTF-8 too.
         {"ValidAsBothThenCp932", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n2,\x96\xBC\r\n", 2, 0, "", 1},
         {"Cp932ThenValidAsBoth", "2,\x96\xBC\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", 2, 0, "", 2},
+        // A character that code page 932 lacks (a mark inside the text,
+        // U+FEFF) before a change from UTF-8: met first, by either reader.
+        {"OutsideCp932BeforeAChange", "a\xEF\xBB\xBF,\xE5\x90\x8D\r\n\xFF\r\n", 1, 0xFEFF, ""},
         {"Utf8ThenCutOff", std::string(kUtf8) + "\xE5\x90", 3, 0, "", 1},
         // Code page 932 evident, then a UTF-8 line, past ASCII.
         {"Cp932ThenUtf8", std::string(kCp932) + prefix + std::string(kUtf8), 303, 0, "", 2},
