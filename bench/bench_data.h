@@ -16,7 +16,7 @@ namespace mobconv::bench {
 inline constexpr std::string_view kDataMarkerFile = ".bench-data";
 
 // Raise whenever the generator's output changes, so that old data sets are made again.
-inline constexpr int kDataFormat = 1;
+inline constexpr int kDataFormat = 2;
 
 inline std::string DataMarker(std::uint64_t count, std::uint64_t seed) {
     return "mobconv bench data format=" + std::to_string(kDataFormat) +

@@ -429,6 +429,17 @@ std::vector<Job> Jobs() {
          {"convert", "mob_stat_db.txt"},
          true},
         {"survey", survey_inputs, survey_inputs, {"survey", "mob_stat_db.txt", "database"}, false},
+        // The same inputs saved as UTF-8: decoded on the job's threads.
+        {"names_utf8",
+         {"mob_names_utf8.txt"},
+         {"mob_names_utf8.txt"},
+         {"names", "mob_names_utf8.txt"},
+         false},
+        {"convert_utf8",
+         {"mob_stat_db_utf8.txt", "mob_jp.txt"},
+         {"mob_stat_db_utf8.txt"},
+         {"convert", "mob_stat_db_utf8.txt"},
+         true},
     };
 }
 
@@ -796,7 +807,7 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
 
     // The generator writes mob_jp.txt as the name list builder should: a
     // difference means one of the two has gone wrong.
-    if (job.name == "names" && !failed) {
+    if ((job.name == "names" || job.name == "names_utf8") && !failed) {
         if (ReadFile(out / "mob_jp.txt") != ReadFile(data / "mob_jp.txt"))
             rows.front().notes.push_back("mob_jp.txt differs from the generated one");
     }
@@ -1087,7 +1098,11 @@ int RunBenchmark(const Options& options) {
     StopWine(wine, options.work / "wine");
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         const auto order = [](const std::string& job) {
-            return job == "names" ? 0 : job == "convert" ? 1 : 2;
+            return job == "names"          ? 0
+                   : job == "names_utf8"   ? 1
+                   : job == "convert"      ? 2
+                   : job == "convert_utf8" ? 3
+                                           : 4;
         };
         return order(a.job) != order(b.job) ? order(a.job) < order(b.job) : a.size < b.size;
     });

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "records/platform/cp932.h"
 
 namespace fs = std::filesystem;
 
@@ -382,6 +384,33 @@ void WriteStatDatabase(const fs::path& dir, std::uint64_t seed, const Keys& keys
     summary.Close(out);
 }
 
+// An input's UTF-8 twin, as an editor saves it without a mark: a job's time
+// on it against the code page 932 original.
+void WriteUtf8Twin(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    std::string piece(std::size_t{1} << 22, '\0');
+    std::string carry;
+    for (;;) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        carry.append(piece, 0, got);
+        // Whole lines at a time: no character of the code page spans a break.
+        const std::size_t newline = carry.rfind('\n');
+        const std::size_t end = got == 0                       ? carry.size()
+                                : newline == std::string::npos ? 0
+                                                               : newline + 1;
+        if (end > 0) {
+            const std::string utf8 =
+                mobconv::platform::Cp932ToUtf8(std::string_view(carry).substr(0, end));
+            out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+            carry.erase(0, end);
+        }
+        if (got == 0) break;
+    }
+    if (!out.flush()) throw std::runtime_error("could not write the UTF-8 twin");
+}
+
 // The name source and the name list that the builder makes of it, written
 // side by side: an entry is rewritten in place by a later line of the same
 // key (with that line's letter case and name), as the builder does.
@@ -538,7 +567,9 @@ int Generate(std::uint64_t count, std::uint64_t seed, const fs::path& dir) {
     const Keys keys = ChooseKeys(seed, count);
     Summary summary;
     WriteStatDatabase(dir, seed, keys, summary);
+    WriteUtf8Twin(dir / "mob_stat_db.txt", dir / "mob_stat_db_utf8.txt");
     WriteNames(dir, seed, keys, summary);
+    WriteUtf8Twin(dir / "mob_names.txt", dir / "mob_names_utf8.txt");
     WriteSurveyFiles(dir, seed, keys, summary);
 
     std::uint64_t total = 0;

@@ -1,10 +1,12 @@
 // mobconv-bench-utf8 [FILES [SEED]]: measures the UTF-8 detection rule
 // (records/input_encoding.h) on random code page 932 files of ordinary text
 // (tests/support/cp932_corpus.h) and on their UTF-8 forms: how many code page
-// 932 files are taken for UTF-8 (the misjudgements), how many are valid
-// UTF-8 all the same (those the rule keeps code page 932 because they are
-// ordinary text), and how many UTF-8 forms are found, by the number of lines
-// of a file. Then the judge's speed on ASCII, which it reads to the end.
+// 932 files are taken for UTF-8 (the misjudgements: random characters can
+// make UTF-8 read as code page 932, which the rule takes for UTF-8), how
+// many are valid as both (judged by what the readings give), and how many
+// UTF-8 forms of the files that are not ASCII are found, by the number of
+// lines of a file. Then the judge's speed on ASCII, which it reads to the
+// end.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +18,12 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& text) {
+bool ValidAsBoth(const std::string& text) {
     mobconv::EncodingJudge judge;
     judge.Add(text);
-    // Valid UTF-8 exactly when no byte broke it and no character is cut off:
-    // the judge's verdict, or an ordinary text that is valid all the same.
-    if (judge.CertainlyCp932()) return false;
-    const std::string cut = text + "\xE5\x90\x8D\r";  // 名 and a CR: never ordinary
-    mobconv::EncodingJudge withTail;
-    withTail.Add(cut);
-    return withTail.IsUtf8();
+    judge.Finish();
+    // Valid as both: no line was evidence of either encoding.
+    return judge.ValidAsBoth();
 }
 
 double SecondsFor(const std::string& text, int rounds) {
@@ -48,26 +46,35 @@ int main(int argc, char** argv) {
     constexpr int kBuckets = 6;
     const std::size_t lineCounts[kBuckets] = {1, 2, 3, 5, 10, 50};
     std::printf("Random files: %ld per line count, seed %llu\n\n", files / kBuckets, seed);
-    std::printf("| Lines | Files | CP932 taken for UTF-8 | CP932 valid as UTF-8 | UTF-8 found |\n");
-    std::printf("|--:|--:|--:|--:|--:|\n");
+    std::printf(
+        "| Lines | Files | ASCII only | CP932 taken for UTF-8 | CP932 valid as both | UTF-8 found "
+        "(of the files not ASCII) |\n");
+    std::printf("|--:|--:|--:|--:|--:|--:|\n");
     long totalMisjudged = 0;
     for (int bucket = 0; bucket < kBuckets; ++bucket) {
-        long misjudged = 0, validUtf8 = 0, found = 0;
+        long misjudged = 0, validUtf8 = 0, found = 0, ascii = 0;
         const long count = files / kBuckets;
         for (long i = 0; i < count; ++i) {
             const std::string cp932 =
                 mobconv::test::RandomCp932File(pools, random, lineCounts[bucket]);
+            if (mobconv::IsAscii(cp932)) {
+                ++ascii;
+                continue;
+            }
             if (mobconv::IsUtf8Text(cp932)) ++misjudged;
-            if (ValidUtf8(cp932)) ++validUtf8;
+            if (ValidAsBoth(cp932)) ++validUtf8;
             if (mobconv::IsUtf8Text(mobconv::platform::Cp932ToUtf8(cp932))) ++found;
         }
         totalMisjudged += misjudged;
         const auto percent = [&](long part) {
             return 100.0 * static_cast<double>(part) / static_cast<double>(count);
         };
-        std::printf("| %zu | %ld | %ld (%.4f %%) | %ld (%.4f %%) | %ld (%.2f %%) |\n",
-                    lineCounts[bucket], count, misjudged, percent(misjudged), validUtf8,
-                    percent(validUtf8), found, percent(found));
+        const auto ofJapanese = [&](long part) {
+            return 100.0 * static_cast<double>(part) / static_cast<double>(count - ascii);
+        };
+        std::printf("| %zu | %ld | %ld | %ld (%.4f %%) | %ld (%.4f %%) | %ld (%.2f %%) |\n",
+                    lineCounts[bucket], count, ascii, misjudged, percent(misjudged), validUtf8,
+                    percent(validUtf8), found, ofJapanese(found));
     }
     std::printf("\nMisjudged in all: %ld of %ld\n\n", totalMisjudged, files / kBuckets * kBuckets);
 

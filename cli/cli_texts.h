@@ -82,6 +82,13 @@ inline constexpr Text kMissingDirFolder{"--dir のフォルダ {} がありま�
 // Told once for each input that was read as UTF-8 and converted; its path
 // as given fills the slot.
 inline constexpr Text kReadAsUtf8{"{} を UTF-8 として読み、コードページ 932 に変換しました", "read {} as UTF-8, converted to code page 932"};
+inline constexpr Text kReadAsUtf16{"{} を UTF-16 として読み、コードページ 932 に変換しました", "read {} as UTF-16, converted to code page 932"};
+// Told once for an input that is valid as both UTF-8 and code page 932: its
+// path, the reading taken, and the first line that the two read differently
+// (its number, then as UTF-8 and as code page 932).
+inline constexpr Text kReadAsBoth{"{} は UTF-8 としてもコードページ 932 としても読めるため、{} として読みました。{} 行目は UTF-8 なら「{}」、コードページ 932 なら「{}」です", "{} reads as both UTF-8 and code page 932; read it as {}. Line {} as UTF-8: \"{}\", as code page 932: \"{}\""};
+inline constexpr Text kUtf8Reading{"UTF-8", "UTF-8"};
+inline constexpr Text kCp932Reading{"コードページ 932", "code page 932"};
 // While a job takes its program folder's lock; the folder's path goes
 // between the two parts; for no lock, the system's text follows.
 inline constexpr Text kWaitingBefore{"", "waiting for another job in "};

@@ -76,14 +76,15 @@ void TellAboutFolderLocks() {
     mobconv::platform::SetFolderLockNotices(notices);
 }
 
-// Each input that a job reads as UTF-8 is told once on stderr; the window
-// converts without a word.
+// Each input that a job read as UTF-8 or UTF-16, or that was valid as both
+// UTF-8 and code page 932, is told once on stderr, after it was read whole;
+// the window converts without a word.
 void TellAboutUtf8Inputs() {
     // Shared, since the core copies the notice before each call.
     auto told = std::make_shared<std::set<std::string>>();
-    mobconv::SetUtf8Notice([told](const std::string& path) {
-        if (!told->insert(path).second) return;
-        mobconv::cli::WriteDiagnostic(Say(texts::kReadAsUtf8, {mobconv::cli::PathInMessage(path)}));
+    mobconv::SetUtf8Notice([told](const mobconv::EncodingNotice& notice) {
+        if (!told->insert(notice.path).second) return;
+        mobconv::cli::WriteUtf8Diagnostic(mobconv::cli::EncodingNoticeText(notice));
     });
 }
 
@@ -132,6 +133,17 @@ void ReportWriteCause() noexcept {
     }
 }
 
+// The character that the failure being handled names as U+XXXX only, or 0.
+char32_t CharacterOfCurrentFailure() noexcept {
+    try {
+        throw;
+    } catch (const mobconv::FileFailure& failure) {
+        return failure.Detail().character;
+    } catch (...) {
+        return 0;
+    }
+}
+
 // The exception being handled, reported as ReportFailure does, with the
 // write failure's cause after it.
 int ReportCurrentFailure() {
@@ -140,6 +152,14 @@ int ReportCurrentFailure() {
         message = CurrentFailureMessage();
     } catch (...) {
         message = mobconv::CaughtFailureMessage();
+    }
+    if (const char32_t character = CharacterOfCurrentFailure(); character != 0) {
+        try {
+            mobconv::cli::WriteUtf8Diagnostic(
+                mobconv::cli::WithCharacterShown(mobconv::FailureDisplayText(message), character));
+            return kJobFailed;
+        } catch (...) {
+        }
     }
     const int status = ReportFailure(message);
     ReportWriteCause();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/text_input.h"
+
 namespace mobconv::cli {
 
 // `pattern` with each "{}" replaced by the next of `values`.
@@ -16,6 +18,17 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 void WriteDiagnostic(std::string_view utf8);
 // The same for code page 932 text, such as the core's messages.
 void WriteCp932Diagnostic(std::string_view cp932);
+
+// The same for UTF-8 text that may hold characters code page 932 lacks,
+// written as they are where the terminal can show them.
+void WriteUtf8Diagnostic(std::string_view utf8);
+
+// The line that tells how an input was read (records/text_input.h).
+std::string EncodingNoticeText(const EncodingNotice& notice);
+
+// The message of a failure with the character it names as U+XXXX (one that
+// code page 932 lacks) shown as itself before it: UTF-8.
+std::string WithCharacterShown(std::string_view cp932Message, char32_t character);
 
 // A path as the command line's lines name it (platform::ShownPath), in the
 // full form that the core's messages give it when `full` is set.

@@ -2,7 +2,8 @@
 // chunks of whole lines (ChunkReader); each thread takes the next chunk and
 // carries it through four steps of the job's `Work`:
 //
-//   Prepare(slot, chunk, index)  on any thread, while others work on theirs
+//   Prepare(slot, chunk, index)  on any thread, while others work on theirs,
+//                                after the chunk was decoded (UTF-8) there
 //   Take(slot)                   in chunk order, one chunk at a time
 //   Finish(slot)                 on any thread
 //   Emit(slot)                   in chunk order, one chunk at a time
@@ -107,7 +108,10 @@ void RunChunks(ChunkReader& reader, int threads, Work& work) {
         TextChunk chunk;
         std::size_t index = 0;
         while (schedule.ReadNext(reader, chunk, index)) {
-            schedule.Run(index, [&] { work.Prepare(slot, chunk, index); });
+            schedule.Run(index, [&] {
+                reader.Decode(chunk);
+                work.Prepare(slot, chunk, index);
+            });
             schedule.RunInTurn(0, index, [&] { work.Take(slot); });
             schedule.Run(index, [&] { work.Finish(slot); });
             schedule.RunInTurn(1, index, [&] { work.Emit(slot); });
@@ -125,6 +129,7 @@ void RunChunks(ChunkReader& reader, int threads, Work& work) {
     worker();
     for (std::thread& helper : helpers) helper.join();
     schedule.RaiseFailure();
+    reader.TellRead();
 }
 
 }  // namespace mobconv

@@ -10,7 +10,27 @@
 namespace mobconv {
 
 ChunkReader::ChunkReader(const std::string& path, std::size_t chunkBytes)
-    : file_(path), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+    : file_(path, true), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+
+void ChunkReader::Decode(TextChunk& chunk) const {
+    if (!chunk.undecoded) return;
+    InputConverter decoder = file_.Decoder(chunk.textStart);
+    // Whole lines: a character cut off at the end is cut off in the text.
+    const InputConverter::Step step =
+        decoder.Convert(chunk.storage.data(), chunk.size, chunk.storage.data(), true);
+    chunk.size = step.written;
+    chunk.undecoded = false;
+}
+
+bool ChunkReader::Next(TextChunk& chunk) {
+    const bool more = NextBytes(chunk);
+    if (more) {
+        chunk.undecoded = file_.Undecoded();
+        chunk.textStart = given_;
+        given_ += chunk.size;
+    }
+    return more;
+}
 
 bool ChunkReader::ReadMore(TextChunk& chunk) {
     if (chunk.storage.size() < chunk.size + chunkBytes_) {
@@ -43,7 +63,7 @@ bool ChunkReader::ReadMore(TextChunk& chunk) {
     return false;
 }
 
-bool ChunkReader::Next(TextChunk& chunk) {
+bool ChunkReader::NextBytes(TextChunk& chunk) {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     if (chunk.storage.size() < carry_.size()) chunk.storage.resize(carry_.size());
     std::memcpy(chunk.storage.data(), carry_.data(), carry_.size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct TextChunk {
     std::string storage;
     std::size_t size = 0;
     std::string_view Text() const { return {storage.data(), size}; }
+    // UTF-8 bytes that ChunkReader::Decode is still to convert, and where
+    // they start in the file's text.
+    bool undecoded = false;
+    std::uint64_t textStart = 0;
 };
 
 class ChunkReader {
@@ -33,15 +38,25 @@ class ChunkReader {
     // chunk of the whole lines read before it, as LineReader raises it after
     // handing those lines out.
     bool Next(TextChunk& chunk);
+    // Converts a chunk of a UTF-8 file to code page 932, in place, on
+    // whichever thread takes it: the chunks are read as the file holds
+    // them. Throws the failures of InputConverter, naming the line as the
+    // reading through InputText would. Nothing to do for other chunks.
+    void Decode(TextChunk& chunk) const;
+    // Tells that the file was read whole (text_input.h), once every chunk
+    // was decoded.
+    void TellRead() { file_.TellRead(); }
 
   private:
+    bool NextBytes(TextChunk& chunk);
     // Appends up to chunkBytes_ more bytes of the text; false at its end
     // (the end of the file or its first NUL).
     bool ReadMore(TextChunk& chunk);
 
     InputText file_;
     std::size_t chunkBytes_;
-    std::string carry_;  // the bytes after the last cut: a line begun
+    std::string carry_;        // the bytes after the last cut: a line begun
+    std::uint64_t given_ = 0;  // the bytes of the chunks given out
     bool ended_ = false;
     std::exception_ptr failure_;
 };

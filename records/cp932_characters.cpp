@@ -124,6 +124,7 @@ class Tables {
     // every pair then counts as ordinary, so that only a byte-order mark
     // makes a text UTF-8.
     bool Ordinary(unsigned code) const { return !usable_ || ordinary_.test(code); }
+    bool Usable() const { return usable_; }
 
     Form FormOf(char32_t point) const {
         Form form;
@@ -167,5 +168,7 @@ bool IsOrdinaryPair(unsigned char lead, unsigned char trail) {
 }
 
 Form FormOf(char32_t codePoint) { return TheTables().FormOf(codePoint); }
+
+bool CharactersKnown() { return TheTables().Usable(); }
 
 }  // namespace mobconv::cp932

@@ -29,4 +29,7 @@ struct Form {
 // to one form on both systems (cp932_pins.h) take that form.
 Form FormOf(char32_t codePoint);
 
+// Whether the codec gave the tables (false without conversion modules).
+bool CharactersKnown();
+
 }  // namespace mobconv::cp932

@@ -109,8 +109,9 @@ std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t l
         {platform::Utf8ToCp932(platform::FullPath(path)), std::to_string(line), hex});
 }
 
-std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
-                               std::string_view bytes) {
+namespace {
+
+std::string BytesInHex(std::string_view bytes) {
     std::string shown;
     for (const char c : bytes) {
         char hex[8];
@@ -118,8 +119,31 @@ std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
         if (!shown.empty()) shown += ' ';
         shown += hex;
     }
+    return shown;
+}
+
+}  // namespace
+
+std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
+                               std::string_view bytes) {
     return FillTemplate(texts::kInvalidUtf8Error, {platform::Utf8ToCp932(platform::FullPath(path)),
-                                                   std::to_string(line), shown});
+                                                   std::to_string(line), BytesInHex(bytes)});
+}
+
+std::string InvalidUtf16Message(const std::string& path, std::uint64_t line,
+                                std::string_view bytes) {
+    return FillTemplate(texts::kInvalidUtf16Error, {platform::Utf8ToCp932(platform::FullPath(path)),
+                                                    std::to_string(line), BytesInHex(bytes)});
+}
+
+std::string EncodingChangeMessage(const std::string& path, std::uint64_t line, bool toUtf8) {
+    return FillTemplate(toUtf8 ? texts::kChangesToUtf8Error : texts::kChangesToCp932Error,
+                        {platform::Utf8ToCp932(platform::FullPath(path)), std::to_string(line)});
+}
+
+std::string LooksLikeUtf16Message(const std::string& path) {
+    return FillTemplate(texts::kLooksLikeUtf16Error,
+                        {platform::Utf8ToCp932(platform::FullPath(path))});
 }
 
 std::string CaughtFailureMessage() {

@@ -32,6 +32,9 @@ struct FileFailureDetail {
     // The message's template: the full path for the first "%s", `cause` for
     // the second; empty where the message is a fixed text.
     std::string_view messageTemplate;
+    // A character that the message names as U+XXXX only, since code page
+    // 932 lacks it; 0 for none.
+    char32_t character = 0;
 };
 
 class FileFailure {
@@ -102,6 +105,13 @@ std::string FileCreateMessage(const std::string& path, std::string_view systemTe
 std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t line,
                                         char32_t codePoint);
 std::string InvalidUtf8Message(const std::string& path, std::uint64_t line, std::string_view bytes);
+// The same for a UTF-16 input; a text without a mark whose encoding changes
+// at a line (to UTF-8, or from it to code page 932); one that looks like
+// UTF-16 without the mark.
+std::string InvalidUtf16Message(const std::string& path, std::uint64_t line,
+                                std::string_view bytes);
+std::string EncodingChangeMessage(const std::string& path, std::uint64_t line, bool toUtf8);
+std::string LooksLikeUtf16Message(const std::string& path);
 
 // Drops every trailing byte 0x00-0x20 and every trailing "." from the end,
 // repeatedly, as the file messages want it.

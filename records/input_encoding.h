@@ -16,8 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mobconv {
 
@@ -46,27 +48,96 @@ constexpr Utf8Lead Utf8LeadOf(unsigned char lead) {
     return {};
 }
 
-// Judges a text (after a byte-order mark, which decides by itself) piece by
-// piece, as it is read. Fast on what most inputs are: runs of ASCII go 32
-// bytes at a time, and code page 932 text with Japanese in it is certain at
-// its first character that a UTF-8 reading cannot take.
+// What a file's first bytes say by themselves: a byte-order mark (UTF-8,
+// UTF-16 little- or big-endian), or NULs that fall as UTF-16's do without
+// a mark, which the jobs refuse rather than guess at. The opening is the
+// raw bytes, NULs included, up to kOpeningBytes of them.
+enum class InputEncoding { kCp932, kUtf8, kUtf16Le, kUtf16Be };
+inline constexpr std::size_t kOpeningBytes = 4096;
+struct Opening {
+    InputEncoding encoding = InputEncoding::kCp932;  // kCp932: no mark, judged on the text
+    std::size_t markSize = 0;
+    bool looksUtf16 = false;  // no mark, but NULs in UTF-16's pattern
+};
+Opening JudgeOpening(std::string_view opening);
+
+// Judges a text without a mark line by line, piece by piece, as it is read.
+// Each line with non-ASCII bytes is evidence of one encoding or the other,
+// or of neither:
+// - valid UTF-8 and no ordinary code page 932 text (some byte is neither
+//   ASCII, nor a half-width katakana 0xA1-0xDF, nor part of a pair that
+//   cp932::IsOrdinaryPair takes): a UTF-8 line;
+// - not valid UTF-8 (a byte that starts no character, an overlong form, a
+//   surrogate, a code point past U+10FFFF, a cut-off character): a code
+//   page 932 line;
+// - valid as both: a UTF-8 line when its UTF-8 reading is Japanese, every
+//   non-ASCII character one of three bytes that code page 932 has (kana,
+//   kanji, full-width forms, Japanese punctuation), none of the private use
+//   area; read as code page 932 such a line is second-level kanji with trail
+//   bytes 0x80-0xBF among half-width katakana, which is what UTF-8 read as
+//   code page 932 looks like. Else (a Latin reading: ﾃｩ is é) no evidence.
+// The first evidence decides; a later line of the other kind is a change of
+// encoding, which the readers refuse. A text without evidence is code page
+// 932. The text ends at its first NUL, as for the line split: nothing after
+// it counts.
 class EncodingJudge {
   public:
     // The next bytes of the text, none of them NUL.
     void Add(std::string_view bytes);
-    // True once some byte is not UTF-8: the text is code page 932, whatever
-    // follows.
-    bool CertainlyCp932() const { return invalid_; }
-    // The verdict when the text ends after the bytes added so far.
+    // The text ended: its last line, if it has no line break, counts too.
+    void Finish();
+
+    enum class Evidence { kNone, kUtf8, kCp932 };
+    // The first evidence so far (kNone while there is none).
+    Evidence First() const { return first_; }
+    // True once a line was evidence by its bytes, not by its readings.
+    bool Strict() const { return strict_; }
+    // True once some line went against the first evidence.
+    bool Changed() const { return changed_; }
+    // Where the line of the change starts, as an offset into the text, and
+    // whether the text changed to UTF-8 (else from UTF-8 to code page 932).
+    std::uint64_t ChangeOffset() const { return changeAt_; }
+    bool ChangedToUtf8() const { return first_ == Evidence::kCp932; }
+    // True once some byte is not UTF-8 and before any UTF-8 line: the text
+    // is code page 932, unless it changes later.
+    bool CertainlyCp932() const { return first_ == Evidence::kCp932; }
+    // The verdict when the text ends after the bytes added (Finish called).
     bool IsUtf8() const;
+    // Whether every line with non-ASCII bytes is valid as both: the verdict
+    // came from what the readings give.
+    // Without the code page's characters (no codec) nothing is judged so.
+    bool ValidAsBoth() const;
+    // The first line with non-ASCII bytes, without its line break: where a
+    // text valid as both reads differently. Kept up to kShownLineBytes.
+    const std::string& FirstNonAsciiLine() const { return shownLine_; }
+    std::uint64_t FirstNonAsciiOffset() const { return shownAt_; }
+    static constexpr std::size_t kShownLineBytes = 160;
+    // Whether any byte so far was not ASCII.
+    bool AnyNonAscii() const { return !capturing_ || lineNonAscii_; }
 
   private:
     void Step(unsigned char byte);
+    void EndLine();
 
+    std::uint64_t at_ = 0;         // offset of the next byte
+    std::uint64_t lineStart_ = 0;  // offset where the current line starts
+    Evidence first_ = Evidence::kNone;
+    bool changed_ = false;
+    std::uint64_t changeAt_ = 0;
+    bool bothLines_ = false;  // some line was valid as both
+    bool strict_ = false;     // some line was evidence by its bytes
+    bool capturing_ = true;   // the first non-ASCII line is not complete yet
+    std::string shownLine_;   // the current line's bytes while capturing
+    std::uint64_t shownAt_ = 0;
+    // The current line.
+    bool lineNonAscii_ = false;
     bool invalid_ = false;      // some byte broke the UTF-8 reading
     bool ordinary_ = true;      // ordinary code page 932 text so far
+    bool japanese_ = true;      // every UTF-8 character so far Japanese
     unsigned char lead_ = 0;    // a code page 932 lead byte waiting for its second byte
     std::size_t need_ = 0;      // UTF-8 continuation bytes still wanted
+    std::size_t length_ = 0;    // the length of the UTF-8 character begun
+    char32_t point_ = 0;        // its code point so far
     unsigned char low_ = 0x80;  // the range of the next one
     unsigned char high_ = 0xBF;
 };
@@ -74,7 +145,8 @@ class EncodingJudge {
 // Whether every byte is ASCII (below 0x80): 32 bytes at a time.
 bool IsAscii(std::string_view bytes);
 
-// Judges a whole text: its byte-order mark, else EncodingJudge.
+// Judges a whole text: its byte-order mark, else EncodingJudge, with a
+// change taken as not UTF-8.
 bool IsUtf8Text(std::string_view text);
 
 // Where a text has come, for failure messages: the line as the line split
@@ -91,15 +163,16 @@ struct TextPlace {
     }
 };
 
-// Converts a UTF-8 text (without its mark) to code page 932, piece by piece.
-// Failures are EFOpenError for the file at `path`, naming it and the line:
-// a character that code page 932 does not have, and bytes that are no
-// UTF-8, as after a byte-order mark or in a file changed since it was
-// judged.
-class Utf8Converter {
+// Converts a UTF-8 or UTF-16 text (without its mark) to code page 932,
+// piece by piece. Failures are EFOpenError for the file at `path`, naming
+// it and the line: a character that code page 932 does not have, and bytes
+// that are no UTF-8 or UTF-16. In a UTF-8 text without a mark such bytes
+// are a change of encoding (the text was judged UTF-8 on lines before
+// them), and the failure says so.
+class InputConverter {
   public:
-    explicit Utf8Converter(std::string path, TextPlace place = {})
-        : path_(std::move(path)), place_(place) {}
+    InputConverter(InputEncoding encoding, std::string path, bool marked, TextPlace place = {})
+        : encoding_(encoding), path_(std::move(path)), marked_(marked), place_(place) {}
 
     struct Step {
         std::size_t read;     // bytes taken from the input
@@ -113,13 +186,28 @@ class Utf8Converter {
     // read, and Ended() is true.
     Step Convert(const char* in, std::size_t size, char* out, bool last);
     bool Ended() const { return ended_; }
+    // For a piece that starts a line somewhere into the text (a chunk
+    // decoded on a thread of its own): how many lines come before it, asked
+    // only when the piece fails.
+    void CountLinesBefore(std::function<std::uint64_t()> lines) { linesBefore_ = std::move(lines); }
 
   private:
-    [[noreturn]] void FailBytes(const char* bytes, std::size_t size) const;
-    [[noreturn]] void FailCharacter(char32_t codePoint) const;
+    Step ConvertUtf8(const char* in, std::size_t size, char* out, bool last);
+    Step ConvertUtf16(const char* in, std::size_t size, char* out, bool last);
+    // Where the text has come after the `size` bytes put out at `out`.
+    void Pass(const char* out, std::size_t size);
+    // The failures, after the `done` bytes put out.
+    [[noreturn]] void FailBytes(const char* out, std::size_t done, const char* bytes,
+                                std::size_t size);
+    [[noreturn]] void FailCharacter(const char* out, std::size_t done, char32_t codePoint);
 
+    InputEncoding encoding_;
     std::string path_;
+    bool marked_;
+    std::uint64_t Line() const { return place_.line + (linesBefore_ ? linesBefore_() : 0); }
+
     TextPlace place_;
+    std::function<std::uint64_t()> linesBefore_;
     bool ended_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "records/errors.h"
 #include "records/text/line_split.h"
 
 namespace mobconv {
@@ -17,13 +18,13 @@ Utf8Notice& TheNotice() {
     return notice;
 }
 
-void TellUtf8(const std::string& path) {
+void TellNotice(const EncodingNotice& told) {
     Utf8Notice notice;
     {
         const std::lock_guard<std::mutex> hold(noticeMutex);
         notice = TheNotice();
     }
-    if (notice) notice(path);
+    if (notice) notice(told);
 }
 
 // The text up to its first NUL.
@@ -32,36 +33,125 @@ std::string_view TextPart(const char* bytes, std::size_t size) {
     return text.substr(0, text::TextLength(text));
 }
 
-// The verdict on the whole text of the file, read afresh, and where the text
-// stands after its first `before` bytes.
-struct AheadVerdict {
-    bool utf8 = false;
-    TextPlace place;
-};
-AheadVerdict JudgeAhead(const fs::InputFile& first, const std::string& path, std::uint64_t before) {
+// As many bytes as the file gives, up to `size`.
+std::size_t ReadFull(fs::InputFile& file, char* into, std::size_t size) {
+    std::size_t got = 0;
+    for (std::size_t n = 1; n != 0 && got < size; got += n) n = file.Read(into + got, size - got);
+    return got;
+}
+
+// The first bytes of a file, enough for any mark (and not more, so that a
+// reader then reads pieces of the size it asks for).
+std::string ReadMarkBytes(fs::InputFile& file) {
+    std::string opening(kByteOrderMark.size(), '\0');
+    opening.resize(ReadFull(file, opening.data(), opening.size()));
+    return opening;
+}
+
+// Whether the file's opening, read afresh, looks like UTF-16 without a
+// mark: asked only of a text that ends at a NUL early on, as such a file's
+// does.
+bool LooksLikeUtf16(const std::string& path) {
     fs::InputFile file(path);
-    // Another file at the name, or this one changed since the first reading
-    // began: the verdict would be on other bytes than those read.
-    if (file.Opened() != first.Opened()) file.ThrowChanged();
-    std::string piece(kJudgePiece, '\0');
-    EncodingJudge judge;
-    AheadVerdict verdict;
-    std::uint64_t at = 0;
-    for (;;) {
-        const std::size_t got = file.Read(piece.data(), piece.size());
-        if (got == 0) break;
-        const std::string_view text = TextPart(piece.data(), got);
-        if (at < before) {
-            verdict.place.Pass(text.substr(
-                0, static_cast<std::size_t>(std::min<std::uint64_t>(before - at, text.size()))));
-        }
-        at += got;
-        judge.Add(text);
-        if (judge.CertainlyCp932()) return verdict;
-        if (text.size() < got) break;
+    std::string opening(kOpeningBytes, '\0');
+    opening.resize(ReadFull(file, opening.data(), opening.size()));
+    return JudgeOpening(opening).looksUtf16;
+}
+
+std::uint64_t LineAt(std::string_view text, std::uint64_t offset) {
+    TextPlace place;
+    place.Pass(
+        text.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, text.size()))));
+    return place.line;
+}
+
+// The file read afresh, for a look ahead of the reading or back at what it
+// gave out. Another file at the name, or this one changed since the first
+// reading began: what the second reading sees would be other bytes.
+class SecondReading {
+  public:
+    SecondReading(const fs::InputFile& first, const std::string& path) : file_(path) {
+        if (file_.Opened() != first.Opened()) file_.ThrowChanged();
     }
-    verdict.utf8 = judge.IsUtf8();
-    return verdict;
+    // The next piece of the text; empty at its end.
+    std::string_view Next() {
+        if (ended_) return {};
+        const std::size_t got = file_.Read(piece_.data(), piece_.size());
+        const std::string_view text = TextPart(piece_.data(), got);
+        ended_ = got == 0 || text.size() < got;
+        return text;
+    }
+
+  private:
+    fs::InputFile file_;
+    std::string piece_ = std::string(kJudgePiece, '\0');
+    bool ended_ = false;
+};
+
+// Where the text stands after its first `before` bytes.
+TextPlace PlaceAfter(const fs::InputFile& first, const std::string& path, std::uint64_t before) {
+    TextPlace place;
+    if (before == 0) return place;
+    SecondReading reading(first, path);
+    for (std::uint64_t at = 0; at < before;) {
+        const std::string_view text = reading.Next();
+        if (text.empty()) break;
+        place.Pass(text.substr(
+            0, static_cast<std::size_t>(std::min<std::uint64_t>(before - at, text.size()))));
+        at += text.size();
+    }
+    return place;
+}
+
+// The judge of the whole text, read afresh up to its first evidence, or to
+// its end (then finished).
+EncodingJudge JudgeAhead(const fs::InputFile& first, const std::string& path) {
+    SecondReading reading(first, path);
+    EncodingJudge judge;
+    for (;;) {
+        const std::string_view text = reading.Next();
+        if (text.empty()) break;
+        judge.Add(text);
+        // Evidence by the bytes, or a change, decides; lines valid as both
+        // read on, to tell whether all are.
+        if (judge.Strict() || judge.Changed()) return judge;
+    }
+    judge.Finish();
+    return judge;
+}
+
+// The notice of a text valid as both, from its judge; the line's number is
+// `line`.
+EncodingNotice BothNotice(const std::string& path, const EncodingJudge& judge, bool utf8,
+                          std::uint64_t line) {
+    EncodingNotice notice;
+    notice.path = path;
+    notice.encoding = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
+    notice.validAsBoth = true;
+    notice.line = line;
+    notice.lineBytes = judge.FirstNonAsciiLine();
+    return notice;
+}
+
+// A UTF-16 file read whole after its opening, and converted in place.
+fs::FileText ReadUtf16(fs::InputFile& file, const std::string& path, std::string opening,
+                       const Opening& judged) {
+    std::string raw = std::move(opening);
+    for (;;) {
+        const std::size_t kept = raw.size();
+        raw.resize(kept + kJudgePiece);
+        const std::size_t got = ReadFull(file, raw.data() + kept, kJudgePiece);
+        raw.resize(kept + got);
+        if (got == 0) break;
+    }
+    file.RequireUnchanged();
+    fs::FileText text;
+    text.bytes = platform::MemoryBlock(std::max<std::size_t>(raw.size(), 1));
+    InputConverter converter(judged.encoding, path, true);
+    const InputConverter::Step step = converter.Convert(
+        raw.data() + judged.markSize, raw.size() - judged.markSize, text.bytes.data(), true);
+    text.size = step.written - (converter.Ended() ? 1 : 0);  // without the NUL that ended it
+    return text;
 }
 
 }  // namespace
@@ -73,99 +163,239 @@ void SetUtf8Notice(Utf8Notice notice) {
 
 fs::FileText ReadInputText(const std::string& path) {
     fs::FileText text = fs::ReadText(path);
+    {
+        const std::string_view start(text.bytes.data(), std::min<std::size_t>(text.size, 2));
+        const bool utf16Mark = start == "\xFF\xFE" || start == "\xFE\xFF";
+        // A text that ends at a NUL early on may be UTF-16 without a mark.
+        if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path) > text.size &&
+            LooksLikeUtf16(path)) {
+            throw EFOpenError(LooksLikeUtf16Message(path));
+        }
+        if (utf16Mark) {
+            fs::InputFile file(path);
+            std::string opening = ReadMarkBytes(file);
+            const Opening judged = JudgeOpening(opening);
+            if (judged.encoding == InputEncoding::kUtf16Le ||
+                judged.encoding == InputEncoding::kUtf16Be) {
+                text = ReadUtf16(file, path, std::move(opening), judged);
+                EncodingNotice notice;
+                notice.path = path;
+                notice.encoding = judged.encoding;
+                TellNotice(notice);
+                return text;
+            }
+        }
+    }
     const std::string_view bytes(text.bytes.data(), text.size);
-    if (!IsUtf8Text(bytes)) return text;
-    TellUtf8(path);
-    const std::size_t mark = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    Utf8Converter converter(path);
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    EncodingNotice notice;
+    notice.path = path;
+    notice.encoding = InputEncoding::kUtf8;
+    if (!marked) {
+        EncodingJudge judge;
+        judge.Add(bytes);
+        judge.Finish();
+        // A change from UTF-8 fails where the conversion meets it, after
+        // any failure before it, as the piecewise reading meets them.
+        if (judge.Changed() && judge.ChangedToUtf8()) {
+            throw EFOpenError(
+                EncodingChangeMessage(path, LineAt(bytes, judge.ChangeOffset()), true));
+        }
+        if (judge.ValidAsBoth()) {
+            notice =
+                BothNotice(path, judge, judge.IsUtf8(), LineAt(bytes, judge.FirstNonAsciiOffset()));
+        }
+        if (!judge.IsUtf8() && !judge.Changed()) {
+            if (notice.validAsBoth) TellNotice(notice);
+            return text;
+        }
+    }
+    const std::size_t mark = marked ? kByteOrderMark.size() : 0;
+    InputConverter converter(InputEncoding::kUtf8, path, marked);
     // In place: no character comes out longer than it went in.
-    const Utf8Converter::Step step =
+    const InputConverter::Step step =
         converter.Convert(text.bytes.data() + mark, text.size - mark, text.bytes.data(), true);
     text.size = step.written;
+    TellNotice(notice);
     return text;
 }
 
-InputText::InputText(const std::string& path) : path_(path), file_(path), converter_(path) {
-    // The mark, if there is one, before any byte is given out.
-    head_.resize(kByteOrderMark.size());
-    std::size_t got = 0;
-    for (std::size_t n = 1; n != 0 && got < head_.size(); got += n) {
-        n = file_.Read(head_.data() + got, head_.size() - got);
-    }
-    head_.resize(got);
-    if (head_ == kByteOrderMark) {
-        head_.clear();
-        mode_ = Mode::kUtf8;
-        TellUtf8(path_);
+InputText::InputText(const std::string& path, bool deferDecoding)
+    : path_(path),
+      file_(path),
+      deferred_(deferDecoding),
+      converter_(InputEncoding::kUtf8, path, false) {
+    // The opening, before any byte is given out: a mark, or UTF-16 without.
+    head_ = ReadMarkBytes(file_);
+    const Opening judged = JudgeOpening(head_);
+    if (judged.encoding != InputEncoding::kCp932) {
+        head_.erase(0, judged.markSize);
+        Convert(judged.encoding, true, {});
     }
 }
 
 void InputText::RequireUnchanged() const { file_.RequireUnchanged(); }
 
 std::size_t InputText::ReadRaw(char* into, std::size_t size) {
+    std::size_t got = 0;
     if (!head_.empty()) {
-        const std::size_t n = std::min(size, head_.size());
-        std::memcpy(into, head_.data(), n);
-        head_.erase(0, n);
-        return n;
+        got = std::min(size, head_.size());
+        std::memcpy(into, head_.data(), got);
+        head_.erase(0, got);
+    } else {
+        got = file_.Read(into, size);
     }
-    return file_.Read(into, size);
+    // A text without a mark that ends at a NUL early on may be UTF-16.
+    if (rawAt_ < kOpeningBytes && mode_ != Mode::kConverted &&
+        std::memchr(into, '\0', got) != nullptr && LooksLikeUtf16(path_)) {
+        throw EFOpenError(LooksLikeUtf16Message(path_));
+    }
+    rawAt_ += got;
+    return got;
+}
+
+void InputText::Convert(InputEncoding encoding, bool marked, TextPlace place) {
+    mode_ = deferred_ && encoding == InputEncoding::kUtf8 ? Mode::kUndecoded : Mode::kConverted;
+    encoding_ = encoding;
+    marked_ = marked;
+    converter_ = InputConverter(encoding, path_, marked, place);
+}
+
+InputConverter InputText::Decoder(std::uint64_t textStart) const {
+    InputConverter decoder(InputEncoding::kUtf8, path_, marked_);
+    if (textStart > 0) {
+        const std::uint64_t mark = marked_ ? kByteOrderMark.size() : 0;
+        decoder.CountLinesBefore(
+            [this, at = mark + textStart] { return PlaceAfter(file_, path_, at).line - 1; });
+    }
+    return decoder;
+}
+
+void InputText::ThrowChange() const {
+    const std::uint64_t line = PlaceAfter(file_, path_, judge_.ChangeOffset()).line;
+    throw EFOpenError(EncodingChangeMessage(path_, line, judge_.ChangedToUtf8()));
+}
+
+void InputText::Tell() {
+    if (told_) return;
+    told_ = true;
+    if (mode_ == Mode::kConverted || mode_ == Mode::kUndecoded) {
+        EncodingNotice notice = bothNotice_;
+        notice.path = path_;
+        notice.encoding = encoding_;
+        TellNotice(notice);
+    } else if (bothNotice_.validAsBoth) {
+        TellNotice(bothNotice_);
+    }
+}
+
+std::size_t InputText::ReadJudged(char* into, std::size_t size) {
+    const std::size_t got = ReadRaw(into, size);
+    if (!judged_) {
+        const std::string_view text = TextPart(into, got);
+        judge_.Add(text);
+        if (got == 0 || text.size() < got) {
+            judge_.Finish();
+            judged_ = true;
+        }
+        if (judge_.Changed()) ThrowChange();
+    }
+    if (got == 0) Tell();
+    return got;
 }
 
 void InputText::Decide(const char* piece, std::size_t size) {
-    // Every piece before this one was ASCII, so this one's bytes alone may
-    // already show that the text is no UTF-8; else the whole file tells.
-    EncodingJudge judge;
-    judge.Add(TextPart(piece, size));
-    if (judge.CertainlyCp932()) {
+    // Lines valid as both so far: the first evidence ahead, or the whole
+    // text, tells.
+    const EncodingJudge ahead = judged_ ? judge_ : JudgeAhead(file_, path_);
+    // A change from UTF-8 is met by the conversion, in its place.
+    if (ahead.Changed() && ahead.ChangedToUtf8()) {
+        const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset()).line;
+        throw EFOpenError(EncodingChangeMessage(path_, line, true));
+    }
+    const bool utf8 = ahead.First() == EncodingJudge::Evidence::kUtf8;
+    if (ahead.ValidAsBoth()) {
+        bothNotice_ = BothNotice(path_, ahead, utf8,
+                                 PlaceAfter(file_, path_, ahead.FirstNonAsciiOffset()).line);
+    }
+    if (!utf8) {
         mode_ = Mode::kCp932;
         return;
     }
-    const AheadVerdict ahead = JudgeAhead(file_, path_, delivered_);
-    if (!ahead.utf8) {
-        mode_ = Mode::kCp932;
+    if (deferred_) {
+        Convert(InputEncoding::kUtf8, false, {});
         return;
     }
-    mode_ = Mode::kUtf8;
-    converter_ = Utf8Converter(path_, ahead.place);
+    Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
     raw_.assign(piece, size);
-    TellUtf8(path_);
 }
 
 std::size_t InputText::Read(char* into, std::size_t size) {
     if (size == 0) return 0;
-    if (mode_ == Mode::kCp932) return ReadRaw(into, size);
-    if (mode_ == Mode::kUtf8) return ReadConverted(into, size);
+    if (mode_ == Mode::kCp932) return ReadJudged(into, size);
+    if (mode_ == Mode::kConverted) return ReadConverted(into, size);
+    if (mode_ == Mode::kUndecoded) return ReadRaw(into, size);
     const std::size_t got = ReadRaw(into, size);
-    // ASCII reads alike either way.
-    if (IsAscii(std::string_view(into, got))) {
-        delivered_ += got;
-        return got;
+    const std::string_view text = TextPart(into, got);
+    judge_.Add(text);
+    if (got == 0 || text.size() < got) {
+        judge_.Finish();
+        judged_ = true;
     }
-    if (IsAscii(TextPart(into, got))) {
-        mode_ = Mode::kCp932;  // the text ended at a NUL: nothing after it counts
+    // A change from UTF-8 is met by the conversion, in its place.
+    if (judge_.Changed() && judge_.ChangedToUtf8()) ThrowChange();
+    switch (judge_.First()) {
+        case EncodingJudge::Evidence::kCp932:
+            mode_ = Mode::kCp932;
+            if (judged_) Tell();
+            return got;
+        case EncodingJudge::Evidence::kUtf8:
+            // A line valid as both: whether all are, the look ahead tells.
+            if (!judge_.Strict()) break;
+            if (deferred_) {
+                Convert(InputEncoding::kUtf8, false, {});
+                return got;
+            }
+            Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
+            raw_.assign(into, got);
+            return ReadConverted(into, size);
+        case EncodingJudge::Evidence::kNone:
+            break;
+    }
+    if (!judge_.AnyNonAscii()) {
+        // ASCII reads alike either way.
+        delivered_ += text.size();
+        if (judged_) mode_ = Mode::kCp932;
         return got;
     }
     Decide(into, got);
-    if (mode_ == Mode::kCp932) return got;
-    return ReadConverted(into, size);
+    if (mode_ == Mode::kUndecoded) return got;
+    if (mode_ == Mode::kConverted) return ReadConverted(into, size);
+    if (judged_ || got == 0) Tell();
+    return got;
 }
 
 std::size_t InputText::ReadConverted(char* into, std::size_t size) {
     while (outAt_ == out_.size()) {
         out_.clear();
         outAt_ = 0;
-        if (converter_.Ended()) return 0;
+        if (converter_.Ended()) {
+            Tell();
+            return 0;
+        }
         if (!rawEnded_) {
             const std::size_t kept = raw_.size();
-            raw_.resize(kept + std::max<std::size_t>(size, 4));
+            raw_.resize(kept + size);
             const std::size_t got = ReadRaw(raw_.data() + kept, raw_.size() - kept);
             raw_.resize(kept + got);
             rawEnded_ = got == 0;
         }
-        if (raw_.empty()) return 0;
+        if (raw_.empty()) {
+            Tell();
+            return 0;
+        }
         out_.resize(raw_.size());
-        const Utf8Converter::Step step =
+        const InputConverter::Step step =
             converter_.Convert(raw_.data(), raw_.size(), out_.data(), rawEnded_);
         out_.resize(step.written);
         raw_.erase(0, step.read);

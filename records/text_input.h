@@ -14,46 +14,81 @@
 
 namespace mobconv {
 
-// Called with the path (as given) of each file that a reader took for UTF-8,
-// when it decides so; the command line tells the user, the window does not.
-// None (the default) for no notice.
-using Utf8Notice = std::function<void(const std::string& path)>;
+// What a reader tells once it has read and converted a file whole: how it
+// read it, when that was not plain code page 932 or when the file was
+// valid as both UTF-8 and code page 932 (then with the first line that the
+// two readings read differently, as the file has its bytes). The command
+// line tells the user; the window does not. None (the default) for no
+// notice.
+struct EncodingNotice {
+    std::string path;  // as given
+    InputEncoding encoding = InputEncoding::kCp932;
+    bool validAsBoth = false;
+    std::uint64_t line = 0;
+    std::string lineBytes;
+};
+using Utf8Notice = std::function<void(const EncodingNotice& notice)>;
 void SetUtf8Notice(Utf8Notice notice);
 
-// Reads the file whole, up to its first NUL, as fs::ReadText does, and
-// converts it when it is UTF-8. Throws EFOpenError: the failures of
-// fs::ReadText and those of Utf8Converter.
+// Reads the file whole, up to its first NUL (for UTF-16 its first U+0000),
+// as fs::ReadText does, and converts it when it is UTF-8 or UTF-16. Throws
+// EFOpenError: the failures of fs::ReadText, of InputConverter, a change of
+// encoding, a file that looks like UTF-16 without its mark.
 fs::FileText ReadInputText(const std::string& path);
 
 // A file read piece by piece as code page 932 text. Code page 932 and ASCII
-// files cost one look at each piece; only a file whose first non-ASCII bytes
-// could be UTF-8 is judged ahead, through a second reading of it.
+// files cost one look at each piece; only a file whose first lines with
+// non-ASCII bytes are valid as both is judged ahead, through a second
+// reading of it, up to the first evidence.
 class InputText {
   public:
-    // Opens the file, with the failures of fs::InputFile.
-    explicit InputText(const std::string& path);
+    // Opens the file, with the failures of fs::InputFile. A reader that
+    // decodes on threads of its own defers the decoding: from the first
+    // UTF-8 bytes on (without their mark), Read then gives the bytes as
+    // they are, and the reader converts them with Decoder() and tells with
+    // TellRead() once it has converted all.
+    explicit InputText(const std::string& path, bool deferDecoding = false);
 
     // Up to `size` bytes of the text; 0 at its end. Throws EFOpenError: a
-    // read error, and the failures of Utf8Converter.
+    // read error, the failures of InputConverter and a change of encoding.
     std::size_t Read(char* into, std::size_t size);
     // Throws EFOpenError when the file changed since it was opened, as
     // fs::InputFile does at its end; for a reader at the end of the text.
     void RequireUnchanged() const;
 
+    // Whether Read now gives UTF-8 bytes left to the reader to convert.
+    bool Undecoded() const { return mode_ == Mode::kUndecoded; }
+    // A converter for the UTF-8 bytes of a piece that starts a line, whose
+    // text starts `textStart` bytes into the file's text (after the mark).
+    InputConverter Decoder(std::uint64_t textStart) const;
+    void TellRead() { Tell(); }
+
   private:
-    enum class Mode { kUndecided, kCp932, kUtf8 };
+    enum class Mode { kUndecided, kCp932, kConverted, kUndecoded };
 
     std::size_t ReadRaw(char* into, std::size_t size);
+    std::size_t ReadJudged(char* into, std::size_t size);
     void Decide(const char* piece, std::size_t size);
+    void Convert(InputEncoding encoding, bool marked, TextPlace place);
     std::size_t ReadConverted(char* into, std::size_t size);
+    [[noreturn]] void ThrowChange() const;
+    void Tell();
 
     std::string path_;
     fs::InputFile file_;
     Mode mode_ = Mode::kUndecided;
-    std::string head_;             // the first bytes, read to look for the mark
-    std::uint64_t delivered_ = 0;  // raw bytes read while undecided
-    Utf8Converter converter_;
-    std::string raw_;  // UTF-8 bytes read, a character cut off at the front
+    InputEncoding encoding_ = InputEncoding::kCp932;
+    std::string head_;             // the opening's bytes not yet given out
+    std::uint64_t rawAt_ = 0;      // bytes read from the file
+    std::uint64_t delivered_ = 0;  // text bytes given out unconverted
+    EncodingJudge judge_;          // the text without a mark, as it is given out
+    bool judged_ = false;          // the judge has seen the whole text
+    EncodingNotice bothNotice_;    // the verdict of a text valid as both
+    bool told_ = false;
+    bool deferred_ = false;
+    bool marked_ = false;
+    InputConverter converter_;
+    std::string raw_;  // bytes read, a character cut off at the front
     std::string out_;  // converted bytes not yet given out
     std::size_t outAt_ = 0;
     bool rawEnded_ = false;

@@ -41,5 +41,8 @@ bool QuoteRanOn(std::string_view argument);
 
 // Writes one line of code page 932 text to `stream` in the locale's codeset.
 void WriteLine(std::FILE* stream, std::string_view cp932);
+// The same for UTF-8 text, which may hold characters that code page 932
+// lacks: as they are where the terminal shows them ("?" where it cannot).
+void WriteUtf8Line(std::FILE* stream, std::string_view utf8);
 
 }  // namespace mobconv::platform

@@ -96,4 +96,13 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
     std::fflush(stream);
 }
 
+void WriteUtf8Line(std::FILE* stream, std::string_view utf8) {
+    const std::string codeset = TerminalCodeset();
+    std::string text =
+        IsUtf8OrAscii(codeset) ? std::string(utf8) : FromUtf8(std::string(utf8), codeset);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
 }  // namespace mobconv::platform

@@ -62,21 +62,26 @@ std::string TerminalCodeset() {
     return "CP" + std::to_string(codePage);
 }
 
+std::string InCodePage(const std::string& utf8, UINT codePage, DWORD flags = 0);
+
 std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     const UINT codePage = CodePageOf(codeset);
     // The core's own bytes, unchanged: decoding and encoding again could
     // change a character that code page 932 holds twice.
     if (codePage == kCp932) return std::string(cp932);
-    const std::string utf8 = Cp932ToUtf8(cp932);
+    return InCodePage(Cp932ToUtf8(cp932), codePage);
+}
+
+std::string InCodePage(const std::string& utf8, UINT codePage, DWORD flags) {
     if (codePage == CP_UTF8) return utf8;
     const std::wstring wide = Widen(utf8);
     if (wide.empty()) return {};
-    const int size = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, "?", nullptr);
+    const int size = ::WideCharToMultiByte(codePage, flags, wide.data(),
+                                           static_cast<int>(wide.size()), nullptr, 0, "?", nullptr);
     if (size <= 0) return utf8;  // a code page the system lacks: best effort
     std::string out(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
-                          "?", nullptr);
+    ::WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), out.data(),
+                          size, "?", nullptr);
     return out;
 }
 
@@ -91,6 +96,22 @@ void WriteLine(std::FILE* stream, std::string_view cp932) {
         return;
     }
     WriteAll(handle, ForTerminal(cp932, TerminalCodeset()) + "\r\n");
+}
+
+void WriteUtf8Line(std::FILE* stream, std::string_view utf8) {
+    std::fflush(stream);
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        const std::wstring text = Widen(std::string(utf8)) + L"\r\n";
+        DWORD written = 0;
+        ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    // "?" for a character that the code page lacks, not a look-alike (é as e).
+    WriteAll(handle,
+             InCodePage(std::string(utf8), CodePageOf(TerminalCodeset()), WC_NO_BEST_FIT_CHARS) +
+                 "\r\n");
 }
 
 }  // namespace mobconv::platform

@@ -43,6 +43,10 @@ std::size_t LastLineEnd(std::string_view bytes) {
     return at;
 }
 
+std::size_t FindLineBreak(std::string_view bytes, std::size_t from) {
+    return FindBreak(bytes, from);
+}
+
 std::size_t TextLength(std::string_view text) {
     return std::min(bytes::FindByte(text, kTextEnd), text.size());
 }

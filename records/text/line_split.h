@@ -14,6 +14,10 @@ namespace mobconv::text {
 // Where a text ends for the line split: at its first NUL, or at its end.
 std::size_t TextLength(std::string_view bytes);
 
+// Where the first CR, LF or NUL at or after `from` is, or the size: a block
+// of bytes at a time.
+std::size_t FindLineBreak(std::string_view bytes, std::size_t from);
+
 // How far the split of a text has come.
 struct LineCursor {
     std::size_t begin = 0;    // start of the next line

@@ -252,12 +252,27 @@ std::vector<CommandCase> CommandCases() {
          Utf8Notice("in/my src.txt"),
          {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
         // Valid as both: read as code page 932, without a word.
+        // 名前 in UTF-8 is also 蜷榊燕 in code page 932: Japanese read as
+        // UTF-8, said with both readings.
         {"names_source_valid_as_both",
          {{"in/src.txt", Lines({Cat({"1,ALPHA,", kNamaeUtf8})})}},
          {"names", "in/src.txt"},
          kNamesDone,
+         "mobconv-cli: in/src.txt reads as both UTF-8 and code page 932; read it as UTF-8. Line 1 "
+         "as UTF-8: \"1,ALPHA,名前\", as code page 932: \"1,ALPHA,蜷榊燕\"\n"
          "mobconv-cli: records read: 1, names written: 1\n",
-         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamaeUtf8})})}}},
+         {{"mob_jp.txt", Lines({Cat({"ALPHA=", kNamae})})}}},
+        // ﾃｩ in code page 932 is é in UTF-8: Latin, so code page 932.
+        {"names_source_valid_as_both_latin",
+         {{"in/src.txt", Lines({"1,ALPHA,\xC3\xA9"})}},
+         {"names", "in/src.txt"},
+         kNamesDone,
+         Cat({"mobconv-cli: in/src.txt reads as both UTF-8 and code page 932; read it as code "
+              "page 932. Line 1 as UTF-8: \"1,ALPHA,",
+              kOnWindows ? "?" : "\xC3\xA9",
+              "\", as code page 932: \"1,ALPHA,ﾃｩ\"\n"
+              "mobconv-cli: records read: 1, names written: 1\n"}),
+         {{"mob_jp.txt", Lines({"ALPHA=\xC3\xA9"})}}},
         {"convert_utf8_name_list",
          {{"in/stat.txt", kStatDb}, {"out/mob_jp.txt", ConvertNameList(kMeiUtf8, kYoUtf8)}},
          {"convert", "in/stat.txt", "--dir", "out"},
@@ -398,9 +413,9 @@ std::vector<FailureCase> FailureCases() {
         {"names_character_outside_code_page",
          Merge(earlier, {{"src.txt", Lines({"1,ALPHA,名", "2,BETA,caf\xC3\xA9"})}}),
          {"names", "src.txt", "--dir", "out"},
-         Utf8Notice("src.txt") +
-             "mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 U+00E9 はコードページ 932 "
-             "にありません.\n",
+         // Where the terminal cannot show é (a pipe on Windows), "?".
+         Cat({"mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 ", kOnWindows ? "?" : "é",
+              " U+00E9 はコードページ 932 にありません.\n"}),
          {}},
         // Columns are the outer loop: the shortest record fails first.
         {"survey_record_too_short",

@@ -22,6 +22,7 @@
 #include "records/chunk_reader.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
+#include "records/input_encoding.h"
 #include "records/line_reader.h"
 #include "records/text/line_split.h"
 #include "records/text/temporary_names.h"
@@ -192,6 +193,17 @@ std::vector<Input> RandomInputs() {
         InputMaker maker(static_cast<std::uint32_t>(seed) + 1, kind, encoding);
         inputs.push_back(maker.Make("input " + std::to_string(seed), seed % 2 == 1, seed % 4 == 3));
     }
+    // UTF-8 that fails late, in a later chunk than its first: a line of code
+    // page 932 appended (a change of encoding), and a character that code
+    // page 932 lacks. The chunk's converter counts the lines before it only
+    // then, and must name the line that one thread names.
+    for (int seed = 0; seed < 2; ++seed) {
+        InputMaker maker(static_cast<std::uint32_t>(seed) + 100, Kind::kClean, Encoding::kUtf8);
+        Input input = maker.Make("late failure " + std::to_string(seed), false, false);
+        input.stat += "1001,MOB_9,\xE5\x90\x8D\r\n";  // 名 before a break: UTF-8 by its bytes
+        input.stat += seed == 0 ? "9,ALPHA,\x96\xBC\r\n" : "9,ALPHA,caf\xC3\xA9\r\n";
+        inputs.push_back(std::move(input));
+    }
     return inputs;
 }
 
@@ -353,6 +365,7 @@ std::vector<std::string> ChunkLines(const std::string& path, std::size_t chunkBy
         TextChunk chunk;
         while (reader.Next(chunk)) {
             EXPECT_GT(chunk.size, 0U);
+            reader.Decode(chunk);
             text::LineCursor cursor;
             std::string_view line;
             while (text::NextLine(chunk.Text(), true, cursor, line) == text::LineStep::kLine) {
@@ -470,7 +483,8 @@ unsigned ReadsOf(Read&& read) {
 // lines before the failure are the same. A larger chunk takes those three
 // bytes and the rest of the chunk at two reads, and fills itself from more
 // reads where UTF-8 converts to fewer bytes, so it has read as far as the
-// line reader only at the end.
+// line reader only at the end; so does a chunk of UTF-8, which is decoded
+// after it was read.
 TEST(ThreadedJobsDifferential, AReadFailureComesAfterTheSameLinesOnBothReaders) {
     const ScratchDir dir;
     const std::string path = dir / "text.txt";
@@ -507,10 +521,18 @@ TEST(ThreadedJobsDifferential, AReadFailureComesAfterTheSameLinesOnBothReaders) 
                     chunkLines = ChunkLines(path, chunk, &byChunks);
                 }
                 EXPECT_FALSE(byLines.empty());
-                EXPECT_BYTES(byChunks, byLines);
+                // A UTF-8 text's chunk reader may need fewer reads than
+                // the line reader, which converts as it reads: where it
+                // meets the failure, it is the same.
+                if (!IsUtf8Text(text) || !byChunks.empty()) {
+                    EXPECT_BYTES(byChunks, byLines);
+                }
                 ASSERT_LE(lines.size(), all.size());
                 EXPECT_LINES(lines, FirstLines(all, lines.size()));
-                if (chunk <= 3) {
+                // A UTF-8 text's chunks are read as the file holds them and
+                // decoded after, its lines converted as they are read: the
+                // reads cut them differently.
+                if (chunk <= 3 && !IsUtf8Text(text)) {
                     EXPECT_LINES(chunkLines, lines);
                 } else {
                     ASSERT_LE(chunkLines.size(), all.size());

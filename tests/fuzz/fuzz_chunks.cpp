@@ -46,6 +46,7 @@ Read ByChunks(const std::string& path, std::size_t chunkBytes) {
         mobconv::TextChunk chunk;
         while (reader.Next(chunk)) {
             FUZZ_CHECK(chunk.size > 0);
+            reader.Decode(chunk);
             mobconv::text::LineCursor cursor;
             std::string_view line;
             while (mobconv::text::NextLine(chunk.Text(), true, cursor, line) ==

@@ -1,6 +1,7 @@
 // The reading of inputs as code page 932 text: the judge gives the same
-// verdict however a text is cut into pieces; a UTF-8 text converts to no more
-// bytes than it had, or fails with the core's failure; and the whole-file
+// verdict (and the same change of encoding) however a text is cut into
+// pieces; a UTF-8 or UTF-16 text converts to no more bytes than it had, the
+// same in pieces as whole, or fails with the core's failure; and the whole-file
 // reader and the piecewise one, in pieces of a size the input chooses, give
 // the same text or the same failure.
 #include <unistd.h>
@@ -64,13 +65,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mobconv::EncodingJudge pieces;
     pieces.Add(text.substr(0, cut));
     pieces.Add(text.substr(cut));
+    whole.Finish();
+    pieces.Finish();
     FUZZ_CHECK(whole.IsUtf8() == pieces.IsUtf8());
     FUZZ_CHECK(whole.CertainlyCp932() == pieces.CertainlyCp932());
+    FUZZ_CHECK(whole.Changed() == pieces.Changed());
+    FUZZ_CHECK(!whole.Changed() || whole.ChangeOffset() == pieces.ChangeOffset());
+    FUZZ_CHECK(whole.ValidAsBoth() == pieces.ValidAsBoth());
+    FUZZ_CHECK(whole.FirstNonAsciiLine() == pieces.FirstNonAsciiLine());
+
+    // The same bytes as UTF-16 of either order, in one piece and in two: no
+    // more bytes out than in, and the same text or the same failure.
+    for (const auto encoding :
+         {mobconv::InputEncoding::kUtf16Le, mobconv::InputEncoding::kUtf16Be}) {
+        std::string once(bytes);
+        std::string onceFailure;
+        std::size_t onceSize = 0;
+        try {
+            mobconv::InputConverter converter(encoding, "fuzz.txt", true);
+            const mobconv::InputConverter::Step step =
+                converter.Convert(once.data(), once.size(), once.data(), true);
+            FUZZ_CHECK(step.written <= step.read);
+            onceSize = step.written;
+        } catch (const mobconv::EFOpenError& e) {
+            onceFailure = e.Message();
+        }
+        std::string twice;
+        std::string twiceFailure;
+        try {
+            mobconv::InputConverter converter(encoding, "fuzz.txt", true);
+            std::string first(bytes.substr(0, cut & ~std::size_t{1}));
+            const mobconv::InputConverter::Step step =
+                converter.Convert(first.data(), first.size(), first.data(), false);
+            twice.assign(first, 0, step.written);
+            if (!converter.Ended()) {
+                std::string rest(bytes.substr(step.read));
+                const mobconv::InputConverter::Step last =
+                    converter.Convert(rest.data(), rest.size(), rest.data(), true);
+                twice.append(rest, 0, last.written);
+            }
+        } catch (const mobconv::EFOpenError& e) {
+            twiceFailure = e.Message();
+        }
+        FUZZ_CHECK(onceFailure == twiceFailure);
+        if (onceFailure.empty()) FUZZ_CHECK(twice == once.substr(0, onceSize));
+    }
 
     std::string converted(text);
     try {
-        mobconv::Utf8Converter converter("fuzz.txt");
-        const mobconv::Utf8Converter::Step step =
+        mobconv::InputConverter converter(mobconv::InputEncoding::kUtf8, "fuzz.txt", true);
+        const mobconv::InputConverter::Step step =
             converter.Convert(converted.data(), converted.size(), converted.data(), true);
         FUZZ_CHECK(step.read == converted.size());
         FUZZ_CHECK(step.written <= step.read);

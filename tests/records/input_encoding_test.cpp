@@ -33,8 +33,28 @@ const JudgeCase kJudgeCases[] = {
     {"Cp932HalfwidthKana", "1,A,\xB1\xB2\xB3\r\n"sv, false},
     // ﾃｩ (0xC3 0xA9) is also é in UTF-8: valid as both, so code page 932.
     {"HalfwidthKanaPairsValidAsBoth", "1,A,\xC3\xA9\xC3\xA9\r\n"sv, false},
-    // 名前 in UTF-8 reads as three kanji of code page 932: valid as both.
-    {"Utf8ValidAsBoth", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n"sv, false},
+    // 名前 in UTF-8 reads as three kanji of code page 932: valid as both,
+    // and its UTF-8 reading is Japanese.
+    {"Utf8ValidAsBoth", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n"sv, true},
+    // ゴ in UTF-8 (E3 82 B4) is 繧ｴ in code page 932, a second-level kanji
+    // and a half-width katakana: UTF-8 read as code page 932.
+    {"KatakanaValidAsBoth", "\xE3\x82\xB4\r\n"sv, true},
+    // Second-level kanji of code page 932 (鰺 0xE8 0x40, 蘂 0xE4 0x5B):
+    // their trail bytes are no UTF-8.
+    {"SecondLevelKanji", "1,\xE8\x40\xE4\x5B\r\n"sv, false},
+    // Half-width katakana alone: ﾗﾝﾀﾞﾑ pairs no UTF-8 lead with a
+    // continuation byte.
+    {"HalfwidthKatakanaOnly", "1,\xD7\xDD\xC0\xDE\xD1\r\n"sv, false},
+    // Valid as both, a line Japanese in UTF-8 and one Latin (ﾃｩ, é): the
+    // first is evidence of UTF-8, the second of nothing.
+    {"ValidAsBothOneLineLatin", "\xE3\x82\xB4\r\n\xC3\xA9\r\n"sv, true},
+    {"ValidAsBothLatinOnly", "\xC3\xA9\r\n\xC3\xA9\r\n"sv, false},
+    // A line valid as both, Japanese in UTF-8, then one that is no UTF-8:
+    // a change.
+    {"ValidAsBothThenCp932", "\xE3\x82\xB4\r\n\x96\xBC\r\n"sv, false},
+    // The UTF-8 line is evidence, and the next line's 0x96 is no UTF-8: a
+    // change, which is no UTF-8 text.
+    {"Utf8LineThenCp932Line", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n"sv, false},
     // 名 in UTF-8: read as code page 932, 0x8D would take the comma.
     {"Utf8BeforeComma", "1,A,\xE5\x90\x8D,b\r\n"sv, true},
     {"Utf8BeforeLineBreak", "1,A,\xE5\x90\x8D\r\n"sv, true},
@@ -81,30 +101,37 @@ TEST(EncodingJudge, GivesTheSameVerdictPieceByPiece) {
             EncodingJudge judge;
             judge.Add(c.text.substr(0, split));
             judge.Add(c.text.substr(split));
+            judge.Finish();
             EXPECT_EQ(c.utf8, judge.IsUtf8());
         }
     }
 }
 
 // Every ordinary character alone between ASCII, and next to every half-width
-// katakana on either side: none of these code page 932 texts is judged UTF-8.
+// katakana on either side: the only code page 932 texts of these that are
+// judged UTF-8 are UTF-8 read as code page 932, a second-level kanji with a
+// trail byte 0x80-0xBF and a half-width katakana after it, whose UTF-8
+// reading is one kana or kanji.
 TEST(EncodingJudge, NoOrdinaryCharacterNextToKanaIsTakenForUtf8) {
     const test::Cp932Pools pools = test::Cp932Pools::Make();
     std::size_t judged = 0;
     std::size_t misjudged = 0;
     for (const auto* pool : {&pools.jis, &pools.necRow13, &pools.necIbm, &pools.ibm}) {
         for (const std::string& character : *pool) {
-            const auto judge = [&](const std::string& text) {
+            const auto lead = static_cast<unsigned char>(character[0]);
+            const auto trail = static_cast<unsigned char>(character[1]);
+            const bool utf8ReadAsCp932 =
+                lead >= 0xE2 && lead <= 0xE9 && trail >= 0x80 && trail <= 0xBF;
+            const auto judge = [&](const std::string& text, bool mayBeUtf8) {
                 ++judged;
-                if (IsUtf8Text(text)) {
-                    ++misjudged;
-                    ADD_FAILURE() << "taken for UTF-8: " << test::Hex(text);
-                }
+                if (!IsUtf8Text(text) || mayBeUtf8) return;
+                ++misjudged;
+                ADD_FAILURE() << "taken for UTF-8: " << test::Hex(text);
             };
-            judge("a," + character + "\r\n");
+            judge("a," + character + "\r\n", false);
             for (const std::string& kana : pools.halfwidth) {
-                judge("," + character + kana + "\r\n");
-                judge("," + kana + character + "\r\n");
+                judge("," + character + kana + "\r\n", utf8ReadAsCp932);
+                judge("," + kana + character + "\r\n", false);
             }
         }
     }
@@ -152,12 +179,12 @@ const ConvertCase kConvertCases[] = {
     {"NulEndsTheText", "a\0\xC3\xA9"sv, "a\0"sv},
 };
 
-TEST(Utf8Converter, GivesTheFormThatWindowsWrites) {
+TEST(InputConverter, GivesTheFormThatWindowsWrites) {
     for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(c.name);
         std::string out(c.utf8.size(), '\0');
-        Utf8Converter converter("in.txt");
-        const Utf8Converter::Step step =
+        InputConverter converter(InputEncoding::kUtf8, "in.txt", true);
+        const InputConverter::Step step =
             converter.Convert(c.utf8.data(), c.utf8.size(), out.data(), true);
         EXPECT_EQ(step.read, c.utf8.size());
         out.resize(step.written);
@@ -166,14 +193,14 @@ TEST(Utf8Converter, GivesTheFormThatWindowsWrites) {
 }
 
 // Split anywhere, with each part converted in place: the same bytes.
-TEST(Utf8Converter, KeepsACharacterCutOffForTheNextPiece) {
+TEST(InputConverter, KeepsACharacterCutOffForTheNextPiece) {
     for (const ConvertCase& c : kConvertCases) {
         for (std::size_t split = 0; split <= c.utf8.size(); ++split) {
             SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
-            Utf8Converter converter("in.txt");
+            InputConverter converter(InputEncoding::kUtf8, "in.txt", true);
             std::string text(c.utf8.substr(0, split));
             std::string out;
-            Utf8Converter::Step step =
+            InputConverter::Step step =
                 converter.Convert(text.data(), text.size(), text.data(), false);
             out.append(text, 0, step.written);
             if (!converter.Ended()) {
@@ -206,11 +233,11 @@ const FailureCase kFailureCases[] = {
     {"CutOffAtTheEnd", "ok\n\xE5\x90"sv, 2, 0, "\xE5\x90"sv},
 };
 
-TEST(Utf8Converter, FailsNamingTheLineAndTheCharacter) {
+TEST(InputConverter, FailsNamingTheLineAndTheCharacter) {
     for (const FailureCase& c : kFailureCases) {
         SCOPED_TRACE(c.name);
         std::string text(c.utf8);
-        Utf8Converter converter("in.txt");
+        InputConverter converter(InputEncoding::kUtf8, "in.txt", true);
         const std::string expected =
             c.bytes.empty() ? UnencodableCharacterMessage("in.txt", c.line, c.codePoint)
                             : InvalidUtf8Message("in.txt", c.line, c.bytes);

@@ -48,17 +48,33 @@ std::vector<ReadCase> ReadCases() {
         {"Utf8WithMark", "\xEF\xBB\xBF" + std::string(kUtf8), std::string(kCp932)},
         {"MarkOnly", "\xEF\xBB\xBF", ""},
         {"AsciiOnly", "1,A,b\r\n", "1,A,b\r\n"},
-        // 名前 in UTF-8 is three kanji of code page 932 as well.
-        {"ValidAsBoth", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n"},
-        // Bytes that are no UTF-8 (0x96): code page 932, all of it.
-        {"InvalidUtf8", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n"},
+        // 名前 in UTF-8 is three kanji of code page 932 as well; its UTF-8
+        // reading is Japanese.
+        {"ValidAsBoth", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "1,A,\x96\xBC\x91\x4F\r\n"},
+        // ﾃｩ, or é: Latin in UTF-8, so code page 932.
+        {"ValidAsBothLatin", "1,A,\xC3\xA9\r\n", "1,A,\xC3\xA9\r\n"},
+        // Bytes that are no UTF-8 (0x96) before any UTF-8 line, then a line
+        // valid as both that reads as Latin in UTF-8 (ﾃｩ, é): code page
+        // 932, all of it.
+        {"InvalidUtf8", "2,\x96\xBC\r\n1,A,\xC3\xA9\r\n", "2,\x96\xBC\r\n1,A,\xC3\xA9\r\n"},
+        // UTF-16 with its mark, both byte orders.
+        {"Utf16Le",
+         "\xFF\xFE"
+         "1\0,\0\x0D\x54\x4D\x52\r\0\n\0"s,
+         "1,\x96\xBC\x91\x4F\r\n"},
+        {"Utf16Be",
+         "\xFE\xFF"
+         "\0"
+         "1\0,\x54\x0D\x52\x4D\0\r\0\n"s,
+         "1,\x96\xBC\x91\x4F\r\n"},
+        {"Utf16ThenNul",
+         "\xFF\xFE"
+         "a\0\0\0b\0"s,
+         "a"},
         // Long ASCII first, then UTF-8 or code page 932 bytes: the piecewise
         // reader has given the ASCII out before it decides.
         {"AsciiThenUtf8", prefix + std::string(kUtf8), prefix + std::string(kCp932)},
         {"AsciiThenCp932", prefix + std::string(kCp932), prefix + std::string(kCp932)},
-        // Valid UTF-8 far into the file, then a byte that is not.
-        {"ValidLongThenInvalid", std::string(kUtf8) + prefix + "\x96\xBC\r\n",
-         std::string(kUtf8) + prefix + "\x96\xBC\r\n"},
         // The text ends at the NUL: what follows it neither counts nor is read.
         {"Utf8ThenNul", std::string(kUtf8) + "\0\x96\xBC"s, std::string(kCp932)},
         {"AsciiThenNulThenUtf8", "a,b\r\n\0"s + std::string(kUtf8), "a,b\r\n"},
@@ -102,7 +118,8 @@ struct ReadFailureCase {
     std::string file;
     std::uint64_t line;
     char32_t codePoint;  // a character that code page 932 lacks, else
-    std::string bytes;   // the bytes that are no UTF-8
+    std::string bytes;   // the bytes that are no UTF-8, else
+    int change = 0;      // 1: the text changes to code page 932, 2: to UTF-8, 3: no UTF-16
 };
 
 std::vector<ReadFailureCase> ReadFailureCases() {
@@ -119,6 +136,27 @@ std::vector<ReadFailureCase> ReadFailureCases() {
         {"EAcute", std::string(kUtf8) + "3,C,caf\xC3\xA9\r\n", 3, 0xE9, ""},
         // The lines of the ASCII given out before the reader decided count.
         {"EAcuteAfterLongAscii", prefix + "\r" + std::string(kUtf8) + "\n\xC3\xA9", 305, 0xE9, ""},
+        // UTF-8 evident on the first line, then bytes that are no UTF-8.
+        {"Utf8ThenCp932", "1,A,\xE5\x90\x8D\r\n2,\x96\xBC\r\n", 2, 0, "", 1},
+        {"Utf8ThenCp932FarOn", std::string(kUtf8) + prefix + "\x96\xBC\r\n", 303, 0, "", 1},
+        // A line valid as both whose UTF-8 reading is Japanese is evidence
+        // of UTF-8 too.
+        {"ValidAsBothThenCp932", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n2,\x96\xBC\r\n", 2, 0, "", 1},
+        {"Cp932ThenValidAsBoth", "2,\x96\xBC\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", 2, 0, "", 2},
+        // A character that code page 932 lacks (a mark inside the text,
+        // U+FEFF) before a change from UTF-8: met first, by either reader.
+        {"OutsideCp932BeforeAChange", "a\xEF\xBB\xBF,\xE5\x90\x8D\r\n\xFF\r\n", 1, 0xFEFF, ""},
+        {"Utf8ThenCutOff", std::string(kUtf8) + "\xE5\x90", 3, 0, "", 1},
+        // Code page 932 evident, then a UTF-8 line, past ASCII.
+        {"Cp932ThenUtf8", std::string(kCp932) + prefix + std::string(kUtf8), 303, 0, "", 2},
+        {"Utf16CutInHalf",
+         "\xFF\xFE"
+         "a\0\r\0\n\0b"s,
+         2, 0, "b", 3},
+        {"Utf16LoneSurrogate",
+         "\xFF\xFE"
+         "a\0\n\0\x00\xDC"s,
+         2, 0, "\x00\xDC"s, 3},
     };
 }
 
@@ -128,9 +166,11 @@ TEST(TextInput, BothReadersFailNamingTheLine) {
         test::ScratchDir dir;
         const std::string path = dir / "in.txt";
         test::WriteFile(path, c.file);
-        const std::string expected = c.bytes.empty()
-                                         ? UnencodableCharacterMessage(path, c.line, c.codePoint)
-                                         : InvalidUtf8Message(path, c.line, c.bytes);
+        const std::string expected =
+            c.change == 3     ? InvalidUtf16Message(path, c.line, c.bytes)
+            : c.change != 0   ? EncodingChangeMessage(path, c.line, c.change == 2)
+            : c.bytes.empty() ? UnencodableCharacterMessage(path, c.line, c.codePoint)
+                              : InvalidUtf8Message(path, c.line, c.bytes);
         EXPECT_TRUE(test::ThrowsWith<EFOpenError>([&] { ReadWhole(path); }, expected));
         for (const std::size_t piece : kPieces) {
             SCOPED_TRACE("piece size " + std::to_string(piece));
@@ -140,25 +180,41 @@ TEST(TextInput, BothReadersFailNamingTheLine) {
     }
 }
 
-// The notice names each file read as UTF-8 once a reading, and no other.
-TEST(TextInput, TellsOfEachFileReadAsUtf8) {
+// The notice names each file read as UTF-8 or UTF-16 once a reading, after
+// reading it whole, and each file valid as both with the reading taken and
+// the first line that reads differently; no other.
+TEST(TextInput, TellsOfEachFileNotReadAsPlainCodePage932) {
     test::ScratchDir dir;
     test::WriteFile(dir / "utf8.txt", kUtf8);
     test::WriteFile(dir / "marked.txt",
                     "\xEF\xBB\xBF"
                     "a\r\n");
+    test::WriteFile(dir / "utf16.txt", std::string("\xFF\xFE"
+                                                   "a\0\r\0\n\0",
+                                                   8));
     test::WriteFile(dir / "cp932.txt", kCp932);
-    test::WriteFile(dir / "both.txt", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n");
+    test::WriteFile(dir / "both.txt", "x\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n");
+    test::WriteFile(dir / "latin.txt", "1,A,\xC3\xA9\r\n");
     static std::vector<std::string> told;
     told.clear();
-    SetUtf8Notice([](const std::string& path) { told.push_back(path); });
-    for (const char* name : {"utf8.txt", "marked.txt", "cp932.txt", "both.txt"}) {
+    SetUtf8Notice([](const EncodingNotice& notice) {
+        told.push_back(notice.path + " " + std::to_string(static_cast<int>(notice.encoding)) +
+                       (notice.validAsBoth
+                            ? " both " + std::to_string(notice.line) + " " + notice.lineBytes
+                            : ""));
+    });
+    for (const char* name :
+         {"utf8.txt", "marked.txt", "utf16.txt", "cp932.txt", "both.txt", "latin.txt"}) {
         ReadWhole(dir / name);
         ReadInPieces(dir / name, 7);
     }
     SetUtf8Notice(nullptr);
-    EXPECT_EQ(told, (std::vector<std::string>{dir / "utf8.txt", dir / "utf8.txt",
-                                              dir / "marked.txt", dir / "marked.txt"}));
+    const std::string both = dir / "both.txt" + " 1 both 2 1,A,\xE5\x90\x8D\xE5\x89\x8D";
+    const std::string latin = dir / "latin.txt" + " 0 both 1 1,A,\xC3\xA9";
+    EXPECT_EQ(told, (std::vector<std::string>{dir / "utf8.txt" + " 1", dir / "utf8.txt" + " 1",
+                                              dir / "marked.txt" + " 1", dir / "marked.txt" + " 1",
+                                              dir / "utf16.txt" + " 2", dir / "utf16.txt" + " 2",
+                                              both, both, latin, latin}));
 }
 
 }  // namespace

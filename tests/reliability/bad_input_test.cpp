@@ -179,10 +179,15 @@ constexpr NameListCase kNameListCases[] = {
      "2,\xEF\xBB\xBF"
      "B,c\r\n",
      "ALPHA=earlier\r\n", "EFOpenError"},
-    // 名前 in UTF-8 is also ordinary code page 932 text (three kanji): it stays
-    // code page 932, byte for byte.
-    {"utf8_text_valid_as_both", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n",
-     "A=\xE5\x90\x8D\xE5\x89\x8D\r\n", "success"},
+    // 名前 in UTF-8 is also ordinary code page 932 text (three kanji, 蜷榊燕):
+    // its UTF-8 reading is Japanese, so it is read as UTF-8.
+    {"utf8_text_valid_as_both", "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n", "A=\x96\xBC\x91\x4F\r\n",
+     "success"},
+    // ﾃｩ, or é in UTF-8: Latin is no Japanese reading, so code page 932,
+    // byte for byte.
+    {"halfwidth_kana_valid_as_both", "1,A,\xC3\xA9\r\n", "A=\xC3\xA9\r\n", "success"},
+    // UTF-8 on the first line, code page 932 on the second: refused.
+    {"utf8_then_cp932", "1,A,\xE5\x90\x8D\r\n2,B,\x96\xBC\r\n", "ALPHA=earlier\r\n", "EFOpenError"},
     // 名 in UTF-8 is not: read as code page 932 its last byte would take the
     // comma after it as a second byte. Converted, the comma stays a comma.
     {"utf8_text_before_comma", "1,A,\xE5\x90\x8D,b\r\n", "A=\x96\xBC\r\n", "success"},
