@@ -88,12 +88,54 @@ inline constexpr Text kWaitingBefore{"", "waiting for another job in "};
 inline constexpr Text kWaitingAfter{" で別の処理が終わるのを待っています", " to finish"};
 inline constexpr Text kNoLockBefore{"", "going on without a lock on "};
 inline constexpr Text kNoLockAfter{" をロックせずに続けます: ", ": "};
-// After a write failure, whose message names neither the file nor the cause:
-// the file (as the terminal can show it) and the system's reason.
-inline constexpr Text kWriteFailed{"{} に書き込めませんでした: {}", "could not write {}: {}"};
+// A write that failed: the file (as the terminal can show it) and the reason.
+inline constexpr Text kWriteFailed{"\"{}\" に書き込めません ({})", "cannot write \"{}\": {}"};
 // While a job waits for another program (a virus scanner, a sync client, a
 // spreadsheet) to let go of a file; the file's path fills the slot.
 inline constexpr Text kWaitingForFile{"他のプログラムがファイル {} を放すのを待っています", "waiting for another program to let go of the file {}"};
+// clang-format on
+
+// clang-format off
+// --- a job's failure about a file, in the command line's own words ---
+// The file's full path, as the terminal can show it, fills the first slot;
+// the reason, in the same language, the second.
+inline constexpr Text kCannotOpen{"\"{}\" を開けません ({})", "cannot open \"{}\": {}"};
+inline constexpr Text kCannotCreate{"\"{}\" を作成できません ({})", "cannot create \"{}\": {}"};
+// A folder where the job wanted to read a file.
+inline constexpr Text kFolderForFile{"\"{}\" はフォルダです。ファイルを指定してください", "\"{}\" is a folder; name a file instead"};
+// A folder that stands where an output is to be written.
+inline constexpr Text kFolderInTheWay{"\"{}\" を作成できません (同じ名前のフォルダがあります)", "cannot create \"{}\": a folder of that name is in the way"};
+// A folder on the way to a file that does not exist, or that is a file.
+inline constexpr Text kMissingFolder{"フォルダ \"{}\" が見つかりません", "the folder \"{}\" does not exist"};
+inline constexpr Text kNotAFolder{"\"{}\" はファイルです。フォルダを指定してください", "\"{}\" is a file, not a folder"};
+// Instead of the job, when --dir names a file.
+inline constexpr Text kDirIsAFile{"--dir の \"{}\" はファイルです。入出力ファイルを置くフォルダを指定してください", "--dir \"{}\" names a file; name the folder for the input and output files"};
+// After an output that could not be made for want of permission: the folder.
+inline constexpr Text kUnwritableFolder{"ヒント: フォルダ \"{}\" に書き込めないときは、書き込めるフォルダを --dir で指定してください", "hint: if the folder \"{}\" cannot be written, name one that can with --dir"};
+// The reasons, for the failures that every system has; the system's own
+// text stands for the others.
+inline constexpr Text kReasonFileNotFound{"ファイルが見つかりません", "No such file or directory"};
+inline constexpr Text kReasonPathNotFound{"フォルダが見つかりません", "The folder does not exist"};
+inline constexpr Text kReasonAccessDenied{"アクセスが拒否されました", "Access is denied"};
+inline constexpr Text kReasonInUse{"他のプログラムが使用中です", "The file is in use by another program"};
+inline constexpr Text kReasonIsFolder{"フォルダです", "Is a folder"};
+inline constexpr Text kReasonNotFolder{"パスの途中にフォルダでないものがあります", "A part of the path is not a folder"};
+inline constexpr Text kReasonDiskFull{"ディスクの空き容量が足りません", "No space left on the disk"};
+inline constexpr Text kReasonReadOnlyDisk{"読み取り専用のディスクです", "The disk is read-only"};
+inline constexpr Text kReasonFileTooLarge{"ファイルが大きすぎます", "File too large"};
+inline constexpr Text kReasonOutOfMemory{"メモリが足りません", "Not enough memory"};
+inline constexpr Text kReasonNameTooLong{"ファイル名が長すぎます", "File name too long"};
+inline constexpr Text kReasonBadName{"ファイル名が正しくありません", "The file name is not valid"};
+inline constexpr Text kReasonTooManyOpen{"開いているファイルが多すぎます", "Too many open files"};
+inline constexpr Text kReasonDeviceError{"ディスクの読み書きでエラーが発生しました", "The disk failed to read or write"};
+inline constexpr Text kReasonNotRegularFile{"通常のファイルではありません", "Not a regular file"};
+inline constexpr Text kReasonChangedWhileRead{"読み込み中に変更されました", "Changed while it was read"};
+// A code that the system has no text for in the language; its number.
+inline constexpr Text kReasonSystemCode{"システムエラー {}", "system error {}"};
+inline constexpr Text kReasonUnknown{"原因は不明です", "Unknown cause"};
+// A failure that is no file's: the system ran out of memory, or no kind is known.
+inline constexpr Text kOutOfMemory{"メモリが足りません", "out of memory"};
+inline constexpr Text kUnknownFailure{"不明なエラーが発生しました", "an unknown failure occurred"};
 // clang-format on
 
 }  // namespace mobconv::cli::texts

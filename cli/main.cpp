@@ -10,6 +10,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/failure_text.h"
 #include "cli/folders.h"
 #include "cli/help_text.h"
 #include "cli/language.h"
@@ -32,13 +33,13 @@ using mobconv::cli::Say;
 constexpr int kJobFailed = 1;
 constexpr int kUsageError = 2;
 
-// A failure as the window's failure box shows it, with the "." rule. Should
-// even that fail (no memory left), the message goes out as it is.
-int ReportFailure(std::string_view cp932Message) noexcept {
+// A failure's sentence on stderr. Should even that fail (no memory left),
+// the sentence goes out as it is.
+int ReportFailure(std::string_view utf8) noexcept {
     try {
-        mobconv::cli::WriteCp932Diagnostic(mobconv::FailureDisplayText(cp932Message));
+        mobconv::cli::WriteDiagnostic(utf8);
     } catch (...) {
-        std::fwrite(cp932Message.data(), 1, cp932Message.size(), stderr);
+        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
         std::fputc('\n', stderr);
     }
     return kJobFailed;
@@ -86,51 +87,24 @@ void TellAboutHeldFiles() {
     });
 }
 
-// The message of the failure being handled: a file failure names its file
-// as the terminal can show it, so that the name can be pasted.
-std::string CurrentFailureMessage() {
+// The exception being handled, in the command line's words, and after a
+// failure about a file its hint, if it has one.
+int ReportCurrentFailure() {
+    std::string text;
+    std::string hint;
     try {
-        throw;
-    } catch (const mobconv::Exception& failure) {
-        const auto* file = dynamic_cast<const mobconv::FileFailure*>(&failure);
-        if (file == nullptr || file->Detail().path.empty()) return failure.Message();
-        return mobconv::MessageNaming(
-            failure,
-            mobconv::platform::Utf8ToCp932(mobconv::cli::PathInMessage(file->Detail().path, true)));
-    } catch (...) {
-        return mobconv::CaughtFailureMessage();
-    }
-}
-
-// After a write failure, whose message is the system's fixed text: which
-// file, and why.
-void ReportWriteCause() noexcept {
-    try {
-        throw;
-    } catch (const mobconv::EWriteError& failure) {
-        const mobconv::FileFailureDetail& detail = failure.Detail();
-        if (detail.path.empty()) return;
+        text = mobconv::cli::CaughtFailureText();
         try {
-            mobconv::cli::WriteDiagnostic(
-                Say(texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
-                                          mobconv::platform::Cp932ToUtf8(detail.cause)}));
+            throw;
+        } catch (const mobconv::FileFailure& failure) {
+            hint = mobconv::cli::FileFailureHint(failure.Detail());
         } catch (...) {
         }
     } catch (...) {
+        text = "out of memory";
     }
-}
-
-// The exception being handled, reported as ReportFailure does, with the
-// write failure's cause after it.
-int ReportCurrentFailure() {
-    std::string message;
-    try {
-        message = CurrentFailureMessage();
-    } catch (...) {
-        message = mobconv::CaughtFailureMessage();
-    }
-    const int status = ReportFailure(message);
-    ReportWriteCause();
+    const int status = ReportFailure(text);
+    if (!hint.empty()) ReportFailure(hint);
     return status;
 }
 
@@ -157,11 +131,17 @@ bool ReportQuoteRanOn(int argc, char** argv) {
     return false;
 }
 
-// A --dir that names nothing gets its own message rather than the job's,
-// which would name the first file it could not make there. A folder that
+// A --dir that names nothing, or a file, gets its own message rather than
+// the job's, which would name the first file it could not make there. A folder that
 // exists but cannot be looked at is left to the job, which tells why.
-bool ReportMissingDir(const std::string& dir) {
-    if (dir.empty() || !mobconv::platform::NothingAt(dir)) return false;
+bool ReportUnusableDir(const std::string& dir) {
+    if (dir.empty()) return false;
+    if (mobconv::cli::NamesAFile(dir)) {
+        mobconv::cli::WriteDiagnostic(
+            Say(texts::kDirIsAFile, {mobconv::cli::PathInMessage(dir, true)}));
+        return true;
+    }
+    if (!mobconv::platform::NothingAt(dir)) return false;
     // A name that starts with a dash would be taken for an option of mkdir.
     const std::string word = mobconv::platform::ShellWord(
         dir.starts_with('-') ? "." + std::string(mobconv::fs::kSeparator) + dir : dir);
@@ -173,7 +153,7 @@ bool ReportMissingDir(const std::string& dir) {
 // Runs the job and reports it: the summary and the closing message, or the
 // failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
-    if (ReportMissingDir(chosen.dir)) return kJobFailed;
+    if (ReportUnusableDir(chosen.dir)) return kJobFailed;
     std::string summary;
     std::string closing;
     try {

@@ -64,19 +64,24 @@ std::string FileCreateMessage(const std::string& path, std::string_view systemTe
     return FileMessage(texts::kFileCreateError, path, systemText);
 }
 
-EFOpenError OpenFailure(const std::string& path, std::string_view systemText) {
-    return EFOpenError(FileOpenMessage(path, systemText),
-                       {path, TrimSystemText(systemText), texts::kFileOpenError});
+EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
+                        FailureReason reason) {
+    return EFOpenError(
+        FileOpenMessage(path, systemText),
+        {path, TrimSystemText(systemText), texts::kFileOpenError, FileFailureKind::kOpen, reason});
 }
 
-EFCreateError CreateFailure(const std::string& path, std::string_view systemText) {
+EFCreateError CreateFailure(const std::string& path, std::string_view systemText,
+                            FailureReason reason) {
     return EFCreateError(FileCreateMessage(path, systemText),
-                         {path, TrimSystemText(systemText), texts::kFileCreateError});
+                         {path, TrimSystemText(systemText), texts::kFileCreateError,
+                          FileFailureKind::kCreate, reason});
 }
 
-EWriteError WriteFailure(const std::string& path, std::string_view systemText) {
+EWriteError WriteFailure(const std::string& path, std::string_view systemText,
+                         FailureReason reason) {
     return EWriteError(std::string(texts::kStreamWriteError),
-                       {path, TrimSystemText(systemText), {}});
+                       {path, TrimSystemText(systemText), {}, FileFailureKind::kWrite, reason});
 }
 
 std::string MessageNaming(const Exception& failure, std::string_view shownPath) {

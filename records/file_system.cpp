@@ -16,16 +16,16 @@ namespace {
 constexpr std::size_t kReadPiece = 1 << 20;
 
 [[noreturn]] void ThrowOpen(const std::string& path, const platform::SystemError& error) {
-    throw OpenFailure(path, FailureText(error));
+    throw OpenFailure(path, FailureText(error), ReasonOf(error));
 }
 
 [[noreturn]] void ThrowCreate(const std::string& path, const platform::SystemError& error) {
-    throw CreateFailure(path, FailureText(error));
+    throw CreateFailure(path, FailureText(error), ReasonOf(error));
 }
 
 // The message is the fixed text; the file and the cause go beside it.
 [[noreturn]] void ThrowWrite(const std::string& path, const platform::SystemError& error) {
-    throw WriteFailure(path, FailureText(error));
+    throw WriteFailure(path, FailureText(error), ReasonOf(error));
 }
 
 std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path) {
@@ -43,6 +43,13 @@ std::string FailureText(const platform::SystemError& error) {
         return std::string(texts::kNotRegularFile);
     }
     return SystemErrorText(error.code);
+}
+
+FailureReason ReasonOf(const platform::SystemError& error) {
+    if (error.kind == platform::SystemError::Kind::kNotRegularFile) {
+        return {FailureReason::Kind::kNotRegularFile};
+    }
+    return FailureReason::OfCode(error.code);
 }
 
 FileStamp StampOf(const std::string& path) {
@@ -96,7 +103,9 @@ void InputFile::RequireUnchanged() const {
     if (!same) ThrowChanged();
 }
 
-void InputFile::ThrowChanged() const { throw OpenFailure(path_, texts::kChangedWhileRead); }
+void InputFile::ThrowChanged() const {
+    throw OpenFailure(path_, texts::kChangedWhileRead, {FailureReason::Kind::kChangedWhileRead});
+}
 
 namespace {
 

@@ -298,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CommandTest, ::testing::ValuesIn(CommandCases()),
                          CaseName<CommandCase>);
 
 // A run that fails: the files before, the arguments, the message on stderr
-// ("@" standing for the scratch folder's full path, %no-file% and %no-folder%
-// for the system's texts for a missing file and a missing folder), and the
+// ("@" standing for the scratch folder's full path, %no-file% for the
+// system's English text for a missing file), and the
 // files that the failed run leaves besides those it found.
 struct FailureCase {
     std::string name;
@@ -328,11 +328,11 @@ std::vector<FailureCase> FailureCases() {
     Files morphTooShort = database;
     morphTooShort["db/mob_morph_db.txt"] = Lines({"//header", "A,B,C,D,E,F", "A,B,C", "A,B"});
     return {
-        // The file messages end in a Japanese character and get the ".".
+        // The command line's own sentence, with the system's reason after it.
         {"names_missing_source",
          earlier,
          {"names", "missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/missing.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: cannot open \"@/missing.txt\": %no-file%\n",
          {}},
         // The list-index message ends in ")" and gets none.
         {"names_record_too_short",
@@ -361,14 +361,14 @@ std::vector<FailureCase> FailureCases() {
         {"convert_without_name_list",
          {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
          {"convert", "in/stat.txt"},
-         "mobconv-cli: ファイル \"@/mob_jp.txt\". %no-file% は開けません.\n"
+         "mobconv-cli: cannot open \"@/mob_jp.txt\": %no-file%\n"
          "mobconv-cli: hint: there is no readable @/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE\n",
          {}},
         {"convert_without_name_list_in_dir",
          {{"in/stat.txt", kStatDb}, {"my out/keep", ""}},
          {"convert", "in/stat.txt", "--dir", "my out"},
-         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-file% は開けません.\n"
+         "mobconv-cli: cannot open \"@/my out/mob_jp.txt\": %no-file%\n"
          "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE --dir " +
              Quoted("my out") + "\n",
@@ -377,21 +377,19 @@ std::vector<FailureCase> FailureCases() {
         {"convert_stat_db_missing",
          Merge(earlier, {{"in/stat.txt", kStatDb}}),
          {"convert", "in/missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/in/missing.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: cannot open \"@/in/missing.txt\": %no-file%\n",
          {}},
         // A missing file ends the whole survey: the earlier report stays, the
         // check list is left behind.
         {"survey_file_missing",
          Merge(earlier, lastFileMissing),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/db/summon_slave.txt\". %no-file% "
-         "は開けません.\n",
+         "mobconv-cli: cannot open \"@/db/summon_slave.txt\": %no-file%\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         {"survey_folder_missing",
          Merge(earlier, database),
          {"survey", "in/stat.txt", "nowhere", "--full", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% "
-         "は開けません.\n",
+         "mobconv-cli: the folder \"@/nowhere\" does not exist\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         // A UTF-8 character that code page 932 lacks (é) fails the job: the
         // notice comes first, and nothing is written.
@@ -425,9 +423,7 @@ TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string err = Replace(ShownPath(c.err), "@", scratch.Path());
-    err = Replace(err, "%no-file%", platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFile)));
-    err = Replace(err, "%no-folder%",
-                  platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFolder)));
+    err = Replace(err, "%no-file%", EnglishSystemText(SystemFailure::MissingFile));
     EXPECT_EQ(run.err, err);
     EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.left));
 }
@@ -448,9 +444,9 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
 
     EXPECT_EQ(run.status, 1);
-    // The system's fixed text, then which file and why.
-    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\nmobconv-cli: could not write " +
-                           scratch.Path() + "/mob_jp.txt: File too large\n");
+    // Which file, and why.
+    EXPECT_EQ(run.err,
+              "mobconv-cli: cannot write \"" + scratch.Path() + "/mob_jp.txt\": File too large\n");
     EXPECT_FILES(
         scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
