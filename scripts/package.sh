@@ -7,8 +7,8 @@
 #     under /usr with its dependencies found from the programs' libraries,
 #     listed with dpkg-deb;
 #   - dist/mobconv-VERSION-Windows.zip from the windows preset (mingw-w64):
-#     the same folder with the .exe files and README.txt for Notepad, checked
-#     for every file it must hold.
+#     the same folder with the .exe files, README.txt and LICENSE.txt for
+#     Notepad and no Markdown, checked for every file it must hold.
 # It builds only what it packs, and stops the wine server that the Windows
 # set-up starts. Afterwards `cmake --install build/default` works too, and is
 # checked. The version and the names come from CMake (CPack), nothing here.
@@ -94,8 +94,10 @@ cmake --preset windows >/dev/null
 cmake --build build/windows --target mobconv mobconv-cli notepad_readme
 pack build/windows ZIP windows
 folder="$work/windows/$(archive_name build/windows)"
-for file in mobconv.exe mobconv-cli.exe README.txt README.md README.ja.md LICENSE CHANGELOG.md \
-            docs/window-windows.png examples/mob_names.txt examples/database; do
+for file in mobconv.exe mobconv-cli.exe README.txt LICENSE.txt examples/mob_names.txt \
+            examples/database; do
   [[ -e "$folder/$file" ]] || fail "the Windows archive lacks $file"
 done
-bash tests/packaging/notepad_text_test.sh "$folder/README.txt" README.ja.md
+bash tests/packaging/notepad_text_test.sh "$folder/README.txt" build/windows/generated/README.txt
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
+bash tests/packaging/zip_texts_test.sh "$version" "$folder/README.txt" "$folder/LICENSE.txt" "$folder"

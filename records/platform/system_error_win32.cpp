@@ -52,7 +52,6 @@ CommonFailure CommonFailureOf(long code) {
             return CommonFailure::kNotFolder;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_QUOTA_EXCEEDED:
             return CommonFailure::kDiskFull;
         case ERROR_WRITE_PROTECT:
             return CommonFailure::kReadOnlyDisk;
