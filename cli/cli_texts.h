@@ -18,20 +18,20 @@ inline constexpr std::string_view kProgramName = "mobconv-cli";
 // Starts every line on stderr, so that a line in a script's log names its program.
 inline constexpr std::string_view kLinePrefix = "mobconv-cli: ";
 inline constexpr std::string_view kCommandSeparator = ", ";
-inline constexpr std::string_view kSurveyFileCount = "{} {}";
 inline constexpr std::string_view kDirArgument = " --dir {}";
 // For a folder whose name starts with "-", which would be taken for an option.
 inline constexpr std::string_view kDirArgumentJoined = " --dir={}";
-inline constexpr std::string_view kNamesExample =
-    "mobconv-cli names examples/mob_names.txt --dir out";
-inline constexpr std::string_view kConvertExample =
-    "mobconv-cli convert examples/mob_stat_db.txt --dir out";
-inline constexpr std::string_view kSurveyExample =
-    "mobconv-cli survey examples/mob_stat_db.txt examples/database --full --dir out";
+// The help's examples: the sample data's files, as words of the shell, fill
+// the slots; the output folder is made first.
+inline constexpr std::string_view kExamplesFolder = "examples";
+inline constexpr std::string_view kMakeOutFolder = "mkdir out";
+inline constexpr std::string_view kNamesExample = "mobconv-cli names {} --dir out";
+inline constexpr std::string_view kConvertExample = "mobconv-cli convert {} --dir out";
+inline constexpr std::string_view kSurveyExample = "mobconv-cli survey {} {} --full --dir out";
 
 // clang-format off
 // --- help ---
-inline constexpr Text kDescription{"ゲームサーバーのモンスターのファイル (コードページ 932 のカンマ区切りレコード) を英語版から日本語版へ移します。", "Converts the comma-record monster files of a game server (code page 932) from the English edition to Japanese."};
+inline constexpr Text kDescription{"ゲームサーバーのモンスターのファイル (コードページ 932 のカンマ区切りレコード) を英語版から日本語版に変換します。", "Converts the comma-record monster files of a game server (code page 932) from the English edition to Japanese."};
 inline constexpr Text kUsageLabel{"使い方", "Usage"};
 inline constexpr Text kOptionsLabel{"オプション", "OPTIONS"};
 inline constexpr Text kCommandLabel{"コマンド", "COMMAND"};
@@ -39,46 +39,46 @@ inline constexpr Text kRequiredLabel{"(必須)", "(required)"};
 inline constexpr Text kArgumentsGroup{"引数", "Arguments"};
 inline constexpr Text kOptionsGroup{"オプション", "Options"};
 inline constexpr Text kCommandsGroup{"コマンド", "Commands"};
-inline constexpr Text kHelpFlag{"このヘルプを表示して終わります", "Print this help and exit"};
-inline constexpr Text kVersionFlag{"バージョンを表示して終わります", "Print the version and exit"};
+inline constexpr Text kHelpFlag{"このヘルプを表示して終了します", "Print this help and exit"};
+inline constexpr Text kVersionFlag{"バージョンを表示して終了します", "Print the version and exit"};
 inline constexpr Text kHelpAllFlag{"すべてのコマンドのヘルプを表示します", "Print the help of every command"};
-inline constexpr Text kThreadsOption{"使うスレッドの数 (1 は一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 4)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 4)"};
-inline constexpr Text kQuietFlag{"集計の行も完了のメッセージも表示しません", "Print neither the summary line nor the closing message"};
-inline constexpr Text kDirOption{"読み書きするプログラムフォルダ (省略時: カレントフォルダ)", "Program folder to read and write in (default: the current folder)"};
-inline constexpr Text kNamesCommand{"SOURCE から名前リスト DIR/mob_jp.txt を作ります", "Build the name list DIR/mob_jp.txt from SOURCE"};
-inline constexpr Text kSourceArgument{"カンマ区切りレコードのファイル: 番号,NAME,日本語名,...", "Comma-record file: id,NAME,Japanese name,..."};
-inline constexpr Text kConvertCommand{"DIR/mob_jp.txt の日本語名を STATDB に入れ、DIR/mob_jp_stat_db.txt と DIR/Error.txt を書きます", "Put the Japanese names of DIR/mob_jp.txt into STATDB; writes DIR/mob_jp_stat_db.txt and DIR/Error.txt"};
+inline constexpr Text kThreadsOption{"使用するスレッドの数 (1 なら一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 4)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 4)"};
+inline constexpr Text kQuietFlag{"集計の行と完了のメッセージを表示しません", "Print neither the summary line nor the closing message"};
+inline constexpr Text kDirOption{"入出力ファイルを置くフォルダ (省略時: カレントフォルダ)", "Folder for the input and output files (default: the current folder)"};
+inline constexpr Text kNamesCommand{"SOURCE から名前リスト DIR/mob_jp.txt を作成します", "Build the name list DIR/mob_jp.txt from SOURCE"};
+inline constexpr Text kSourceArgument{"カンマ区切りレコードのファイル (番号,キー,日本語名,...)", "Comma-record file: id,NAME,Japanese name,..."};
+inline constexpr Text kConvertCommand{"DIR/mob_jp.txt の日本語名を STATDB に入れ、DIR/mob_jp_stat_db.txt と DIR/Error.txt に書き出します", "Put the Japanese names of DIR/mob_jp.txt into STATDB; writes DIR/mob_jp_stat_db.txt and DIR/Error.txt"};
 inline constexpr Text kEnglishStatDbArgument{"英語版のステータスデータベース", "English stat database"};
-inline constexpr Text kSurveyCommand{"DBFOLDER のデータベースファイルにあって STATDB にない名前を DIR/mobReport.txt に書き出します", "List the names in the database files of DBFOLDER that STATDB does not define; writes DIR/mobReport.txt"};
-inline constexpr Text kDefiningStatDbArgument{"名前を定義するステータスデータベース", "Stat database that defines the names"};
-inline constexpr Text kDatabaseFolderArgument{"8 つのデータベースファイルのフォルダ", "Folder of the eight database files"};
+inline constexpr Text kSurveyCommand{"DBFOLDER のデータベースファイルから STATDB に定義されていない名前を探し、DIR/mobReport.txt に書き出します", "List the names in the database files of DBFOLDER that STATDB does not define; writes DIR/mobReport.txt"};
+inline constexpr Text kDefiningStatDbArgument{"名前を定義しているステータスデータベース", "Stat database that defines the names"};
+inline constexpr Text kDatabaseFolderArgument{"8 つのデータベースファイルがあるフォルダ", "Folder of the eight database files"};
 inline constexpr Text kFullFlag{"見つかった名前だけでなく、そのレコード全体を書き出します", "Report the whole record of each finding instead of the name alone"};
 inline constexpr Text kExampleHead{"例:", "Example:"};
-inline constexpr Text kExamplesHead{"例 (サンプルデータで):", "Examples, on the sample data:"};
-inline constexpr Text kCommandHelp{"コマンドの引数と例は 'mobconv-cli コマンド --help' で、\nすべてのコマンドのものは 'mobconv-cli --help-all' で表示します。", "Run 'mobconv-cli COMMAND --help' for a command's arguments and example,\n'mobconv-cli --help-all' for every command's."};
-inline constexpr Text kExitStatuses{"終了ステータス:\n  0  処理が完了した: 完了のメッセージを標準出力に、集計の 1 行を標準エラー出力に\n  1  処理が失敗した: 理由を標準エラー出力に。それまでの出力ファイルはそのまま残る\n  2  使い方の誤り", "Exit status:\n  0  the job is done: its closing message on stdout, a summary line on stderr\n  1  the job failed: the reason on stderr; earlier outputs are left as they were\n  2  usage error"};
+inline constexpr Text kExamplesHead{"例 (サンプルデータを使って):", "Examples, on the sample data:"};
+inline constexpr Text kCommandHelp{"コマンドごとの引数と例は mobconv-cli コマンド --help で、\nすべてのコマンドの分は mobconv-cli --help-all で表示します。", "For a command's arguments and example, run: mobconv-cli COMMAND --help\nFor those of every command: mobconv-cli --help-all"};
+inline constexpr Text kExitStatuses{"終了ステータス:\n  0  処理が完了しました。完了のメッセージを標準出力に、集計の 1 行を標準エラー出力に表示します\n  1  処理が失敗しました。理由を標準エラー出力に表示します。それまでの出力ファイルはそのまま残ります\n  2  使い方が誤っています", "Exit status:\n  0  the job is done: its closing message on stdout, a summary line on stderr\n  1  the job failed: the reason on stderr; earlier outputs are left as they were\n  2  usage error"};
 
 // --- usage errors: each is followed on its line by the hint ---
 inline constexpr Text kUsageHint{"使い方: mobconv-cli --help", "run 'mobconv-cli --help' for usage"};
-inline constexpr Text kUnknownCommand{"'{}' というコマンドはありません。コマンドは {} です", "unknown command '{}'; the commands are {}"};
-inline constexpr Text kNoCommand{"コマンドがありません。コマンドは {} です", "no command given; the commands are {}"};
-inline constexpr Text kMissingArgument{"{} がありません", "{} is missing"};
+inline constexpr Text kUnknownCommand{"「{}」というコマンドはありません。コマンドは {} です", "unknown command '{}'; the commands are {}"};
+inline constexpr Text kNoCommand{"コマンドが指定されていません。コマンドは {} です", "no command given; the commands are {}"};
+inline constexpr Text kMissingArgument{"{} が指定されていません", "{} is missing"};
 inline constexpr Text kUnexpectedArguments{"ここでは使えない引数です: {}", "not expected here: {}"};
 inline constexpr Text kMissingValue{"{} の後に値がありません", "{} needs a value"};
-inline constexpr Text kInvalidValue{"{} の値 {} は使えません", "{} cannot take the value {}"};
-inline constexpr Text kThreadCountRange{"{} の値は 1 から 256 までの整数です: {}", "{} takes a whole number from 1 to 256, not {}"};
+inline constexpr Text kInvalidValue{"{} に値 {} は指定できません", "{} cannot take the value {}"};
+inline constexpr Text kThreadCountRange{"{} の値は 1 から 256 までの整数で指定してください: {}", "{} takes a whole number from 1 to 256, not {}"};
 inline constexpr Text kEmptyFolderName{"{} のフォルダ名が空です", "{}: the folder name is empty"};
 inline constexpr Text kUnreadableArguments{"引数を読み取れません", "the arguments could not be read"};
-inline constexpr Text kQuoteRanOn{"引数 {} に \" が入っています。cmd では \\\" が引用符で終わらず、後ろの引数まで続いてしまいます。末尾の \\ を取るか、\\\\ と二重にしてください", "the argument {} holds a \"; in cmd, \\\" does not end the quotes, so the arguments after it ran into it: drop the trailing \\ or double it (\\\\)"};
+inline constexpr Text kQuoteRanOn{"引数「{}」に \" が含まれています。cmd では \\\" で引用符が閉じず、後ろの引数までつながってしまいます。末尾の \\ を取るか、\\\\ と二重にしてください", "the argument {} holds a \"; in cmd, \\\" does not end the quotes, so the arguments after it ran into it: drop the trailing \\ or double it (\\\\)"};
 
 // --- after a job ---
-inline constexpr Text kNamesSummary{"読んだレコード: {}、書いた名前: {}", "records read: {}, names written: {}"};
+inline constexpr Text kNamesSummary{"読み込んだレコード: {}、書き出した名前: {}", "records read: {}, names written: {}"};
 inline constexpr Text kConvertSummary{"変換したレコード: {}、変換できなかったレコード: {} (Error.txt を参照)、使われなかった名前: {}", "records converted: {}, not converted: {} (see Error.txt), names left unused: {}"};
 inline constexpr Text kSurveySummary{"見つかった名前: {}", "findings: {}"};
 // After a failed convert whose name list is missing.
-inline constexpr Text kMakeNameListFirst{"ヒント: {} を読めません。先に作ってください: mobconv-cli names SOURCE{}", "hint: there is no readable {}; make it first with: mobconv-cli names SOURCE{}"};
+inline constexpr Text kMakeNameListFirst{"ヒント: {} を読み込めません。先に作成してください: mobconv-cli names SOURCE{}", "hint: there is no readable {}; make it first with: mobconv-cli names SOURCE{}"};
 // Instead of the job, when --dir names no folder.
-inline constexpr Text kMissingDirFolder{"--dir のフォルダ {} がありません。先に作ってください: mkdir {}", "the --dir folder {} does not exist; make it first with: mkdir {}"};
+inline constexpr Text kMissingDirFolder{"--dir のフォルダ {} がありません。先に作成してください: mkdir {}", "the --dir folder {} does not exist; make it first with: mkdir {}"};
 // Told once for each input that was read as UTF-8 and converted; its path
 // as given fills the slot.
 inline constexpr Text kReadAsUtf8{"{} を UTF-8 として読み、コードページ 932 に変換しました", "read {} as UTF-8, converted to code page 932"};
@@ -92,7 +92,7 @@ inline constexpr Text kNoLockAfter{" をロックせずに続けます: ", ": "}
 inline constexpr Text kWriteFailed{"\"{}\" に書き込めません ({})", "cannot write \"{}\": {}"};
 // While a job waits for another program (a virus scanner, a sync client, a
 // spreadsheet) to let go of a file; the file's path fills the slot.
-inline constexpr Text kWaitingForFile{"他のプログラムがファイル {} を放すのを待っています", "waiting for another program to let go of the file {}"};
+inline constexpr Text kWaitingForFile{"ファイル {} が他のプログラムで使用中です。閉じられるのを待っています", "waiting for another program to let go of the file {}"};
 // clang-format on
 
 // clang-format off
@@ -130,6 +130,9 @@ inline constexpr Text kReasonTooManyOpen{"開いているファイルが多す�
 inline constexpr Text kReasonDeviceError{"ディスクの読み書きでエラーが発生しました", "The disk failed to read or write"};
 inline constexpr Text kReasonNotRegularFile{"通常のファイルではありません", "Not a regular file"};
 inline constexpr Text kReasonChangedWhileRead{"読み込み中に変更されました", "Changed while it was read"};
+// The survey's summary: each file with its count, joined.
+inline constexpr Text kSurveyFileCount{"{} {} 件", "{} {}"};
+inline constexpr Text kSurveyFileSeparator{"、", ", "};
 // A code that the system has no text for in the language; its number.
 inline constexpr Text kReasonSystemCode{"システムエラー {}", "system error {}"};
 inline constexpr Text kReasonUnknown{"原因は不明です", "Unknown cause"};

@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/failure_text.h"
 #include "cli/folders.h"
+#include "cli/help_examples.h"
 #include "cli/help_text.h"
 #include "cli/language.h"
 #include "cli/messages.h"
@@ -182,10 +183,11 @@ int Run(int argc, char** argv) {
     app.set_help_all_flag("--help-all", std::string(Say(texts::kHelpAllFlag)));
     app.set_version_flag("--version", std::string(texts::kProgramName) + " " + MOBCONV_VERSION,
                          std::string(Say(texts::kVersionFlag)));
-    app.footer(std::string(Say(texts::kExamplesHead)) + "\n  " + std::string(texts::kNamesExample) +
-               "\n  " + std::string(texts::kConvertExample) + "\n  " +
-               std::string(texts::kSurveyExample) + "\n\n" + std::string(Say(texts::kCommandHelp)) +
-               "\n\n" + std::string(Say(texts::kExitStatuses)));
+    app.footer(
+        std::string(Say(texts::kExamplesHead)) + "\n" +
+        mobconv::cli::Indented(mobconv::cli::ProgramExamples(mobconv::cli::ExamplesFolder())) +
+        "\n\n" + std::string(Say(texts::kCommandHelp)) + "\n\n" +
+        std::string(Say(texts::kExitStatuses)));
     app.require_subcommand(1);
     // Else a path such as "/tmp/x" would be taken for an option on Windows.
     app.allow_windows_style_options(false);

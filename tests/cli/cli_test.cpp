@@ -585,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct InfoCase {
     const char* name;
     std::vector<std::string> args;
-    const char* expected;  // a text that the output holds
+    std::string expected;  // a text that the output holds
 };
 
 void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
@@ -622,26 +622,32 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"names_help_threads", {"names", "--help"}, "\n  --threads N  "},
         InfoCase{"convert_help_threads", {"convert", "--help"}, "\n  --threads N  "},
         InfoCase{"survey_help_threads", {"survey", "--help"}, "\n  --threads N  "},
+        // The examples run as they stand in the platform's shell, from
+        // making the output folder on.
         InfoCase{"help_examples",
                  {"--help"},
-                 "Examples, on the sample data:\n"
-                 "  mobconv-cli names examples/mob_names.txt --dir out\n"
-                 "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"
-                 "  mobconv-cli survey examples/mob_stat_db.txt examples/database "
-                 "--full --dir out\n"},
+                 ShownPath("Examples, on the sample data:\n"
+                           "  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n"
+                           "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"
+                           "  mobconv-cli survey examples/mob_stat_db.txt examples/database "
+                           "--full --dir out\n")},
         InfoCase{"help_exit_statuses", {"--help"}, kExitStatuses},
         InfoCase{"names_help_example",
                  {"names", "--help"},
-                 "Example:\n  mobconv-cli names examples/mob_names.txt --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n\n")},
         InfoCase{"names_help_exit_statuses", {"names", "--help"}, kExitStatuses},
         InfoCase{"convert_help_example",
                  {"convert", "--help"},
-                 "Example:\n  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n"
+                           "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n\n")},
         InfoCase{"convert_help_exit_statuses", {"convert", "-h"}, kExitStatuses},
         InfoCase{"survey_help_example",
                  {"survey", "--help"},
-                 "Example:\n  mobconv-cli survey examples/mob_stat_db.txt "
-                 "examples/database --full --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n  mobconv-cli survey examples/mob_stat_db.txt "
+                           "examples/database --full --dir out\n\n")},
         InfoCase{"survey_help_exit_statuses", {"survey", "--help"}, kExitStatuses},
         InfoCase{"help_all_has_every_command", {"--help-all"}, "\nsurvey\n"}),
     CaseName<InfoCase>);
