@@ -25,6 +25,9 @@ struct Language {
     bool japanese;
 };
 
+// Test names and the parameters that ctest lists show a language by its name.
+void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
+
 constexpr Language kLanguages[] = {{"Japanese", "ja_JP.UTF-8", true},
                                    {"English", "C.UTF-8", false}};
 
