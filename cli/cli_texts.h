@@ -136,6 +136,8 @@ inline constexpr Text kSurveyFileSeparator{"、", ", "};
 // A code that the system has no text for in the language; its number.
 inline constexpr Text kReasonSystemCode{"システムエラー {}", "system error {}"};
 inline constexpr Text kReasonUnknown{"原因は不明です", "Unknown cause"};
+// A record or a list too short for the index that a job took from it.
+inline constexpr Text kListIndexOutOfRange{"リストのインデックスが範囲を超えています ({})", "list index out of range ({})"};
 // A failure that is no file's: the system ran out of memory, or no kind is known.
 inline constexpr Text kOutOfMemory{"メモリが足りません", "out of memory"};
 inline constexpr Text kUnknownFailure{"不明なエラーが発生しました", "an unknown failure occurred"};

@@ -177,6 +177,10 @@ std::string CaughtFailureText() {
         if (file != nullptr && !file->Detail().path.empty()) {
             return FileFailureText(file->Detail());
         }
+        const auto* list = dynamic_cast<const EStringListError*>(&failure);
+        if (list != nullptr && list->Index() >= 0) {
+            return Say(texts::kListIndexOutOfRange, {std::to_string(list->Index())});
+        }
         return platform::Cp932ToUtf8(FailureDisplayText(failure.Message()));
     } catch (const std::bad_alloc&) {
         return std::string(Say(texts::kOutOfMemory));

@@ -64,6 +64,10 @@ std::string FileCreateMessage(const std::string& path, std::string_view systemTe
     return FileMessage(texts::kFileCreateError, path, systemText);
 }
 
+EStringListError ListIndexFailure(std::int32_t index) {
+    return EStringListError(ListIndexMessage(index), index);
+}
+
 EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
                         FailureReason reason) {
     return EFOpenError(

@@ -67,7 +67,16 @@ class FileFailure {
 };
 
 class EStringListError : public Exception {
+  public:
     using Exception::Exception;
+    EStringListError(std::string message, std::int32_t index)
+        : Exception(std::move(message)), index_(index) {}
+    // The index that was out of range, for a front end's own words; -1
+    // where the failure was raised by its message alone.
+    std::int32_t Index() const noexcept { return index_; }
+
+  private:
+    std::int32_t index_ = -1;
 };
 class EStreamError : public Exception {
     using Exception::Exception;
@@ -97,6 +106,8 @@ class EWriteError : public EFilerError, public FileFailure {
 // The file failures as the core raises them: the message of its template
 // (or, for a write, the fixed text) with the detail beside it. `path` is a
 // native path; `systemText` the system's text in code page 932.
+// An index out of a list's range, with the index beside the message.
+EStringListError ListIndexFailure(std::int32_t index);
 // `reason` is the same failure as data.
 EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
                         FailureReason reason = {});

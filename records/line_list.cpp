@@ -178,7 +178,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const { return std::string(LineView(index)); }
 
 std::string_view TLineList::LineView(std::int32_t index) const {
-    if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
+    if (index < 0 || index >= LineCount()) throw ListIndexFailure(index);
     CloseHoles();
     return TextAt(index);
 }

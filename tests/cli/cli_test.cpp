@@ -334,11 +334,11 @@ std::vector<FailureCase> FailureCases() {
          {"names", "missing.txt", "--dir", "out"},
          "mobconv-cli: cannot open \"@/missing.txt\": %no-file%\n",
          {}},
-        // The list-index message ends in ")" and gets none.
+        // A record too short for its field, in the command line's words.
         {"names_record_too_short",
          Merge(earlier, {{"in/src.txt", Lines({"1,ALPHA"})}}),
          {"names", "in/src.txt", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: list index out of range (2)\n",
          {}},
         // A --dir that names nothing is named itself, with what makes it.
         {"names_dir_missing",
@@ -356,7 +356,7 @@ std::vector<FailureCase> FailureCases() {
         {"convert_empty_line",
          Merge(earlier, {{"in/stat.txt", Lines({"1,ALPHA,Name", "", "2,B,C"})}}),
          {"convert", "in/stat.txt", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (1)\n",
+         "mobconv-cli: list index out of range (1)\n",
          {}},
         {"convert_without_name_list",
          {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
@@ -404,7 +404,7 @@ std::vector<FailureCase> FailureCases() {
         {"survey_record_too_short",
          Merge(earlier, morphTooShort),
          {"survey", "in/stat.txt", "db/", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: list index out of range (2)\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
     };
 }
