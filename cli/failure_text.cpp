@@ -166,6 +166,9 @@ std::string FileFailureHint(const FileFailureDetail& failure) {
         (common != CommonFailure::kAccessDenied && common != CommonFailure::kReadOnlyDisk)) {
         return {};
     }
+    // A folder in the output's way is told as such (Windows calls it a
+    // denied access), and no other folder would help.
+    if (IsFolder(failure.path)) return {};
     return Say(texts::kUnwritableFolder, {PathInMessage(FolderOf(failure.path), true)});
 }
 
