@@ -54,8 +54,13 @@ install(FILES ${mobconv_portable_docs} DESTINATION . COMPONENT portable EXCLUDE_
 if(mobconv_portable_pictures)
   install(FILES ${mobconv_portable_pictures} DESTINATION docs COMPONENT portable EXCLUDE_FROM_ALL)
 endif()
+# The zip's README.txt tells what the sample data is; the Markdown notes
+# beside it stay in the Linux archive.
+if(WIN32)
+  set(mobconv_portable_examples_filter PATTERN "*.md" EXCLUDE)
+endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples
-        COMPONENT portable EXCLUDE_FROM_ALL)
+        COMPONENT portable EXCLUDE_FROM_ALL ${mobconv_portable_examples_filter})
 
 set(CPACK_PACKAGE_NAME mobconv)
 set(CPACK_PACKAGE_VENDOR "the mobconv authors")
