@@ -8,6 +8,7 @@
 #include "cli/display_width.h"
 #include "cli/language.h"
 #include "records/platform/cp932.h"
+#include "records/platform/separators.h"
 #include "records/platform/terminal.h"
 
 namespace mobconv::cli {
@@ -58,6 +59,19 @@ std::shared_ptr<CLI::Formatter> HelpFormatter() {
     return formatter;
 }
 
+// The help names the outputs as DIR/mob_jp.txt; on Windows as DIR\mob_jp.txt,
+// as its reader writes paths.
+std::string WithOwnSeparators(std::string text) {
+    constexpr std::string_view kDirSlash = "DIR/";
+    const std::string own = "DIR" + std::string(platform::kSeparator);
+    if (own == kDirSlash) return text;
+    for (std::size_t at = text.find(kDirSlash); at != std::string::npos;
+         at = text.find(kDirSlash, at + own.size())) {
+        text.replace(at, kDirSlash.size(), own);
+    }
+    return text;
+}
+
 }  // namespace
 
 void UseOwnHelpWords(CLI::App& app) { app.formatter(HelpFormatter()); }
@@ -87,6 +101,7 @@ void WriteHelp(const CLI::App& app, const CLI::ParseError& request) {
         text = request.what();
     }
     if (text.ends_with('\n')) text.pop_back();
+    text = WithOwnSeparators(std::move(text));
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
         platform::WriteLine(stdout,

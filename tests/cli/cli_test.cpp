@@ -649,6 +649,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ShownPath("Example:\n  mkdir out\n  mobconv-cli survey examples/mob_stat_db.txt "
                            "examples/database --full --dir out\n\n")},
         InfoCase{"survey_help_exit_statuses", {"survey", "--help"}, kExitStatuses},
+        // The outputs' paths with the platform's separator.
+        InfoCase{"help_names_outputs", {"--help"}, ShownPath("DIR/mob_jp.txt into STATDB")},
+        InfoCase{"names_help_names_output", {"names", "--help"}, ShownPath(" DIR/mob_jp.txt ")},
         InfoCase{"help_all_has_every_command", {"--help-all"}, "\nsurvey\n"}),
     CaseName<InfoCase>);
 
