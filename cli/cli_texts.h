@@ -88,8 +88,19 @@ inline constexpr Text kWaitingBefore{"", "waiting for another job in "};
 inline constexpr Text kWaitingAfter{" で別の処理が終わるのを待っています", " to finish"};
 inline constexpr Text kNoLockBefore{"", "going on without a lock on "};
 inline constexpr Text kNoLockAfter{" をロックせずに続けます: ", ": "};
+// Why a job goes on without the lock, where the system's text would not say
+// it plainly; the folder's path fills the slot.
+inline constexpr Text kNoLockSymbolicLink{"{} をロックせずに続けます: ロックファイルの名前 .mobconv.lock がシンボリックリンクです。処理はリンクをたどりません", "going on without a lock on {}: the lock file's name .mobconv.lock is a symbolic link, which a job never follows"};
+inline constexpr Text kNoLockCannotNarrow{"{} をロックせずに続けます: このフォルダに書き込めるユーザーだけが使えるロックファイルを作れません (フォルダのグループをファイルに付けられません)", "going on without a lock on {}: no lock file can be made there that only those who may write the folder can open (the folder's group cannot be given to it)"};
+inline constexpr Text kNoLockCannotReplace{"{} をロックせずに続けます: ロックファイル .mobconv.lock は他のユーザーのもので、どの処理も使っていませんが、このユーザーには置き換えられません。そのファイルの持ち主かフォルダの持ち主が削除してください", "going on without a lock on {}: the lock file .mobconv.lock is another user's, which no job holds and this user may not replace; its owner or the folder's owner can remove it"};
+inline constexpr Text kNoLockKeptChanging{"{} をロックせずに続けます: ロックファイルが何度も置き換えられました", "going on without a lock on {}: its lock file was replaced again and again by someone else"};
 // A write that failed: the file (as the terminal can show it) and the reason.
 inline constexpr Text kWriteFailed{"\"{}\" に書き込めません ({})", "cannot write \"{}\": {}"};
+// An output overwritten in place whose overwrite failed half way: the file and
+// the reason; where its old bytes could not be written back either, the file
+// that keeps them.
+inline constexpr Text kOverwriteUndone{"\"{}\" の上書きが途中で失敗したため、元の内容に戻しました ({})", "the overwrite of \"{}\" failed part way, and its old contents were written back: {}"};
+inline constexpr Text kOverwriteLeft{"\"{}\" の上書きが途中で失敗し、元の内容にも戻せませんでした ({})。元の内容は \"{}\" に残してあります", "the overwrite of \"{}\" failed part way, and its old contents could not be written back: {}; they are kept in \"{}\""};
 // While a job waits for another program (a virus scanner, a sync client, a
 // spreadsheet) to let go of a file; the file's path fills the slot.
 inline constexpr Text kWaitingForFile{"ファイル {} が他のプログラムで使用中です。閉じられるのを待っています", "waiting for another program to let go of the file {}"};

@@ -156,6 +156,10 @@ std::string FileFailureText(const FileFailureDetail& failure) {
             return Say(texts::kCannotCreate, {shown, reason});
         case FileFailureKind::kWrite:
             break;
+        case FileFailureKind::kOverwriteUndone:
+            return Say(texts::kOverwriteUndone, {shown, reason});
+        case FileFailureKind::kOverwriteLeft:
+            return Say(texts::kOverwriteLeft, {shown, reason, PathInMessage(failure.kept, true)});
     }
     return Say(texts::kWriteFailed, {shown, reason});
 }

@@ -56,7 +56,19 @@ void TellAboutFolderLocks() {
             mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder)) +
             std::string(Say(texts::kWaitingAfter)));
     };
-    notices.unavailable = [](const std::string& folder, const std::string& systemText) {
+    notices.unavailable = [](const std::string& folder, mobconv::platform::NoLockReason reason,
+                             const std::string& systemText) {
+        using Reason = mobconv::platform::NoLockReason;
+        const texts::Text* plain = reason == Reason::kSymbolicLink    ? &texts::kNoLockSymbolicLink
+                                   : reason == Reason::kCannotNarrow  ? &texts::kNoLockCannotNarrow
+                                   : reason == Reason::kCannotReplace ? &texts::kNoLockCannotReplace
+                                   : reason == Reason::kKeptChanging  ? &texts::kNoLockKeptChanging
+                                                                      : nullptr;
+        if (plain != nullptr) {
+            mobconv::cli::WriteDiagnostic(
+                Say(*plain, {mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder))}));
+            return;
+        }
         mobconv::cli::WriteCp932Diagnostic(
             mobconv::platform::Utf8ToCp932(std::string(Say(texts::kNoLockBefore)) +
                                            mobconv::cli::ShownFolder(folder) +

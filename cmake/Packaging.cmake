@@ -1,6 +1,7 @@
 # Two layouts of the same programs and files:
-#  - `cmake --install` and the Debian package: the system layout, bin/ and
-#    share/, for the command line, which takes its folder from --dir;
+#  - `cmake --install` and the Debian packages: the system layout, bin/ and
+#    share/ (cmake/SystemLayout.cmake on Linux), where the command line takes
+#    its folder from --dir and the window works in the user's own folder;
 #  - `cpack`: the portable layout, one folder holding the programs, README,
 #    LICENSE and examples/. The window writes its outputs into the folder of
 #    its program, so unpacked where the user can write, that folder is the
@@ -44,10 +45,14 @@ else()
   set(mobconv_portable_pictures ${mobconv_pictures})
 endif()
 
-install(TARGETS ${mobconv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${mobconv_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${mobconv_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+if(WIN32)
+  install(TARGETS ${mobconv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${mobconv_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${mobconv_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/SystemLayout.cmake)
+endif()
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${mobconv_portable_docs} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
@@ -79,22 +84,43 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};mobconv;portable;/")
 set(CPACK_SOURCE_GENERATOR TGZ)
-# The Debian package takes the system layout under /usr rather than the
-# portable folder (cmake/PackagingPerGenerator.cmake chooses at cpack time);
-# its dependencies come from the libraries that the programs link.
+# The Debian packages take the system layout under /usr rather than the
+# portable folder (cmake/PackagingPerGenerator.cmake chooses at cpack time),
+# one package per component; their dependencies come from the libraries
+# that their programs link.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/PackagingPerGenerator.cmake")
 set(CPACK_MOBCONV_SYSTEM_PROJECTS "${PROJECT_BINARY_DIR};mobconv;ALL;/")
+set(CPACK_MOBCONV_SYSTEM_COMPONENTS cli)
+if(TARGET mobconv)
+  list(APPEND CPACK_MOBCONV_SYSTEM_COMPONENTS window)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the mobconv authors <mobconv@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${mobconv_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-       "Three jobs on a game server's code page 932 comma-record monster files: a name list,\n"
-       "the Japanese stat database and a survey of the database folder, in a Qt window\n"
-       "(mobconv) and on the command line (mobconv-cli).")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME mobconv-cli)
+string(CONCAT CPACK_DEBIAN_CLI_DESCRIPTION
+       "localise a game server's monster database to Japanese\n"
+       "The command line of mobconv, for scripts and servers without a display.\n"
+       "It runs three jobs on a game server's comma-record files in code page\n"
+       "932 (Shift-JIS): a name list of Japanese monster names, the English stat\n"
+       "database converted with it, and a survey of the database folder for\n"
+       "names that the stat database does not define. Every output is written\n"
+       "byte for byte. The package holds sample data and the manual pages in\n"
+       "English and Japanese.")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME mobconv)
+string(CONCAT CPACK_DEBIAN_WINDOW_DESCRIPTION
+       "window that localises a game server's monster database to Japanese\n"
+       "The Qt window of mobconv: the three jobs of mobconv-cli (a name list of\n"
+       "Japanese monster names, the English stat database converted with it,\n"
+       "and a survey of the database folder) on code page 932 (Shift-JIS)\n"
+       "files, each in its group with its path fields and file dialogs. The\n"
+       "outputs go into the user's own folder, ~/.local/share/mobconv.\n"
+       "It has a menu entry in Japanese and English.")
 # What no library link names: Qt's platform plugins, which the window loads
 # at run time, and a Japanese font for its texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS mobconv-cli)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-" "/scratch/" "/dist/")
 include(CPack)

@@ -6,6 +6,8 @@ if(MOBCONV_SANITIZE)
   target_link_options(mobconv_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Project targets link this one: warnings plus sanitizers.
+# Project targets link this one: warnings, sanitizers and hardening
+# (cmake/Hardening.cmake).
 add_library(mobconv_options INTERFACE)
-target_link_libraries(mobconv_options INTERFACE mobconv_warnings mobconv_sanitizers)
+target_link_libraries(mobconv_options INTERFACE mobconv_warnings mobconv_sanitizers
+                                                mobconv_hardening)

@@ -140,14 +140,17 @@ class FileSurvey {
     void Finish(Findings& findings) {
         Drain();
         RequireLongEnough(shortest_, wanted_);
-        // The lines' copies are no longer needed: their memory goes before
-        // the report takes its copy of the findings.
-        // (A swap: a string moved over keeps its own memory.)
-        {
-            std::array<LeadingFields, kLinesHeld> spent;
-            held_.swap(spent);
-        }
+        LetGoOfLines();
         ListFindings(found_, findings);
+    }
+
+    // The copies of the lines that the fields were read to: no finding views
+    // them, so their memory can go before the findings are copied (by the
+    // report, or by a chunk's survey). A swap: a string moved over keeps its
+    // own memory.
+    void LetGoOfLines() {
+        std::array<LeadingFields, kLinesHeld> spent;
+        held_.swap(spent);
     }
 
     // For a survey of a file in chunks, one FileSurvey per chunk: the lookups
@@ -264,6 +267,9 @@ class ThreadedSurvey {
             if (!std::exchange(header, false)) survey.Add(line);
         });
         survey.Drain();
+        // Before the copies below: a huge record's line would else be held
+        // three times at once (the chunk, the reader's copy, the finding's).
+        survey.LetGoOfLines();
         slot.shortest = survey.Shortest();
         const auto& found = survey.Columns();
         slot.columns.resize(std::max(slot.columns.size(), found.size()));

@@ -29,6 +29,28 @@ inline constexpr std::string_view kStreamWriteError =
     "\x83X\x83g\x83\x8A\x81[\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89"
     "\x81[";
 
+// An output overwritten in place (its folder lets no file be made beside it)
+// whose overwrite failed: the full path and the system's text; the old bytes
+// were written back.
+// ファイル "%s". %s で上書きが中断されたため、元の内容に戻しました
+inline constexpr std::string_view kOverwriteUndoneError =
+    "\x83t\x83@\x83"
+    "C\x83\x8B \x22%s\x22. %s \x82\xC5\x8F\xE3\x8F\x91\x82\xAB\x82\xAA\x92\x86\x92"
+    "f\x82\xB3\x82\xEA\x82\xBD\x82\xBD\x82\xDF\x81"
+    "A\x8C\xB3\x82\xCC\x93\xE0\x97"
+    "e\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// The same where writing the old bytes back failed too: the full path, the
+// system's text and the full path of the copy of the old bytes.
+// ファイル "%s". %s で上書きが中断され、元の内容にも戻せませんでした。元の内容は "%s" にあります
+inline constexpr std::string_view kOverwriteLeftError =
+    "\x83t\x83@\x83"
+    "C\x83\x8B \x22%s\x22. %s \x82\xC5\x8F\xE3\x8F\x91\x82\xAB\x82\xAA\x92\x86\x92"
+    "f\x82\xB3\x82\xEA\x81"
+    "A\x8C\xB3\x82\xCC\x93\xE0\x97"
+    "e\x82\xC9\x82\xE0\x96\xDF\x82\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81"
+    "B\x8C\xB3\x82\xCC\x93\xE0\x97"
+    "e\x82\xCD \x22%s\x22 \x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7";
+
 // A UTF-8 input whose character has no code page 932 form: the file's full
 // path, the line (from 1) and the code point in hex, four digits at least.
 // ファイル "%s". %s 行目の文字 U+%s はコードページ 932 にありません

@@ -23,7 +23,10 @@ class Exception : public std::exception {
 };
 
 // What a failure about one file was doing.
-enum class FileFailureKind { kOpen, kCreate, kWrite };
+// kOverwriteUndone and kOverwriteLeft are writes of an output overwritten in
+// place that failed after the overwrite had begun: its old bytes written
+// back, or kept in another file where that failed too.
+enum class FileFailureKind { kOpen, kCreate, kWrite, kOverwriteUndone, kOverwriteLeft };
 
 // Why a file failed, as data: the system's own code (an errno value on
 // POSIX, a GetLastError() code on Windows, to be worded only by the platform
@@ -52,6 +55,7 @@ struct FileFailureDetail {
     std::string_view messageTemplate;
     FileFailureKind kind = FileFailureKind::kOpen;
     FailureReason reason;
+    std::string kept;  // kOverwriteLeft: the file that holds the old bytes
 };
 
 class FileFailure {
@@ -115,6 +119,12 @@ EFCreateError CreateFailure(const std::string& path, std::string_view systemText
                             FailureReason reason = {});
 EWriteError WriteFailure(const std::string& path, std::string_view systemText,
                          FailureReason reason = {});
+// An output overwritten in place whose overwrite failed: its old bytes
+// written back, or kept in the file `kept` where that failed too.
+EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText,
+                                   FailureReason reason = {});
+EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
+                                 const std::string& kept, FailureReason reason = {});
 
 // A file failure's message with the file named as `shownPath` (code page
 // 932) instead of its full path; the message itself where there is no

@@ -23,8 +23,16 @@ constexpr std::size_t kReadPiece = 1 << 20;
     throw CreateFailure(path, FailureText(error), ReasonOf(error));
 }
 
-// The message is the fixed text; the file and the cause go beside it.
+// The message is the fixed text, and the file and the cause go beside it;
+// an overwrite in place that had begun says what became of the old bytes.
 [[noreturn]] void ThrowWrite(const std::string& path, const platform::SystemError& error) {
+    using Kind = platform::SystemError::Kind;
+    if (error.kind == Kind::kOverwriteUndone) {
+        throw OverwriteUndoneFailure(path, FailureText(error), ReasonOf(error));
+    }
+    if (error.kind == Kind::kOverwriteLeft) {
+        throw OverwriteLeftFailure(path, FailureText(error), error.kept, ReasonOf(error));
+    }
     throw WriteFailure(path, FailureText(error), ReasonOf(error));
 }
 

@@ -82,7 +82,9 @@ std::uint64_t SizeHint(const std::string& path);
 // or another program holding it unshared), since the rename would replace it
 // all the same. Throws EWriteError when fewer bytes were written than asked.
 // An existing, writable file in a folder where no file may be created is
-// written in place instead (records/platform/files.h says what that gives up).
+// overwritten at Commit() instead, locked against other jobs, and written back
+// when that fails: EWriteError then says whether its old bytes are back or
+// where they are kept (records/platform/in_place_save.h).
 class FileReplacer {
   public:
     explicit FileReplacer(const std::string& path);

@@ -3,12 +3,15 @@
 #   - dist/mobconv-VERSION-Linux.tar.gz from the default preset: one folder
 #     mobconv-VERSION-Linux/ with the window, the command line, the readmes,
 #     LICENSE, CHANGELOG.md and examples/, unpacked and its three jobs run;
-#   - dist/mobconv_VERSION_ARCH.deb from the same build: the system layout
-#     under /usr with its dependencies found from the programs' libraries,
-#     listed with dpkg-deb;
+#   - dist/mobconv-cli_VERSION_ARCH.deb and dist/mobconv_VERSION_ARCH.deb
+#     from the same build: the system layout under /usr, the command line and
+#     the window apart, with their dependencies found from the programs'
+#     libraries; checked by tests/packaging/debian_packages_test.sh (lintian,
+#     their files and dependencies, the hardening, the unpacked programs run);
 #   - dist/mobconv-VERSION-Windows.zip from the windows preset (mingw-w64):
 #     the same folder with the .exe files, README.txt and LICENSE.txt for
-#     Notepad and no Markdown, checked for every file it must hold.
+#     Notepad and no Markdown, checked for every file it must hold and for the
+#     programs' hardening.
 # It builds only what it packs, and stops the wine server that the Windows
 # set-up starts. Afterwards `cmake --install build/default` works too, and is
 # checked. The version and the names come from CMake (CPack), nothing here.
@@ -33,15 +36,17 @@ archive_name() {
 }
 
 # Packs the build in $1 with the CPack generator $2 into dist/ and prints
-# the package's file name.
+# the packages' file names, one a line.
 cpack_into_dist() {
   local build=$1 generator=$2 made
   rm -rf "$work/cpack-$generator"
   cpack --config "$build/CPackConfig.cmake" -G "$generator" -B "$work/cpack-$generator" >/dev/null
-  made=$(find "$work/cpack-$generator" -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.deb' \))
+  made=$(find "$work/cpack-$generator" -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.deb' \) | sort)
   [[ -n "$made" ]] || fail "cpack -G $generator made nothing"
-  mv "$made" dist/
-  basename "$made"
+  while read -r file; do
+    mv "$file" dist/
+    basename "$file"
+  done <<<"$made"
 }
 
 # Packs the portable folder of the build in $1 with the generator $2, leaves
@@ -64,27 +69,17 @@ cmake --build --preset default --target mobconv mobconv-cli
 pack build/default TGZ linux
 bash scripts/check-program-folder.sh "$work/linux/$(archive_name build/default)"
 
-deb=$(cpack_into_dist build/default DEB)
-echo "package: dist/$deb"
-dpkg-deb -c "dist/$deb" >"$work/deb-files"
-for file in ./usr/bin/mobconv ./usr/bin/mobconv-cli ./usr/share/man/man1/mobconv-cli.1 \
-            ./usr/share/man/ja/man1/mobconv-cli.1 \
-            ./usr/share/doc/mobconv/README.md ./usr/share/doc/mobconv/README.ja.md \
-            ./usr/share/doc/mobconv/LICENSE ./usr/share/doc/mobconv/CHANGELOG.md \
-            ./usr/share/doc/mobconv/examples/mob_names.txt; do
-  grep -q " $file\$" "$work/deb-files" || fail "the Debian package lacks $file"
-done
-dpkg-deb -I "dist/$deb" >"$work/deb-info"
-for dependency in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins; do
-  grep -q "^ Depends:.*\b$dependency\b" "$work/deb-info" || fail "the Debian package does not depend on $dependency"
-done
-mkdir -p "$work/deb"
-dpkg-deb -x "dist/$deb" "$work/deb"
-"$work/deb/usr/bin/mobconv-cli" --version >/dev/null || fail "the packaged mobconv-cli does not run"
+debs=$(cpack_into_dist build/default DEB)
+cli_deb=$(grep '^mobconv-cli_' <<<"$debs") || fail "cpack -G DEB made no mobconv-cli package"
+window_deb=$(grep '^mobconv_' <<<"$debs") || fail "cpack -G DEB made no mobconv package"
+echo "package: dist/$cli_deb"
+echo "package: dist/$window_deb"
+bash tests/packaging/debian_packages_test.sh "dist/$cli_deb" "dist/$window_deb"
 
 # What package.sh built is all that `cmake --install` needs.
 cmake --install build/default --prefix "$work/installed" >/dev/null
-[[ -x "$work/installed/bin/mobconv-cli" && -s "$work/installed/share/man/man1/mobconv-cli.1" ]] ||
+[[ -x "$work/installed/bin/mobconv-cli" && -s "$work/installed/share/man/man1/mobconv-cli.1.gz" &&
+   -s "$work/installed/share/applications/mobconv.desktop" ]] ||
   fail "cmake --install after package.sh left its files out"
 
 echo "=== Windows ==="
@@ -101,3 +96,5 @@ done
 bash tests/packaging/notepad_text_test.sh "$folder/README.txt" build/windows/generated/README.txt
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
 bash tests/packaging/zip_texts_test.sh "$version" "$folder/README.txt" "$folder/LICENSE.txt" "$folder"
+bash tests/packaging/hardening_test.sh --objdump x86_64-w64-mingw32-objdump \
+  "$folder/mobconv.exe" "$folder/mobconv-cli.exe"

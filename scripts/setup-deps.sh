@@ -18,12 +18,14 @@ run_packages=(
   qt6-translations-l10n libc-l10n
 )
 # Testing only: GoogleTest, the fuzzing compiler and its runtime, the source
-# formatter, and Xvfb and ImageMagick for the picture of the real window.
+# formatter, Xvfb and ImageMagick for the picture of the real window, and
+# lintian for the Debian packages.
 test_packages=(
   libgtest-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils imagemagick xdotool
   locales
+  lintian
 )
 
 sudo=()

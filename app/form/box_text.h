@@ -24,4 +24,17 @@ inline constexpr std::size_t kBoxCharacters = 1000;
 // scan and no conversion.
 std::string BoxText(std::string_view cp932);
 
+// The most columns that a box's line runs without a place to break it (a
+// space, a line break, kana or kanji, which both systems' boxes break
+// around); a wide character takes two. A box lays a longer run (a path of
+// letters, which has no spaces) out on one line, wider than the screen.
+inline constexpr std::size_t kLongestUnbroken = 100;
+
+// A UTF-8 box text with `mark` put in wherever it would run longer than
+// kLongestUnbroken columns without a place to break: the view's own break
+// (a zero-width space where the toolkit breaks a line there, a line break
+// where it breaks only at spaces). A text that has breaks of its own often
+// enough, as messages do, stays as it is.
+std::string WithLineBreaks(std::string_view utf8, std::string_view mark);
+
 }  // namespace mobconv::form

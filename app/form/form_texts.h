@@ -66,6 +66,10 @@ inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択で�
 // The show event's failure when the system does not tell where the program
 // lies; the jobs then refuse to run with the same text.
 inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
+// The show event's failure when the user's own program folder, which an
+// installed window writes into, can't be made: the folder and the system's
+// reason.
+inline constexpr char kNoUserFolder[] = "フォルダ \"%s\". %s を作成できません";
 // On stderr, when the Qt window finds no display to open on: Japanese first,
 // then the same in English for a server's log.
 inline constexpr char kNoDisplay[] =
@@ -73,6 +77,27 @@ inline constexpr char kNoDisplay[] =
     "デスクトップで起動するか、mobconv-cli を使ってください。\n"
     "mobconv: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
     "start it on a desktop, or use mobconv-cli.\n";
+
+// `mobconv --help`: what the window is, where it writes, and the command
+// line beside it, in the user's language.
+inline constexpr char kUsageJapanese[] =
+    "使い方: mobconv [--help | --version]\n"
+    "英語版モンスタのデータを日本語化するコンバーターのウィンドウを開きます。\n"
+    "作成するファイルはプログラムのフォルダに書かれます (インストールしたものでは\n"
+    "$XDG_DATA_HOME/mobconv、ふつうは ~/.local/share/mobconv)。\n"
+    "ウィンドウなしで使うには mobconv-cli を使ってください (man mobconv-cli)。\n"
+    "\n"
+    "  -h, --help   この使い方を表示して終わります\n"
+    "  --version    バージョンを表示して終わります\n";
+inline constexpr char kUsageEnglish[] =
+    "Usage: mobconv [--help | --version]\n"
+    "Opens the window that localises a game server's monster database to Japanese.\n"
+    "The files it makes go into its program folder (for an installed one\n"
+    "$XDG_DATA_HOME/mobconv, usually ~/.local/share/mobconv).\n"
+    "For use without a window, run mobconv-cli (man mobconv-cli).\n"
+    "\n"
+    "  -h, --help   Print this usage and exit\n"
+    "  --version    Print the version and exit\n";
 
 // The box of a job that waits for another job in its program folder (the
 // folder's full path for "%s"), its button, and the failure when the user

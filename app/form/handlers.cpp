@@ -54,8 +54,9 @@ std::string FolderFieldText(const std::string& folder) {
     return folder + std::string(fs::kSeparator);
 }
 
-TForm1::TForm1(TView& view, std::function<std::string()> executablePath)
-    : view_(view), executablePath_(std::move(executablePath)) {
+TForm1::TForm1(TView& view, std::function<std::string()> executablePath,
+               std::function<platform::FolderSite(const std::string&)> siteOf)
+    : view_(view), executablePath_(std::move(executablePath)), siteOf_(std::move(siteOf)) {
     SetUp(mob_jpDialog, OpenDialogOf(role::nameSource));
     SetUp(mob_jp_stat_dbDialog, OpenDialogOf(role::statDbSource));
     SetUp(import_mob_stat_dbDialog, OpenDialogOf(role::checkListSource));
@@ -87,7 +88,7 @@ void TForm1::Call(Handler handler) {
     }
 }
 
-void TForm1::FormShow() { AppDir = AppDirOf(executablePath_()); }
+void TForm1::FormShow() { AppDir = WindowFolder(executablePath_(), siteOf_); }
 
 void TForm1::ChooseFileFor(TOpenDialog& dialog, Control field) {
     dialog.InitialDir = AppDir;

@@ -11,6 +11,7 @@
 #include "app/form/description.h"
 #include "app/form/view.h"
 #include "records/platform/program_path.h"
+#include "records/platform/user_folders.h"
 
 namespace mobconv::form {
 
@@ -43,10 +44,12 @@ std::string FolderFieldText(const std::string& folder);
 class TForm1 {
   public:
     // `executablePath` is asked at every show for the path that AppDir is
-    // taken from (empty when the system can't tell); tests give one inside a
-    // folder of their own.
-    explicit TForm1(TView& view,
-                    std::function<std::string()> executablePath = platform::ProgramPath);
+    // taken from (empty when the system can't tell), and `siteOf` for whose
+    // its folder is (program_folder.h); tests give a path inside a folder of
+    // their own, and a site.
+    explicit TForm1(
+        TView& view, std::function<std::string()> executablePath = platform::ProgramPath,
+        std::function<platform::FolderSite(const std::string&)> siteOf = platform::SiteOf);
 
     // Runs one handler; a failure is shown in the failure box and goes no
     // further. Every event of a view comes in here.
@@ -70,10 +73,12 @@ class TForm1 {
 
     TView& view_;
     std::function<std::string()> executablePath_;
+    std::function<platform::FolderSite(const std::string&)> siteOf_;
 };
 
 // The program folder with its trailing separator, as native bytes; empty until
-// the main window is first shown. Every job writes its files here.
+// the main window is first shown. Every job writes its files here, and every
+// dialog opens here.
 extern std::string AppDir;
 
 }  // namespace mobconv::form

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextBoundaryFinder>
 
+#include "app/form/box_text.h"
 #include "app/form/form_texts.h"
 #include "app/qt/native_text.h"
 
@@ -32,30 +32,10 @@ class ScreenCentredBox final : public QMessageBox {
     }
 };
 
-// The most characters in a row without a place to break the line. A box
-// sizes itself for its text's longest unbreakable run and clips what does
-// not fit: a path pasted without separators would lose its end and the
-// reason after it.
-constexpr qsizetype kLongestUnbroken = 32;
-
-// The text with a zero-width space (U+200B) wherever it runs longer than
-// kLongestUnbroken characters without a break opportunity of its own; a text
-// that has them often enough, as messages and paths do, stays as it is.
+// A zero-width space where the text runs too long without a break
+// (box_text.h): Qt breaks a line there, and shows nothing of it.
 QString Breakable(const QString& text) {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    QString shown;
-    qsizetype unbroken = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        breaks.setPosition(i);
-        if (breaks.isAtBoundary()) unbroken = 0;
-        if (unbroken >= kLongestUnbroken && !text[i].isLowSurrogate()) {
-            shown += QChar(0x200B);
-            unbroken = 0;
-        }
-        shown += text[i];
-        ++unbroken;
-    }
-    return shown;
+    return QString::fromStdString(form::WithLineBreaks(text.toStdString(), "\u200B"));
 }
 
 std::optional<QString> FirstSelected(QFileDialog& dialog) {

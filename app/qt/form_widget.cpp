@@ -29,8 +29,11 @@ QRect Geometry(const form::Place& place) {
 
 }  // namespace
 
-FormWidget::FormWidget(TDialogs& dialogs, std::function<std::string()> executablePath)
-    : QWidget(nullptr), dialogs_(dialogs), form_(*this, std::move(executablePath)) {
+FormWidget::FormWidget(TDialogs& dialogs, std::function<std::string()> executablePath,
+                       std::function<platform::FolderSite(const std::string&)> siteOf)
+    : QWidget(nullptr),
+      dialogs_(dialogs),
+      form_(*this, std::move(executablePath), std::move(siteOf)) {
     SetUpWindow();
     CreateControls();
     SetTabOrder();

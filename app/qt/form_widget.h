@@ -15,6 +15,7 @@
 #include "app/qt/dialogs.h"
 #include "app/qt/waiting_box.h"
 #include "records/platform/program_path.h"
+#include "records/platform/user_folders.h"
 
 namespace mobconv {
 
@@ -23,9 +24,11 @@ class FormWidget : public QWidget, public form::TView {
 
   public:
     // `executablePath` is asked at every show for the path that AppDir is
-    // taken from; tests give one inside a folder of their own.
-    explicit FormWidget(TDialogs& dialogs,
-                        std::function<std::string()> executablePath = platform::ProgramPath);
+    // taken from, and `siteOf` for whose its folder is (form::TForm1); tests
+    // give a path inside a folder of their own, or a site.
+    explicit FormWidget(
+        TDialogs& dialogs, std::function<std::string()> executablePath = platform::ProgramPath,
+        std::function<platform::FolderSite(const std::string&)> siteOf = platform::SiteOf);
 
     QWidget* Control(form::Control control) const;
     form::TForm1& Form() { return form_; }

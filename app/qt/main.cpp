@@ -2,16 +2,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "app/form/form_texts.h"
+#include "app/form/program_arguments.h"
 #include "app/form/title.h"
 #include "app/qt/app_title.h"
 #include "app/qt/dialogs.h"
 #include "app/qt/form_widget.h"
 #include "app/qt/qt_translations.h"
+#include "records/platform/cp932.h"
 #include "records/platform/process.h"
 #include "records/platform/program_path.h"
+#include "records/platform/terminal.h"
+#include "records/platform/user_language.h"
 
 namespace {
 
@@ -32,9 +40,28 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// The answer line by line in the terminal's codeset, as mobconv-cli writes
+// its help; 1 when stdout refuses it.
+int PrintAnswer(std::string_view text) {
+    std::setlocale(LC_ALL, "");
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        mobconv::platform::WriteLine(stdout,
+                                     mobconv::platform::Utf8ToCp932(text.substr(from, end - from)));
+        from = end + 1;
+    }
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --version and --help answer on stdout, with or without a display.
+    const auto answer = mobconv::form::ArgumentAnswer(
+        argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt, MOBCONV_VERSION,
+        mobconv::platform::UserReadsJapanese());
+    if (answer) return PrintAnswer(*answer);
     if (!HasDisplay()) {
         std::fputs(mobconv::window_texts::kNoDisplay, stderr);
         return 1;

@@ -1,5 +1,6 @@
 #include "app/win32/dialogs.h"
 
+#include "app/form/box_text.h"
 #include "app/form/program_folder.h"
 #include "records/file_system.h"
 #include "records/platform/wide_text_win32.h"
@@ -92,14 +93,17 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(HWND owner,
     return platform::Narrow(path);
 }
 
+// The system's box breaks a line only at a space: a line break where the
+// text runs too long without one (box_text.h), so that the box fits the
+// screen.
 void Win32Dialogs::ShowInformation(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(),
-                  kInformationBox);
+    ::MessageBoxW(owner, platform::Widen(form::WithLineBreaks(text, "\n")).c_str(),
+                  platform::Widen(title).c_str(), kInformationBox);
 }
 
 void Win32Dialogs::ShowFailure(HWND owner, const std::string& title, const std::string& text) {
-    ::MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(),
-                  kFailureBox);
+    ::MessageBoxW(owner, platform::Widen(form::WithLineBreaks(text, "\n")).c_str(),
+                  platform::Widen(title).c_str(), kFailureBox);
 }
 
 }  // namespace mobconv::win32

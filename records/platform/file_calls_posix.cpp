@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace mobconv::platform {
 namespace {
@@ -58,6 +59,9 @@ FileCalls SystemFileCalls() {
         [](int fd, const char* name, const void* value, size_t size, int flags) {
             return ::fsetxattr(fd, name, value, size, flags);
         },
+        [](int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); },
+        [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
+        [](const struct timespec* wait, struct timespec* left) { return ::nanosleep(wait, left); },
     };
 }
 

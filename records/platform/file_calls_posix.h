@@ -2,8 +2,11 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <ctime>
 
 #include "records/platform/file_calls.h"
 
@@ -35,6 +38,9 @@ struct FileCalls {
     ssize_t (*listxattr)(const char* path, char* names, size_t size);
     ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
     int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
+    int (*fcntlLock)(int fd, int command, struct flock* lock);
+    off_t (*lseek)(int fd, off_t offset, int whence);
+    int (*nanosleep)(const struct timespec* wait, struct timespec* left);
 };
 
 // The table in use: the system's own unless a test set another.

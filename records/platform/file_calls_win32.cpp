@@ -42,6 +42,9 @@ FileCalls SystemFileCalls() {
         ::GetModuleFileNameW,
         ::SetConsoleCtrlHandler,
         ::Sleep,
+        ::LockFileEx,
+        ::SetFilePointerEx,
+        ::GetTempPathW,
     };
 }
 

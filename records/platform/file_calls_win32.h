@@ -38,6 +38,11 @@ struct FileCalls {
     DWORD(WINAPI* getModuleFileName)(HMODULE module, LPWSTR into, DWORD size);
     BOOL(WINAPI* setConsoleCtrlHandler)(PHANDLER_ROUTINE handler, BOOL add);
     void(WINAPI* sleep)(DWORD milliseconds);
+    BOOL(WINAPI* lockFileEx)
+    (HANDLE file, DWORD flags, DWORD reserved, DWORD sizeLow, DWORD sizeHigh, LPOVERLAPPED at);
+    BOOL(WINAPI* setFilePointerEx)
+    (HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
+    DWORD(WINAPI* getTempPath)(DWORD size, LPWSTR into);
 };
 
 // The table in use: the system's own unless a test set another.

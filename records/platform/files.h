@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "records/platform/interrupt_cleanup.h"
 
 namespace mobconv::platform {
+
+class InPlaceSave;
 
 // One version of a file, as far as the file system tells without reading it.
 struct FileStamp {
@@ -55,9 +58,9 @@ class ReadingFile {
 // text is never removed.
 //
 // Where the folder lets no file be created but the target exists and may be
-// written, the target itself is written instead (truncated to what was
-// written, and flushed, at Finish()): that gives up the whole-or-nothing
-// replace, as the plain overwrite that it stands for would.
+// written, the target itself is overwritten at Finish(), after the job has
+// written all its bytes elsewhere, and under a lock against other jobs
+// (in_place_save.h says how far that is whole or nothing).
 class ReplacingFile {
   public:
     explicit ReplacingFile(const std::string& path);
@@ -84,7 +87,7 @@ class ReplacingFile {
     // POSIX: the target's folder, open while the save lasts (files_posix.cpp).
     [[maybe_unused]] std::intptr_t folder_ = -1;
     std::uint64_t written_ = 0;
-    bool inPlace_ = false;
+    std::unique_ptr<InPlaceSave> inPlace_;
 };
 
 // Told when a file operation waits because another program holds the file

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "records/platform/file_calls_posix.h"
 #include "records/platform/files.h"
+#include "records/platform/in_place_save.h"
 #include "records/platform/system_error.h"
 #include "records/text/path_text.h"
 #include "records/text/paths.h"
@@ -212,11 +214,7 @@ FileStamp ReadingFile::Stamp() const {
 // and of other kernel file systems, opened with O_NONBLOCK as every input is)
 // is a failure: waiting for it could be for ever, retrying it a busy loop.
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
-    for (;;) {
-        const ssize_t n = Calls().read(Fd(handle_), into, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) ThrowLast();
-    }
+    return in_place::Read(handle_, into, size);
 }
 
 ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(path)), handle_(-1) {
@@ -246,10 +244,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
         if (!exists || (createError != EACCES && createError != EPERM)) {
             throw SystemError::OfCode(createError);
         }
-        fd = Calls().open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
-        if (fd < 0) ThrowLast();
-        handle_ = fd;
-        inPlace_ = true;
+        inPlace_ = std::make_unique<InPlaceSave>(target_);
         folder.release();
         return;
     }
@@ -274,6 +269,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Discard() noexcept {
+    inPlace_.reset();
     if (handle_ >= 0) {
         Calls().close(Fd(handle_));
         handle_ = -1;
@@ -286,14 +282,11 @@ void ReplacingFile::Discard() noexcept {
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = Calls().write(Fd(handle_), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowLast();
-        if (n == 0) throw SystemError::OfCode(EIO);
-        done += static_cast<std::size_t>(n);
+    if (inPlace_) {
+        inPlace_->Write(bytes);
+        return;
     }
+    in_place::WriteAll(handle_, bytes);
     const std::uint64_t before = written_;
     written_ += bytes.size();
     if (written_ / kWritebackEvery != before / kWritebackEvery) {
@@ -305,9 +298,12 @@ void ReplacingFile::Write(std::string_view bytes) {
 }
 
 void ReplacingFile::Finish() {
-    // In place, the old text may run on past the new.
-    const bool cut = !inPlace_ || Calls().ftruncate(Fd(handle_), static_cast<off_t>(written_)) == 0;
-    const bool synced = cut && Calls().fsync(Fd(handle_)) == 0;
+    if (inPlace_) {
+        inPlace_->Finish();
+        inPlace_.reset();
+        return;
+    }
+    const bool synced = Calls().fsync(Fd(handle_)) == 0;
     const SystemError error = SystemError::Last();
     const bool closed = Calls().close(Fd(handle_)) == 0;
     handle_ = -1;
@@ -319,7 +315,7 @@ void ReplacingFile::Finish() {
 // failure leaves the temporary file for Discard(). The ending signals wait
 // for it (RenameGuard), though the handler would find nothing to lose.
 void ReplacingFile::Rename() {
-    if (inPlace_) return;
+    if (temp_.empty()) return;  // written in place
     {
         const RenameGuard guard(remembered_);
         if (Calls().renameat(Fd(folder_), NameIn(temp_), Fd(folder_), NameIn(target_)) != 0) {
@@ -331,6 +327,148 @@ void ReplacingFile::Rename() {
     Descriptor dirFd(Calls().openat(Fd(folder_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (dirFd.get() >= 0) Calls().fsync(dirFd.get());
 }
+
+namespace {
+
+// The jobs' lock on an output that is overwritten in place: a write lock of
+// one byte far past any end, so that it keeps out no one who reads the file.
+constexpr off_t kLockedByte = off_t{1} << 62;
+constexpr long kLockPollMs = 50;
+constexpr int kLockPollsBeforeNotice = 20;                // about a second
+constexpr int kLockPolls = 10 * 60 * 1000 / kLockPollMs;  // about ten minutes
+constexpr std::size_t kScratchRandomLength = 6;
+
+#ifdef F_OFD_SETLK
+// Locks of the open file description: two in one process exclude each other
+// as two processes' do, and closing another descriptor of the file keeps it.
+constexpr int kSetLock = F_OFD_SETLK;
+constexpr int kGetLock = F_OFD_GETLK;
+#else
+constexpr int kSetLock = F_SETLK;
+constexpr int kGetLock = F_GETLK;
+#endif
+
+struct flock LockedByte() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockedByte;
+    lock.l_len = 1;
+    return lock;
+}
+
+void SleepMs(long ms) {
+    const struct timespec wait { 0, ms * 1000000 };
+    Calls().nanosleep(&wait, nullptr);
+}
+
+std::function<void(const std::string&)>& WaitNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+
+// What holds the byte: F_WRLCK for another job, F_RDLCK for a reader,
+// F_UNLCK when it was let go just now; -1 when the system does not say.
+int HolderOf(int fd) {
+    struct flock lock = LockedByte();
+    return Calls().fcntlLock(fd, kGetLock, &lock) == 0 ? lock.l_type : -1;
+}
+
+// Another job's lock is waited for; a reader's lock, or a file system
+// without locks, is gone on without.
+void LockOrWait(int fd, const std::string& target) {
+    for (int poll = 0;; ++poll) {
+        struct flock lock = LockedByte();
+        if (Calls().fcntlLock(fd, kSetLock, &lock) == 0) return;
+        if (errno != EAGAIN && errno != EACCES) return;
+        const int holder = HolderOf(fd);
+        if (holder != F_WRLCK && holder != F_UNLCK) return;
+        if (poll == kLockPolls) throw SystemError::OfCode(EAGAIN);
+        if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
+        SleepMs(kLockPollMs);
+    }
+}
+
+// $TMPDIR where it names a folder by its full path, as the system's tools
+// take it; else /tmp.
+std::string TemporaryFolder() {
+    const char* const tmpdir = std::getenv("TMPDIR");
+    std::string folder = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+namespace in_place {
+
+std::intptr_t OpenLocked(const std::string& target) {
+    Descriptor fd(Calls().open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC, 0));
+    if (fd.get() < 0) ThrowLast();
+    LockOrWait(fd.get(), target);
+    return fd.release();
+}
+
+std::intptr_t CreateScratch(bool kept, std::string_view output, std::string& path) {
+    const std::string folder = TemporaryFolder();
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string candidate =
+            folder + ScratchName(kept,
+                                 text::TemporaryRandom(kScratchRandomLength,
+                                                       static_cast<std::uint64_t>(::getpid())),
+                                 output);
+        const int fd = Calls().open(candidate.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // The new bytes are needed only while the descriptor is open.
+            if (!kept) Calls().unlink(candidate.c_str());
+            path = kept ? candidate : std::string();
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    ThrowLast();
+}
+
+std::size_t Read(std::intptr_t file, char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = Calls().read(Fd(file), into, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) ThrowLast();
+    }
+}
+
+void WriteAll(std::intptr_t file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = Calls().write(Fd(file), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowLast();
+        if (n == 0) throw SystemError::OfCode(EIO);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void Rewind(std::intptr_t file) {
+    if (Calls().lseek(Fd(file), 0, SEEK_SET) != 0) ThrowLast();
+}
+
+void CutAndFlush(std::intptr_t file, std::uint64_t size) {
+    if (Calls().ftruncate(Fd(file), static_cast<off_t>(size)) != 0) ThrowLast();
+    Flush(file);
+}
+
+void Flush(std::intptr_t file) {
+    if (Calls().fsync(Fd(file)) != 0) ThrowLast();
+}
+
+void Close(std::intptr_t file) noexcept {
+    if (file != kNoFile) Calls().close(Fd(file));
+}
+
+void Remove(const std::string& path) noexcept { Calls().unlink(path.c_str()); }
+
+}  // namespace in_place
 
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept {
     const std::string dir = folder.empty() ? "." : folder;
@@ -348,8 +486,11 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
 
 void RemoveFile(const std::string& path) noexcept { Calls().unlink(path.c_str()); }
 
-// Nothing on POSIX waits for another program: it has no mandatory locks.
-void SetFileWaitNotice(std::function<void(const std::string& path)> /*notice*/) {}
+// Nothing on POSIX waits for another program, as it has no mandatory locks;
+// only an output overwritten in place waits for another job.
+void SetFileWaitNotice(std::function<void(const std::string& path)> notice) {
+    WaitNotice() = std::move(notice);
+}
 
 bool NothingAt(const std::string& path) noexcept {
     struct stat status {};

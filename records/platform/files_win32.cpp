@@ -15,6 +15,7 @@
 
 #include "records/platform/file_calls_win32.h"
 #include "records/platform/files.h"
+#include "records/platform/in_place_save.h"
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
 #include "records/text/paths.h"
@@ -310,13 +311,13 @@ ReplacingFile::ReplacingFile(const std::string& path)
     // A folder that lets the user write the file but make none beside it:
     // the file is written in place, as a plain overwrite would.
     if (error != ERROR_ACCESS_DENIED || !Exists(target)) throw ErrorOf(error);
-    handle_ = ValueOf(OpenHeld(target, target_, GENERIC_WRITE, FILE_SHARE_READ, 0));
-    inPlace_ = true;
+    inPlace_ = std::make_unique<InPlaceSave>(target_);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Discard() noexcept {
+    inPlace_.reset();
     if (HandleOf(handle_) != INVALID_HANDLE_VALUE) {
         Calls().closeHandle(HandleOf(handle_));
         handle_ = ValueOf(INVALID_HANDLE_VALUE);
@@ -332,24 +333,21 @@ void ReplacingFile::Discard() noexcept {
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kPiece, bytes.size() - done));
-        DWORD n = 0;
-        if (!Calls().writeFile(HandleOf(handle_), bytes.data() + done, want, &n, nullptr)) {
-            throw SystemError::Last();
-        }
-        if (n == 0) throw SystemError::OfCode(ERROR_WRITE_FAULT);
-        done += n;
+    if (inPlace_) {
+        inPlace_->Write(bytes);
+        return;
     }
+    in_place::WriteAll(handle_, bytes);
     written_ += bytes.size();
 }
 
 void ReplacingFile::Finish() {
-    // In place, the old text may run on past the new: it ends where the
-    // writing did.
-    const bool cut = !inPlace_ || Calls().setEndOfFile(HandleOf(handle_)) != 0;
-    const bool flushed = cut && Calls().flushFileBuffers(HandleOf(handle_)) != 0;
+    if (inPlace_) {
+        inPlace_->Finish();
+        inPlace_.reset();
+        return;
+    }
+    const bool flushed = Calls().flushFileBuffers(HandleOf(handle_)) != 0;
     const SystemError error = SystemError::Last();
     const bool closed = Calls().closeHandle(HandleOf(handle_)) != 0;
     handle_ = ValueOf(INVALID_HANDLE_VALUE);
@@ -363,7 +361,7 @@ void ReplacingFile::Finish() {
 // on the way, so that every state a failure leaves can be put right
 // (Recover()); the console handler waits meanwhile (RenameGuard).
 void ReplacingFile::Rename() {
-    if (inPlace_) return;
+    if (temp_.empty()) return;  // written in place
     const RenameGuard guard(remembered_);
     const ReplaceNames names{SystemPath(target_), SystemPath(temp_),
                              SystemPath(FreeNameBeside(target_))};
@@ -392,6 +390,145 @@ void ReplacingFile::Rename() {
     temp_.clear();
     throw ErrorOf(error);
 }
+
+namespace {
+
+// The jobs' lock on an output that is overwritten in place: one byte far
+// past any end, so that it keeps out no one who reads or writes the file.
+constexpr DWORD kLockedByteHigh = DWORD{1} << 30;
+constexpr DWORD kLockPollMs = 50;
+constexpr int kLockPollsBeforeNotice = 20;                // about a second
+constexpr int kLockPolls = 10 * 60 * 1000 / kLockPollMs;  // about ten minutes
+constexpr std::size_t kScratchRandomLength = 6;
+
+// Another job's lock is waited for; a file system without locks is gone on
+// without.
+void LockOrWait(HANDLE file, const std::string& target) {
+    for (int poll = 0;; ++poll) {
+        OVERLAPPED at{};
+        at.OffsetHigh = kLockedByteHigh;
+        if (Calls().lockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                               &at)) {
+            return;
+        }
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_LOCK_VIOLATION) return;
+        if (poll == kLockPolls) throw ErrorOf(code);
+        if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
+        Calls().sleep(kLockPollMs);
+    }
+}
+
+// The user's temporary folder as the system gives it (TMP, TEMP, ...), with
+// its separator.
+std::string TemporaryFolder() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD n = Calls().getTempPath(static_cast<DWORD>(folder.size()), folder.data());
+        if (n == 0) throw SystemError::Last();
+        if (n < folder.size()) {
+            folder.resize(n);
+            break;
+        }
+        folder.resize(n);
+    }
+    std::string narrow = Narrow(folder);
+    if (!narrow.empty() && narrow.back() != '\\') narrow += '\\';
+    return narrow;
+}
+
+}  // namespace
+
+namespace in_place {
+
+// Shared as a file that no one holds, so that another job's check before it
+// writes (which asks for the right to delete) and its open pass, and it then
+// waits for the lock; the sharing that another program asks for is waited
+// for as a hold.
+std::intptr_t OpenLocked(const std::string& target) {
+    Handle file(OpenHeld(SystemPath(target), target, GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+    LockOrWait(file.get(), target);
+    return ValueOf(file.release());
+}
+
+std::intptr_t CreateScratch(bool kept, std::string_view output, std::string& path) {
+    const std::string folder = TemporaryFolder();
+    const DWORD flags =
+        kept ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string candidate =
+            folder +
+            ScratchName(kept, text::TemporaryRandom(kScratchRandomLength, ::GetCurrentProcessId()),
+                        output);
+        const HANDLE handle =
+            Calls().createFile(SystemPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ, nullptr, CREATE_NEW, flags, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            path = kept ? candidate : std::string();
+            return ValueOf(handle);
+        }
+        error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    throw ErrorOf(error);
+}
+
+std::size_t Read(std::intptr_t file, char* into, std::size_t size) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, kPiece));
+    DWORD n = 0;
+    if (!Calls().readFile(HandleOf(file), into, want, &n, nullptr)) throw SystemError::Last();
+    return n;
+}
+
+void WriteAll(std::intptr_t file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kPiece, bytes.size() - done));
+        DWORD n = 0;
+        if (!Calls().writeFile(HandleOf(file), bytes.data() + done, want, &n, nullptr)) {
+            throw SystemError::Last();
+        }
+        if (n == 0) throw SystemError::OfCode(ERROR_WRITE_FAULT);
+        done += n;
+    }
+}
+
+namespace {
+void MoveTo(std::intptr_t file, std::uint64_t at) {
+    LARGE_INTEGER distance{};
+    distance.QuadPart = static_cast<LONGLONG>(at);
+    if (!Calls().setFilePointerEx(HandleOf(file), distance, nullptr, FILE_BEGIN)) {
+        throw SystemError::Last();
+    }
+}
+}  // namespace
+
+void Rewind(std::intptr_t file) { MoveTo(file, 0); }
+
+void CutAndFlush(std::intptr_t file, std::uint64_t size) {
+    MoveTo(file, size);
+    if (!Calls().setEndOfFile(HandleOf(file))) throw SystemError::Last();
+    Flush(file);
+}
+
+void Flush(std::intptr_t file) {
+    if (!Calls().flushFileBuffers(HandleOf(file))) throw SystemError::Last();
+}
+
+void Close(std::intptr_t file) noexcept {
+    if (file != kNoFile) Calls().closeHandle(HandleOf(file));
+}
+
+void Remove(const std::string& path) noexcept {
+    try {
+        Calls().deleteFile(SystemPath(path).c_str());
+    } catch (...) {
+    }
+}
+
+}  // namespace in_place
 
 // A replace that failed halfway may have left the only copies of an output
 // under such names: while the output's own name is empty, nothing is removed.

@@ -18,16 +18,35 @@ namespace mobconv::platform {
 // The lock file's name in the folder.
 inline constexpr std::string_view kLockFileName = ".mobconv.lock";
 
+// Why a job goes on without its folder's lock.
+enum class NoLockReason {
+    // The system's text says why: a file system that offers no locks, or the
+    // lock file's name taken by a folder or a FIFO.
+    kSystemError,
+    // The lock file's name is a symbolic link, which a job never follows.
+    kSymbolicLink,
+    // The running user cannot make a lock file there that only those who may
+    // write the folder may use (say, it cannot give it the folder's group).
+    kCannotNarrow,
+    // The name is another user's file, which no job holds (one left by a
+    // killed job, or one that no job made), and the folder does not let the
+    // running user replace it: its owner or the folder's owner can remove it.
+    kCannotReplace,
+    // The lock file was replaced under the job again and again.
+    kKeptChanging,
+};
+
 // What a front end is told while a job takes its folder's lock. Any may be
 // left empty; by default nothing is told.
 struct FolderLockNotices {
     // Once per lock, when another job has held it for about a second.
     std::function<void(const std::string& folder)> waiting;
-    // The lock cannot be had (the file system offers none, or the lock file's
-    // name is taken by something that is no lock file): the job goes on
-    // without one. `systemText` is the system's message text for the error,
-    // in code page 932.
-    std::function<void(const std::string& folder, const std::string& systemText)> unavailable;
+    // The lock cannot be had: the job goes on without one, for `reason`.
+    // `systemText` is the system's message text for kSystemError, in code
+    // page 932, and empty for the others.
+    std::function<void(const std::string& folder, NoLockReason reason,
+                       const std::string& systemText)>
+        unavailable;
     // After `waiting`, about every 50 ms while the job still waits. A front
     // end that lets the user give up throws from here; the failure leaves the
     // lock's constructor, before the job has touched a file.

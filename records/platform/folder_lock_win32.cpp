@@ -33,7 +33,8 @@ FolderLockNotices& Notices() {
 
 void TellUnavailable(const std::string& folder, DWORD error) {
     if (Notices().unavailable) {
-        Notices().unavailable(folder, platform::SystemErrorText(static_cast<long>(error)));
+        Notices().unavailable(folder, NoLockReason::kSystemError,
+                              platform::SystemErrorText(static_cast<long>(error)));
     }
 }
 

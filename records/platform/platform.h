@@ -10,6 +10,7 @@
 #include "records/platform/file_calls.h"         // the file seam's system calls, as one table
 #include "records/platform/files.h"              // reading and replacing files on disk
 #include "records/platform/folder_lock.h"        // one job at a time in a folder
+#include "records/platform/in_place_save.h"      // an output overwritten where no file may be made
 #include "records/platform/interrupt_cleanup.h"  // temporary files removed on Ctrl+C
 #include "records/platform/long_byte_search.h"   // the C library's long-pattern search
 #include "records/platform/memory_block.h"       // large zeroed memory from the system
@@ -18,4 +19,5 @@
 #include "records/platform/separators.h"         // the folder part of a path
 #include "records/platform/system_error.h"       // the system's failures and their texts
 #include "records/platform/terminal.h"           // the terminal's code set and its writer
+#include "records/platform/user_folders.h"       // whose a program's folder is, and the user's own
 #include "records/platform/user_language.h"      // Japanese or English for the user

@@ -13,14 +13,21 @@ struct SystemError {
     enum class Kind {
         kCode,            // the system's code, in `code`
         kNotRegularFile,  // a FIFO, a device or a pipe where a file on disk was meant
+        // Overwriting a file in place failed with `code`; its old bytes were
+        // written back.
+        kOverwriteUndone,
+        // Overwriting a file in place failed with `code`, and so did writing
+        // its old bytes back: they are kept whole in the file `kept`.
+        kOverwriteLeft,
     };
     Kind kind = Kind::kCode;
     long code = 0;
+    std::string kept;
 
     // The failure that the last system call of this thread reported.
     static SystemError Last();
-    static SystemError OfCode(long code) { return {Kind::kCode, code}; }
-    static SystemError NotRegularFile() { return {Kind::kNotRegularFile, 0}; }
+    static SystemError OfCode(long code) { return {Kind::kCode, code, {}}; }
+    static SystemError NotRegularFile() { return {Kind::kNotRegularFile, 0, {}}; }
     static SystemError AccessDenied();
     static SystemError OutOfMemory();
     static SystemError FileTooLarge();

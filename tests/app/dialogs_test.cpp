@@ -220,21 +220,26 @@ class DialogsTest : public QObject {
     // place to break a line) lays out within the screen, and the box shows
     // all of it; a text with places of its own to break stays as it is.
     void failureBoxOfTheLongestTextFitsTheScreen() {
-        const std::string path(3'000'000, 'x');
-        const QString text = QString::fromStdString(form::FailureBoxText("\"/" + path + "\""));
-        QCOMPARE(text.size(), 1000);
-        const auto box = MakeFailureBox(QStringLiteral("Mobconv"), text);
-        box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-        const QRect screen = box->screen()->availableGeometry();
-        QVERIFY2(screen.contains(box->frameGeometry()),
-                 qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
-                                .arg(box->frameGeometry().width())
-                                .arg(box->frameGeometry().height())
-                                .arg(screen.width())
-                                .arg(screen.height())));
-        QCOMPARE(QString(box->text()).remove(QChar(0x200B)), text);
-        box->close();
+        // Letters, and double-byte characters (表 is 0x95 0x5C).
+        for (const std::string_view character :
+             {std::string_view("x"), std::string_view("\x95\x5C")}) {
+            std::string path;
+            for (int i = 0; i < 1'500'000; ++i) path += character;
+            const QString text = QString::fromStdString(form::FailureBoxText("\"/" + path + "\""));
+            QCOMPARE(text.size(), 1000);
+            const auto box = MakeFailureBox(QStringLiteral("Mobconv"), text);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            const QRect screen = box->screen()->availableGeometry();
+            QVERIFY2(screen.contains(box->frameGeometry()),
+                     qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
+                                    .arg(box->frameGeometry().width())
+                                    .arg(box->frameGeometry().height())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
+            QCOMPARE(QString(box->text()).remove(QChar(0x200B)), text);
+            box->close();
+        }
         const QString message = QStringLiteral(
             "ファイル \"/tmp/データベース/mob_drop_db.txt\". No such file or "
             "directory は開けません.");

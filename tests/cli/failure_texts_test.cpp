@@ -169,6 +169,17 @@ std::vector<ReasonCase> ReasonCases() {
         {"open_not_a_regular_file", FileFailureKind::kOpen, platform::SystemError::NotRegularFile(),
          "\"out/mob_jp.txt\" を開けません (通常のファイルではありません)",
          "cannot open \"out/mob_jp.txt\": Not a regular file", "", ""},
+        // An overwrite in place that failed part way: what became of the old
+        // bytes is said, and where they are kept when they could not go back.
+        {"overwrite_undone", FileFailureKind::kOverwriteUndone,
+         platform::SystemError::OutOfMemory(),
+         "\"out/mob_jp.txt\" の上書きが途中で失敗したため、元の内容に戻しました "
+         "(メモリが足りません)",
+         "", "", ""},
+        {"overwrite_left", FileFailureKind::kOverwriteLeft, platform::SystemError::OutOfMemory(),
+         "\"out/mob_jp.txt\" の上書きが途中で失敗し、元の内容にも戻せませんでした (メモリが足り"
+         "ません)。元の内容は \"out/kept.txt\" に残してあります",
+         "", "", ""},
     };
 }
 
@@ -185,6 +196,7 @@ TEST_P(ReasonTest, WordsTheFailuresDataInOneLanguage) {
     // only the kind and the reason decide.
     detail.path = ShownPath("out/mob_jp.txt");
     detail.kind = c.kind;
+    detail.kept = ShownPath("out/kept.txt");
     detail.reason = c.error.kind == platform::SystemError::Kind::kNotRegularFile
                         ? FailureReason{FailureReason::Kind::kNotRegularFile}
                         : FailureReason::OfCode(c.error.code);
@@ -195,13 +207,30 @@ TEST_P(ReasonTest, WordsTheFailuresDataInOneLanguage) {
                (static_cast<unsigned char>(reason.back()) <= 0x20 || reason.back() == '.')) {
             reason.pop_back();
         }
-        const char* verb = c.kind == FileFailureKind::kCreate ? "cannot create" : "cannot open";
-        expected = std::string(verb) + " \"" + ShownPath("out/mob_jp.txt") + "\": " + reason;
+        const std::string shown = "\"" + ShownPath("out/mob_jp.txt") + "\"";
+        switch (c.kind) {
+            case FileFailureKind::kOverwriteUndone:
+                expected = "the overwrite of " + shown +
+                           " failed part way, and its old contents were written back: " + reason;
+                break;
+            case FileFailureKind::kOverwriteLeft:
+                expected =
+                    "the overwrite of " + shown +
+                    " failed part way, and its old contents could not be written back: " + reason +
+                    "; they are kept in \"" + ShownPath("out/kept.txt") + "\"";
+                break;
+            default:
+                expected = std::string(c.kind == FileFailureKind::kCreate ? "cannot create"
+                                                                          : "cannot open") +
+                           " " + shown + ": " + reason;
+        }
     }
     // The path is shown in full; compare from the relative part on.
     const std::string text = cli::FileFailureText(detail);
     const std::string full = FullPathOf("out/mob_jp.txt");
-    EXPECT_EQ(Replace(text, full, ShownPath("out/mob_jp.txt")), ShownPath(expected));
+    EXPECT_EQ(Replace(Replace(text, full, ShownPath("out/mob_jp.txt")), FullPathOf("out/kept.txt"),
+                      ShownPath("out/kept.txt")),
+              ShownPath(expected));
     const std::string hint = cli::FileFailureHint(detail);
     EXPECT_EQ(Replace(hint, FullPathOf("out"), "out"),
               ShownPath(language.japanese ? c.japaneseHint : c.englishHint));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Both install layouts of a build, each into a scratch prefix: the system
-# layout of `cmake --install`, and the portable folder that the archives hold,
-# whose mobconv-cli must run the three jobs on its examples.
+# layout of `cmake --install` (the Debian packages' files: the command line's
+# and, when built, the window's), and the portable folder that the archives
+# hold, whose mobconv-cli must run the three jobs on its examples.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR WITH_WINDOW(0|1)
 set -euo pipefail
 build=$1
@@ -13,34 +14,57 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$scratch/system" >/dev/null
-system=(bin/mobconv-cli share/doc/mobconv/README.md share/doc/mobconv/LICENSE share/doc/mobconv/CHANGELOG.md
-        share/doc/mobconv/examples/README.md share/doc/mobconv/examples/mob_names.txt
-        share/doc/mobconv/examples/mob_stat_db.txt
-        share/doc/mobconv/examples/database/summon_slave.txt share/man/man1/mobconv-cli.1
-        share/man/ja/man1/mobconv-cli.1 share/doc/mobconv/README.ja.md)
-[[ "$window" == 1 ]] && system+=(bin/mobconv)
+doc=share/doc/mobconv-cli
+system=(bin/mobconv-cli $doc/README.md $doc/README.ja.md $doc/copyright $doc/changelog.gz
+        $doc/examples/README.md $doc/examples/mob_names.txt $doc/examples/mob_stat_db.txt
+        $doc/examples/database/summon_slave.txt share/man/man1/mobconv-cli.1.gz
+        share/man/ja/man1/mobconv-cli.1.gz share/lintian/overrides/mobconv-cli)
+pages=(man/man1/mobconv-cli.1.gz man/ja/man1/mobconv-cli.1.gz)
+if [[ "$window" == 1 ]]; then
+  system+=(bin/mobconv share/applications/mobconv.desktop share/icons/hicolor/48x48/apps/mobconv.png
+           share/doc/mobconv/README.md share/doc/mobconv/copyright share/doc/mobconv/changelog.gz
+           share/man/man1/mobconv.1.gz share/man/ja/man1/mobconv.1.gz)
+  pages+=(man/man1/mobconv.1.gz man/ja/man1/mobconv.1.gz)
+fi
 for file in "${system[@]}"; do
   [[ -s "$scratch/system/$file" ]] || fail "cmake --install left no $file"
 done
-cmp "$source/LICENSE" "$scratch/system/share/doc/mobconv/LICENSE" || fail "the licence differs"
-# Both manual pages, with the project's version and every section, naming
-# the eight database files; each renders as a manual page.
+# The licence whole in the machine-readable copyright's licence paragraph
+# (after the files' one), each line indented, an empty one as ".".
+awk '/^License: Expat$/ { n++; next } n == 2' "$scratch/system/$doc/copyright" |
+  sed 's/^ //; s/^\.$//' >"$scratch/licence"
+diff <(sed -n '/^Permission/,$p' "$source/LICENSE") "$scratch/licence" >/dev/null ||
+  fail "the copyright does not hold the licence"
+# Both manual pages of each program, with the project's version and every
+# section, the command line's naming the eight database files; each renders
+# as a manual page. The changelog starts at this version.
 version=$(sed -n 's/^project(mobconv VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
-for page in man/man1/mobconv-cli.1 man/ja/man1/mobconv-cli.1; do
-  file="$scratch/system/share/$page"
-  grep -q "^\.TH MOBCONV-CLI 1 \"\" \"mobconv $version\"" "$file" || fail "$page: no header with version $version"
-  for name in mob_drop_db mob_emote_db mob_morph_db mob_mvp_db skill_npc_db summon_mob summon_monster summon_slave; do
-    grep -q "$name\.txt" "$file" || fail "$page does not name $name.txt"
+zcat "$scratch/system/$doc/changelog.gz" | head -n 1 | grep -q "^mobconv ($version) " ||
+  fail "the changelog does not start at $version"
+for page in "${pages[@]}"; do
+  file="$scratch/$(basename "$page" .gz)"
+  zcat "$scratch/system/share/$page" >"$file"
+  program=$(basename "$page" .1.gz)
+  grep -q "^\.TH ${program^^} 1 \"\" \"mobconv $version\"" "$file" || fail "$page: no header with version $version"
+  if [[ "$program" == mobconv-cli ]]; then
+    for name in mob_drop_db mob_emote_db mob_morph_db mob_mvp_db skill_npc_db summon_mob summon_monster summon_slave; do
+      grep -q "$name\.txt" "$file" || fail "$page does not name $name.txt"
+    done
+    sections=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES)
+  else
+    sections=(NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES)
+  fi
+  [[ "$page" != man/ja/* ]] || sections=(名前 書式 説明 オプション ファイル)
+  for section in "${sections[@]}"; do
+    grep -q "^\.SH $section\$" "$file" || fail "$page lacks $section"
   done
   if command -v groff >/dev/null; then
     groff -man -Tutf8 "$file" 2>/dev/null >"$scratch/rendered" || fail "$page does not render"
   fi
 done
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES; do
-  grep -q "^\.SH $section\$" "$scratch/system/share/man/man1/mobconv-cli.1" || fail "the man page lacks $section"
-done
-for section in 名前 書式 説明 オプション 終了ステータス ファイル 例; do
-  grep -q "^\.SH $section\$" "$scratch/system/share/man/ja/man1/mobconv-cli.1" || fail "the Japanese man page lacks $section"
+for section in 終了ステータス 例; do
+  zcat "$scratch/system/share/man/ja/man1/mobconv-cli.1.gz" | grep -q "^\.SH $section\$" ||
+    fail "the Japanese man page lacks $section"
 done
 "$scratch/system/bin/mobconv-cli" --version >/dev/null || fail "the installed mobconv-cli does not run"
 

@@ -38,4 +38,15 @@ for page in "$build/man/mobconv-cli.1" "$build/man/ja/mobconv-cli.1"; do
   [[ -s "$run/out/mobReport.txt" && -s "$run/out/mob_jp_stat_db.txt" ]] ||
     fail "$page: its examples leave no outputs"
 done
-echo "man_pages_test: both manual pages render without warnings and their examples run"
+# The window's pages: rendered without warnings, ragged right.
+for page in "$build/man/mobconv.1" "$build/man/ja/mobconv.1"; do
+  [[ -e "$page" ]] || continue
+  grep -qx '\.ad l' "$page" || fail "$page is not set ragged right"
+  warnings=$(groff -man -ww -z -Tutf8 -Kutf8 "$page" 2>&1 || true)
+  [[ -z "$warnings" ]] || fail "$page: groff warns:"$'\n'"$warnings"
+  for width in 80 60; do
+    warnings=$(LANG=ja_JP.UTF-8 MANWIDTH=$width man --warnings -l "$page" 2>&1 >/dev/null || true)
+    [[ -z "$warnings" ]] || fail "$page at $width columns: man warns:"$'\n'"$warnings"
+  done
+done
+echo "man_pages_test: every manual page renders without warnings, and the command line's examples run"

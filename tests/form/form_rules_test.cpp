@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/form/box_text.h"
 #include "app/form/failure_display.h"
 #include "app/form/handlers.h"
+#include "app/form/program_arguments.h"
 #include "app/form/program_folder.h"
 #include "app/form/title.h"
 #include "fake_view.h"
 #include "records/errors.h"
+#include "records/file_system.h"
 #include "tests/support/bytes.h"
 
 namespace mobconv::form {
@@ -87,6 +91,100 @@ TEST(ProgramFolder, KnownAppDirRefusesAnUnknownOne) {
     EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
     const std::string appDir = "/opt/\x95\x5C/";
     EXPECT_EQ(&KnownAppDir(appDir), &appDir);
+}
+
+struct ArgumentRow {
+    const char* name;
+    std::optional<std::string_view> argument;
+    bool japanese;
+    const char* firstLine;  // nullptr: no answer, the window opens
+};
+
+// --version and --help answer; everything else is left to the window, which
+// takes no arguments.
+TEST(ProgramArguments, VersionAndHelpAnswerAndNothingElse) {
+    const ArgumentRow rows[] = {
+        {"version", "--version", true, "mobconv 9.8.7"},
+        {"help", "--help", false, "Usage: mobconv [--help | --version]"},
+        {"help in Japanese", "--help", true, "使い方: mobconv [--help | --version]"},
+        {"short help", "-h", false, "Usage: mobconv [--help | --version]"},
+        {"no argument", std::nullopt, false, nullptr},
+        {"a file", "mob.txt", false, nullptr},
+        {"a Qt option", "-reverse", false, nullptr},
+        {"a near miss", "--help=all", false, nullptr},
+        {"empty", "", false, nullptr},
+    };
+    for (const ArgumentRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto answer = ArgumentAnswer(row.argument, "9.8.7", row.japanese);
+        if (row.firstLine == nullptr) {
+            EXPECT_FALSE(answer.has_value());
+            continue;
+        }
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->substr(0, answer->find('\n')), row.firstLine);
+        EXPECT_TRUE(answer->ends_with('\n'));
+    }
+}
+
+struct SystemFolderRow {
+    const char* name;
+    const char* folder;
+    bool ownedByAnotherUser;
+    bool system;
+};
+
+// A folder of installed programs is one of the system's whoever runs the
+// program, root too; the user's own folder is one only where it belongs to
+// someone else.
+TEST(ProgramFolder, WhichFoldersAreTheSystems) {
+    const SystemFolderRow rows[] = {
+        {"the system's programs", "/usr/bin/", false, true},
+        {"the local programs", "/usr/local/bin/", false, true},
+        {"the administrator's programs", "/usr/sbin/", false, true},
+        {"a user's own programs", "/home/u/.local/bin/", false, true},
+        {"without its separator", "/usr/bin", false, true},
+        {"an unpacked archive", "/home/u/mobconv-0.2.0-Linux/", false, false},
+        {"an archive unpacked in /opt by its user", "/opt/mobconv-0.2.0-Linux/", false, false},
+        {"an archive that another user unpacked", "/opt/mobconv-0.2.0-Linux/", true, true},
+        {"a name that ends in bin", "/home/u/cabin/", false, false},
+        {"a name that starts with bin", "/home/u/bin.old/", false, false},
+        {"a folder named bin above the program's", "/usr/bin/mobconv/", false, false},
+        {"the root", "/", false, false},
+    };
+    for (const SystemFolderRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::FolderSite site;
+        site.ownedByAnotherUser = row.ownedByAnotherUser;
+        site.keepsUserData = true;
+        EXPECT_EQ(IsSystemFolder(row.folder, site), row.system);
+    }
+}
+
+// The window's folder: the user's own for a program in a folder of the
+// system, where the system keeps one, and the program's own otherwise.
+TEST(ProgramFolder, TheWindowsFolderFollowsWhoseTheProgramsIs) {
+    const std::string separator(fs::kSeparator);
+    platform::FolderSite installed;
+    installed.keepsUserData = true;
+    installed.userDataHome = "/home/u/.local/share";
+    EXPECT_BYTES(WindowFolderFor("/usr/bin/", installed),
+                 "/home/u/.local/share" + separator + "mobconv" + separator);
+    EXPECT_BYTES(WindowFolderFor("/home/u/mobconv-0.2.0-Linux/", installed),
+                 "/home/u/mobconv-0.2.0-Linux/");
+
+    // A system that keeps no such folder (Windows) leaves the program's.
+    platform::FolderSite noUserData = installed;
+    noUserData.keepsUserData = false;
+    noUserData.ownedByAnotherUser = true;
+    EXPECT_BYTES(WindowFolderFor("/usr/bin/", noUserData), "/usr/bin/");
+
+    // Without a home there is no folder to write into: never the system's.
+    platform::FolderSite homeless = installed;
+    homeless.userDataHome.clear();
+    const auto failure = CaughtFailure([&] { WindowFolderFor("/usr/bin/", homeless); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(FailureBoxText(*failure), "プログラムのフォルダを取得できません.");
 }
 
 struct FolderTextRow {
@@ -163,6 +261,51 @@ TEST(BoxText, CutInTheMiddleBetweenCharacters) {
             EXPECT_BYTES(shown, text(0, 499, &Character::utf8) + "\xE2\x80\xA6" +  // …
                                     text(row.length - 500, 500, &Character::utf8));
         }
+    }
+}
+
+// A run of more than 100 columns without a space, a line break, kana or
+// kanji (places to break in both systems' boxes) gets the view's mark after
+// its 100th column, another wide character counting two and never split; a
+// message with spaces often enough, or a run of kanji, stays as it is.
+TEST(BoxText, LongRunsGetTheViewsBreak) {
+    const std::string hyou = "\xE8\xA1\xA8";  // 表, wide
+    const std::string kana = "\xEF\xBD\xB1";  // ｱ, half-width
+    const std::string omega = "\xCE\xA9";     // Ω, wide in code page 932
+    auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string x100(100, 'x');
+    const std::string message =
+        "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB \"/tmp/mob_drop_db.txt\". No such "
+        "file or directory";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"a message", message, message},
+        {"100 letters", x100, x100},
+        {"101 letters", x100 + "x", x100 + "|x"},
+        {"310 letters", repeated(x100, 3) + std::string(10, 'x'),
+         x100 + "|" + x100 + "|" + x100 + "|" + std::string(10, 'x')},
+        {"a space resets the run", std::string(90, 'x') + " " + std::string(90, 'x'),
+         std::string(90, 'x') + " " + std::string(90, 'x')},
+        {"a line break resets the run", std::string(90, 'x') + "\n" + std::string(90, 'x'),
+         std::string(90, 'x') + "\n" + std::string(90, 'x')},
+        {"wide characters", repeated(hyou, 1000), repeated(hyou, 1000)},
+        {"a kanji resets the run", std::string(90, 'x') + hyou + std::string(90, 'x'),
+         std::string(90, 'x') + hyou + std::string(90, 'x')},
+        {"full-width forms count two", repeated(omega, 51), repeated(omega, 50) + "|" + omega},
+        {"a wide character is not split", "x" + repeated(omega, 50),
+         "x" + repeated(omega, 49) + "|" + omega},
+        {"half-width katakana count one", repeated(kana, 101), repeated(kana, 100) + "|" + kana},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_BYTES(row.shown, WithLineBreaks(row.text, "|"));
     }
 }
 
@@ -275,7 +418,9 @@ TEST(Dispatcher, AFailingFailureBoxEscapesNothing) {
 
 TEST(Dispatcher, NoFailureNoBox) {
     test::FakeView view;
-    TForm1 form(view, [] { return std::string("/opt/bin/mobconv"); });
+    TForm1 form(
+        view, [] { return std::string("/opt/bin/mobconv"); },
+        [](const std::string&) { return platform::FolderSite{}; });
     form.Run(Handler::FormShow);
     form.Run(Handler::None);
     EXPECT_TRUE(view.failures.empty());

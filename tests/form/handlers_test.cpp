@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "app/form/title.h"
 #include "fake_view.h"
 #include "records/errors.h"
+#include "records/file_system.h"
 #include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/platform.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
@@ -112,6 +115,80 @@ TEST_F(HandlersTest, FailingFormShow) {
     form.Run(Handler::FormShow);
     ASSERT_EQ(view_.failures.size(), 1U);
     EXPECT_EQ(view_.failures[0].text, "no program path.");
+    EXPECT_EQ(AppDir, dir_.Folder());
+}
+
+// The site of a program installed in a folder of the system, on a system
+// that keeps the users' data in `dataHome`.
+std::function<platform::FolderSite(const std::string&)> InstalledSite(std::string dataHome) {
+    return [dataHome](const std::string&) {
+        platform::FolderSite site;
+        site.keepsUserData = true;
+        site.userDataHome = dataHome;
+        return site;
+    };
+}
+
+// An installed window works in the user's own folder, made at its first
+// show for the user alone: the jobs' outputs and the dialogs are there, and
+// nothing goes into the program's folder.
+TEST_F(HandlersTest, AnInstalledWindowWorksInTheUsersOwnFolder) {
+    WriteJobInputs();
+    SetGoodPaths();
+    dir_.MakeFolder("usr/bin");
+    const std::string separator(fs::kSeparator);
+    const std::string dataHome = dir_ / "home/.local/share";
+    const std::string userFolder = dataHome + separator + "mobconv" + separator;
+    TForm1 form(
+        view_, [this] { return dir_ / "usr/bin/mobconv"; }, InstalledSite(dataHome));
+    form.Run(Handler::FormShow);
+    ASSERT_TRUE(view_.failures.empty()) << view_.failures[0].text;
+    EXPECT_EQ(AppDir, userFolder);
+    ASSERT_TRUE(std::filesystem::is_directory(userFolder));
+    if (!test::kOnWindows) {
+        for (const std::string& made : {userFolder, dir_ / "home", dir_ / "home/.local"}) {
+            SCOPED_TRACE(made);
+            EXPECT_EQ(std::filesystem::status(made).permissions(),
+                      std::filesystem::perms::owner_all);
+        }
+    }
+
+    form.Run(Handler::Button1Click);
+    form.Run(Handler::Button2Click);
+    form.Run(Handler::mob_jpButtonClick);
+    form.Run(Handler::EllipsesEdit2ButtonClick);
+    EXPECT_TRUE(view_.failures.empty());
+    EXPECT_EQ(view_.information.size(), 2U);
+    ASSERT_EQ(view_.fileRequests.size(), 1U);
+    EXPECT_EQ(view_.fileRequests[0].initialDir, userFolder);
+    ASSERT_EQ(view_.folderRequests.size(), 1U);
+    EXPECT_EQ(view_.folderRequests[0].selectedFolder, userFolder);
+    EXPECT_EQ(test::NamesIn(userFolder),
+              (std::vector<std::string>{"Error.txt", "mob_jp.txt", "mob_jp_stat_db.txt"}));
+    EXPECT_TRUE(test::NamesIn(dir_ / "usr/bin").empty());
+
+    // The next start finds it there.
+    form.Run(Handler::FormShow);
+    EXPECT_TRUE(view_.failures.empty());
+    EXPECT_EQ(AppDir, userFolder);
+}
+
+// A user's folder that can't be made fails the show with the folder and the
+// reason, and AppDir stays as it was: the jobs never fall back on the
+// program's folder.
+TEST_F(HandlersTest, AUserFolderThatCantBeMadeFailsTheShow) {
+    dir_.Write("home", "a file where the home should be");
+    const std::string separator(fs::kSeparator);
+    const std::string dataHome = dir_ / "home/share";
+    TForm1 form(
+        view_, [this] { return dir_ / "usr/bin/mobconv"; }, InstalledSite(dataHome));
+    form.Run(Handler::FormShow);
+    ASSERT_EQ(view_.failures.size(), 1U);
+    const std::string& text = view_.failures[0].text;
+    EXPECT_TRUE(
+        text.starts_with("フォルダ \"" + dataHome + separator + "mobconv" + separator + "\". "))
+        << text;
+    EXPECT_TRUE(text.ends_with(" を作成できません.")) << text;
     EXPECT_EQ(AppDir, dir_.Folder());
 }
 

@@ -37,6 +37,11 @@ const PinCase kPinCases[] = {
     {"kOutOfMemory", texts::kOutOfMemory, "メモリが不足しています"},
     {"kUnknownFailure", texts::kUnknownFailure, "不明なエラーが発生しました"},
     {"kChangedWhileRead", texts::kChangedWhileRead, "読み込み中に変更されました"},
+    {"kOverwriteUndoneError", texts::kOverwriteUndoneError,
+     "ファイル \"%s\". %s で上書きが中断されたため、元の内容に戻しました"},
+    {"kOverwriteLeftError", texts::kOverwriteLeftError,
+     "ファイル \"%s\". %s で上書きが中断され、元の内容にも戻せませんでした。元の内容は \"%s\" "
+     "にあります"},
 };
 
 TEST(CoreTexts, EveryJapaneseTextIsItsCp932Form) {

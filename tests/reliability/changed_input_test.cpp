@@ -245,8 +245,9 @@ TEST_P(SparseTailTest, ReadsTheTextAlone) {
     struct stat st {};
     if (::truncate(path.c_str(), size + kTail) != 0 || ::stat(path.c_str(), &st) != 0 ||
         st.st_blocks > 2048) {
-        ::truncate(path.c_str(), size);
-        GTEST_SKIP() << "no sparse file of 30 GB here";
+        const bool putBack = ::truncate(path.c_str(), size) == 0;
+        GTEST_SKIP() << "no sparse file of 30 GB here"
+                     << (putBack ? "" : " (nor its size put back)");
     }
 
     const Outcome outcome = RunJob([&] { job.run(layout); });

@@ -203,6 +203,39 @@ TEST(CliFolderLock, SaysThatItGoesOnWithoutALock) {
                  Snapshot(layout.app));
 }
 
+// A symbolic link at the lock file's name is told in plain words, in the
+// user's language, not by the system's text for a loop of links.
+TEST(CliFolderLock, SaysPlainlyThatTheLockFileIsALink) {
+    ScratchDir scratch;
+    const Layout layout = MakeLayout(scratch);
+    WriteInputs(layout, 0);
+    const std::string lockName(platform::kLockFileName);
+    ASSERT_EQ(0, ::symlink("elsewhere", (layout.app + lockName).c_str()));
+    const struct {
+        const char* locale;
+        std::string told;
+    } languages[] = {
+        {"LC_ALL=C.UTF-8", "mobconv-cli: going on without a lock on " + layout.app +
+                               ": the lock file's name .mobconv.lock is a symbolic link, which a "
+                               "job never follows"},
+        {"LC_ALL=ja_JP.UTF-8", "mobconv-cli: " + layout.app +
+                                   " をロックせずに続けます: ロックファイルの名前 .mobconv.lock "
+                                   "がシンボリックリンクです。処理はリンクをたどりません"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.locale);
+        std::vector<std::string> environment = TestEnvironment();
+        std::erase_if(environment,
+                      [](const std::string& entry) { return entry.starts_with("LC_ALL="); });
+        environment.push_back(language.locale);
+        ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
+                       environment);
+        const ProgramEnd end = run.Finish();
+        EXPECT_EQ(0, end.status);
+        EXPECT_EQ(language.told + "\n", WithoutLastLine(end.err));
+    }
+}
+
 // A chain of folders under the scratch folder whose full path is longer than
 // PATH_MAX, made and removed a step at a time, since no path call takes it
 // whole. A folder is moved to its far end and back by renameat.

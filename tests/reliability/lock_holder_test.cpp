@@ -1,7 +1,8 @@
 // Who may stall a job by holding its program folder's lock, through each
 // front end. A user who may only read the folder cannot: not by the flock on
 // the folder that was the lock before, nor on a lock file that a killed job
-// left, nor on one of mode 0666 that was planted there (the job replaces it).
+// left, nor on one of mode 0666 that was planted there, nor by a read lock on
+// one that its owner's touch left readable (the job replaces those two).
 // A job of ours can, and the job then says that it waits: the command line
 // in a line on stderr, the window in its waiting box; and it runs once the
 // other job is done.
@@ -30,7 +31,13 @@ constexpr char kHoldingOurs = 'H';
 constexpr int kNoticeSeconds = 20;
 const std::string kLockName(platform::kLockFileName);
 
-enum class Holder { ReaderOnFolder, ReaderOnLeftLockFile, ReaderOnPlantedLockFile, JobOfOurs };
+enum class Holder {
+    ReaderOnFolder,
+    ReaderOnLeftLockFile,
+    ReaderOnPlantedLockFile,
+    ReaderOnReadableLockFile,
+    JobOfOurs
+};
 enum class FrontEnd { Cli, Window };
 
 struct Case {
@@ -45,6 +52,7 @@ std::vector<Case> AllCases() {
         {"ReaderOnFolder", Holder::ReaderOnFolder},
         {"ReaderOnLeftLockFile", Holder::ReaderOnLeftLockFile},
         {"ReaderOnPlantedLockFile", Holder::ReaderOnPlantedLockFile},
+        {"ReaderOnReadableLockFile", Holder::ReaderOnReadableLockFile},
         {"JobOfOurs", Holder::JobOfOurs},
     };
     std::vector<Case> cases;
@@ -93,12 +101,14 @@ TEST_P(LockHolderTest, OnlyAJobOfOursMakesTheJobWait) {
     WriteInputs(layout, 0);
     WriteFiles(layout.app, EarlierRun());
     const std::string lockFile = layout.app + kLockName;
-    if (c.holder == Holder::ReaderOnLeftLockFile || c.holder == Holder::ReaderOnPlantedLockFile) {
+    if (reader && c.holder != Holder::ReaderOnFolder) {
         // Left: as a killed job of root's leaves it. Planted: a file that
         // everyone may write, of the user who may only read the folder.
+        // Readable: root's, as a touch under umask 022 makes it.
         const bool planted = c.holder == Holder::ReaderOnPlantedLockFile;
+        const bool readable = c.holder == Holder::ReaderOnReadableLockFile;
         WriteFile(lockFile, "");
-        ASSERT_EQ(0, ::chmod(lockFile.c_str(), planted ? 0666 : 0600));
+        ASSERT_EQ(0, ::chmod(lockFile.c_str(), planted ? 0666 : readable ? 0644 : 0600));
         if (planted) {
             ASSERT_EQ(0, ::chown(lockFile.c_str(), 65534, 65534));
         }

@@ -194,7 +194,8 @@ TEST(FolderLock, UnlockableFolderIsToldAndTheJobGoesOn) {
     JobChild child(
         [] {
             platform::FolderLockNotices notices;
-            notices.unavailable = [](const std::string&, const std::string& systemText) {
+            notices.unavailable = [](const std::string&, platform::NoLockReason,
+                                     const std::string& systemText) {
                 for (const char c : systemText) Notify(c);
             };
             platform::SetFolderLockNotices(notices);

@@ -41,7 +41,7 @@ using CallObserver = std::function<void(std::string_view call, const std::string
 
 // While alive, the seam makes its calls through the faults and the observer;
 // the table in use before comes back at the end. Waits between the tries of
-// a held file (Windows) are counted, not slept.
+// a held file (Windows) or of a locked one are counted, not slept.
 class FaultyFileCalls {
   public:
     explicit FaultyFileCalls(std::vector<CallFault> faults, CallObserver observer = {});

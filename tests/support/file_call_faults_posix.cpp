@@ -83,6 +83,10 @@ platform::FileCalls Wrappers() {
         if (const long code = Before("fchmod", PathOf(fd))) return Fail(code, -1);
         return Real().fchmod(fd, mode);
     };
+    calls.fchown = [](int fd, uid_t owner, gid_t group) {
+        if (const long code = Before("fchown", PathOf(fd))) return Fail(code, -1);
+        return Real().fchown(fd, owner, group);
+    };
     calls.rename = [](const char* from, const char* to) {
         if (const long code = Before("rename", Text(to), {Text(from), Text(to)})) {
             return Fail(code, -1);
@@ -112,6 +116,20 @@ platform::FileCalls Wrappers() {
     calls.fsetxattr = [](int fd, const char* name, const void* value, size_t size, int flags) {
         if (const long code = Before("fsetxattr", PathOf(fd))) return Fail(code, -1);
         return Real().fsetxattr(fd, name, value, size, flags);
+    };
+    calls.fcntlLock = [](int fd, int command, struct flock* lock) {
+        if (const long code = Before("fcntlLock", PathOf(fd))) return Fail(code, -1);
+        return Real().fcntlLock(fd, command, lock);
+    };
+    calls.lseek = [](int fd, off_t offset, int whence) -> off_t {
+        if (const long code = Before("lseek", PathOf(fd))) return Fail(code, off_t{-1});
+        return Real().lseek(fd, offset, whence);
+    };
+    // Counted, not slept, as on Windows.
+    calls.nanosleep = [](const struct timespec* wait, struct timespec*) {
+        Before("nanosleep", {});
+        AddWait(static_cast<unsigned long>(wait->tv_sec * 1000 + wait->tv_nsec / 1000000));
+        return 0;
     };
     calls.unlink = [](const char* path) {
         if (const long code = Before("unlink", Text(path))) return Fail(code, -1);

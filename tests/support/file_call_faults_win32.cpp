@@ -102,6 +102,18 @@ platform::FileCalls Wrappers() {
         KeepConsoleHandler(add ? handler : nullptr);
         return TRUE;
     };
+    calls.lockFileEx = [](HANDLE file, DWORD flags, DWORD reserved, DWORD low, DWORD high,
+                          LPOVERLAPPED at) -> BOOL {
+        if (const long code = Before("lockFileEx", PathOf(Key(file)))) return Fail(code, FALSE);
+        return Real().lockFileEx(file, flags, reserved, low, high, at);
+    };
+    calls.setFilePointerEx = [](HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position,
+                                DWORD method) -> BOOL {
+        if (const long code = Before("setFilePointerEx", PathOf(Key(file)))) {
+            return Fail(code, FALSE);
+        }
+        return Real().setFilePointerEx(file, distance, position, method);
+    };
     calls.sleep = [](DWORD ms) {
         Before("sleep", {});
         AddWait(ms);

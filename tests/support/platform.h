@@ -39,4 +39,9 @@ std::string FullPathOf(std::string_view path);
 // "/" as "\".
 std::string ShownPath(std::string_view path);
 
+// The system's temporary folder from now on, as a save that overwrites an
+// output in place finds it (TMPDIR on Linux, TMP on Windows; empty for none);
+// gives the one before.
+std::string SetTemporaryFolder(const std::string& folder);
+
 }  // namespace mobconv::test

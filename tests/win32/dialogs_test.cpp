@@ -267,22 +267,27 @@ void CALLBACK MeasureBox(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // The system's failure box with the longest text that a box shows (a path of
-// megabytes, cut) lies within the screen.
+// megabytes, cut) lies within the screen: a path of double-byte characters,
+// and one of letters without a place to break a line.
 TEST_F(WindowTest, RealFailureBoxOfTheLongestTextFitsTheScreen) {
-    std::string path;
-    for (int i = 0; i < 1'000'000; ++i) path += "\x95\x5C";  // 表
-    const std::string text = form::FailureBoxText("\x83t\x83@\x83\x43\x83\x8B \"" + path + "\"");
-    RECT box{};
-    boxSeen = &box;
-    ::SetTimer(nullptr, 0, 100, MeasureBox);
-    win32::Win32Dialogs dialogs;
-    dialogs.ShowFailure(Main(), kTitle, text);
-    boxSeen = nullptr;
-    ASSERT_GT(box.right, box.left);
-    EXPECT_GE(box.left, 0);
-    EXPECT_GE(box.top, 0);
-    EXPECT_LE(box.right, ::GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_LE(box.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    for (const std::string_view character : {std::string_view("\x95\x5C"), std::string_view("x")}) {
+        std::string path;
+        for (int i = 0; i < 1'000'000; ++i) path += character;
+        const std::string text =
+            form::FailureBoxText("\x83t\x83@\x83\x43\x83\x8B \"" + path + "\"");
+        RECT box{};
+        boxSeen = &box;
+        ::SetTimer(nullptr, 0, 100, MeasureBox);
+        win32::Win32Dialogs dialogs;
+        dialogs.ShowFailure(Main(), kTitle, text);
+        boxSeen = nullptr;
+        SCOPED_TRACE(character);
+        ASSERT_GT(box.right, box.left);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, ::GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(box.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    }
 }
 
 // What the timer found in the real folder dialog before it pressed OK.
