@@ -27,12 +27,21 @@ CLI::Validator ThreadCount() {
 
 }  // namespace
 
-void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example) {
+std::string Indented(std::string_view lines) {
+    std::string out = "  ";
+    for (const char c : lines) {
+        out += c;
+        if (c == '\n') out += "  ";
+    }
+    return out;
+}
+
+void AddCommonParts(CLI::App& command, ChosenCommand& chosen, const std::string& example) {
     command.add_flag("-q,--quiet", chosen.quiet, std::string(Say(texts::kQuietFlag)));
     command.add_option("--threads", chosen.threads.count, std::string(Say(texts::kThreadsOption)))
         ->type_name("N")
         ->check(ThreadCount());
-    command.footer(std::string(Say(texts::kExampleHead)) + "\n  " + std::string(example) + "\n\n" +
+    command.footer(std::string(Say(texts::kExampleHead)) + "\n" + Indented(example) + "\n\n" +
                    std::string(Say(texts::kExitStatuses)));
 }
 

@@ -35,7 +35,9 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen);
 
 // What every subcommand has: -q/--quiet, --threads N, and its example and
 // the exit statuses at the end of its --help.
-void AddCommonParts(CLI::App& command, ChosenCommand& chosen, std::string_view example);
+void AddCommonParts(CLI::App& command, ChosenCommand& chosen, const std::string& example);
+// Each line of `lines` indented by two blanks, as the help sets examples.
+std::string Indented(std::string_view lines);
 // The parser's error for a --threads value out of range holds the option's
 // name, ": ", this mark and the value.
 inline constexpr std::string_view kThreadCountMark = "thread count out of range: ";

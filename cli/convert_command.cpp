@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/help_examples.h"
 #include "cli/language.h"
 #include "cli/messages.h"
 #include "cli/summary.h"
@@ -47,7 +48,7 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     command->add_option("STATDB", args->statDb, std::string(Say(texts::kEnglishStatDbArgument)))
         ->required();
     AddDirOption(*command, args->dir);
-    AddCommonParts(*command, chosen, texts::kConvertExample);
+    AddCommonParts(*command, chosen, ConvertExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
         chosen.run = [args, &chosen](std::string& summary) {

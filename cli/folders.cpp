@@ -1,11 +1,14 @@
 #include "cli/folders.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/cli_texts.h"
 #include "cli/language.h"
 #include "records/file_system.h"
 #include "records/folder_paths.h"
+#include "records/text/path_text.h"
 
 namespace mobconv::cli {
 
@@ -20,6 +23,12 @@ std::string ShownFolder(const std::string& folder) {
     if (!folder.empty()) return fs::FullPath(folder);
     const std::string current = fs::FullPath(folder);
     return current.empty() ? "./" : WithSeparator(current);
+}
+
+bool NamesAFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(text::PathOf(path), ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 void AddDirOption(CLI::App& command, std::string& dir) {

@@ -20,6 +20,9 @@ std::string ProgramFolder(const std::string& dir);
 // separator also for the current folder ("./" when the system cannot name it).
 std::string ShownFolder(const std::string& folder);
 
+// Whether something other than a folder is at `path` (a file, a device).
+bool NamesAFile(const std::string& path);
+
 // Adds "--dir DIR" to a subcommand. An empty DIR is a usage error: with the
 // separator appended it would name the root folder.
 void AddDirOption(CLI::App& command, std::string& dir);

@@ -10,7 +10,9 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/failure_text.h"
 #include "cli/folders.h"
+#include "cli/help_examples.h"
 #include "cli/help_text.h"
 #include "cli/language.h"
 #include "cli/messages.h"
@@ -32,13 +34,13 @@ using mobconv::cli::Say;
 constexpr int kJobFailed = 1;
 constexpr int kUsageError = 2;
 
-// A failure as the window's failure box shows it, with the "." rule. Should
-// even that fail (no memory left), the message goes out as it is.
-int ReportFailure(std::string_view cp932Message) noexcept {
+// A failure's sentence on stderr. Should even that fail (no memory left),
+// the sentence goes out as it is.
+int ReportFailure(std::string_view utf8) noexcept {
     try {
-        mobconv::cli::WriteCp932Diagnostic(mobconv::FailureDisplayText(cp932Message));
+        mobconv::cli::WriteDiagnostic(utf8);
     } catch (...) {
-        std::fwrite(cp932Message.data(), 1, cp932Message.size(), stderr);
+        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
         std::fputc('\n', stderr);
     }
     return kJobFailed;
@@ -99,70 +101,34 @@ void TellAboutHeldFiles() {
     });
 }
 
-// The message of the failure being handled: a file failure names its file
-// as the terminal can show it, so that the name can be pasted.
-std::string CurrentFailureMessage() {
+// The exception being handled, in the command line's words, and after a
+// failure about a file its hint, if it has one. A character that code page
+// 932 lacks is written as itself where the terminal can show it.
+int ReportCurrentFailure() {
+    std::string text;
+    std::string hint;
+    char32_t character = 0;
     try {
-        throw;
-    } catch (const mobconv::Exception& failure) {
-        const auto* file = dynamic_cast<const mobconv::FileFailure*>(&failure);
-        if (file == nullptr || file->Detail().path.empty()) return failure.Message();
-        return mobconv::MessageNaming(
-            failure,
-            mobconv::platform::Utf8ToCp932(mobconv::cli::PathInMessage(file->Detail().path, true)));
-    } catch (...) {
-        return mobconv::CaughtFailureMessage();
-    }
-}
-
-// After a write failure, whose message is the system's fixed text: which
-// file, and why.
-void ReportWriteCause() noexcept {
-    try {
-        throw;
-    } catch (const mobconv::EWriteError& failure) {
-        const mobconv::FileFailureDetail& detail = failure.Detail();
-        if (detail.path.empty()) return;
+        text = mobconv::cli::CaughtFailureText();
         try {
-            mobconv::cli::WriteDiagnostic(
-                Say(texts::kWriteFailed, {mobconv::cli::PathInMessage(detail.path, true),
-                                          mobconv::platform::Cp932ToUtf8(detail.cause)}));
+            throw;
+        } catch (const mobconv::FileFailure& failure) {
+            hint = mobconv::cli::FileFailureHint(failure.Detail());
+            character = failure.Detail().character;
         } catch (...) {
         }
     } catch (...) {
+        text = "out of memory";
     }
-}
-
-// The character that the failure being handled names as U+XXXX only, or 0.
-char32_t CharacterOfCurrentFailure() noexcept {
-    try {
-        throw;
-    } catch (const mobconv::FileFailure& failure) {
-        return failure.Detail().character;
-    } catch (...) {
-        return 0;
-    }
-}
-
-// The exception being handled, reported as ReportFailure does, with the
-// write failure's cause after it.
-int ReportCurrentFailure() {
-    std::string message;
-    try {
-        message = CurrentFailureMessage();
-    } catch (...) {
-        message = mobconv::CaughtFailureMessage();
-    }
-    if (const char32_t character = CharacterOfCurrentFailure(); character != 0) {
+    if (character != 0) {
         try {
-            mobconv::cli::WriteUtf8Diagnostic(
-                mobconv::cli::WithCharacterShown(mobconv::FailureDisplayText(message), character));
+            mobconv::cli::WriteUtf8Diagnostic(text);
             return kJobFailed;
         } catch (...) {
         }
     }
-    const int status = ReportFailure(message);
-    ReportWriteCause();
+    const int status = ReportFailure(text);
+    if (!hint.empty()) ReportFailure(hint);
     return status;
 }
 
@@ -189,11 +155,17 @@ bool ReportQuoteRanOn(int argc, char** argv) {
     return false;
 }
 
-// A --dir that names nothing gets its own message rather than the job's,
-// which would name the first file it could not make there. A folder that
+// A --dir that names nothing, or a file, gets its own message rather than
+// the job's, which would name the first file it could not make there. A folder that
 // exists but cannot be looked at is left to the job, which tells why.
-bool ReportMissingDir(const std::string& dir) {
-    if (dir.empty() || !mobconv::platform::NothingAt(dir)) return false;
+bool ReportUnusableDir(const std::string& dir) {
+    if (dir.empty()) return false;
+    if (mobconv::cli::NamesAFile(dir)) {
+        mobconv::cli::WriteDiagnostic(
+            Say(texts::kDirIsAFile, {mobconv::cli::PathInMessage(dir, true)}));
+        return true;
+    }
+    if (!mobconv::platform::NothingAt(dir)) return false;
     // A name that starts with a dash would be taken for an option of mkdir.
     const std::string word = mobconv::platform::ShellWord(
         dir.starts_with('-') ? "." + std::string(mobconv::fs::kSeparator) + dir : dir);
@@ -205,7 +177,7 @@ bool ReportMissingDir(const std::string& dir) {
 // Runs the job and reports it: the summary and the closing message, or the
 // failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
-    if (ReportMissingDir(chosen.dir)) return kJobFailed;
+    if (ReportUnusableDir(chosen.dir)) return kJobFailed;
     std::string summary;
     std::string closing;
     try {
@@ -234,10 +206,11 @@ int Run(int argc, char** argv) {
     app.set_help_all_flag("--help-all", std::string(Say(texts::kHelpAllFlag)));
     app.set_version_flag("--version", std::string(texts::kProgramName) + " " + MOBCONV_VERSION,
                          std::string(Say(texts::kVersionFlag)));
-    app.footer(std::string(Say(texts::kExamplesHead)) + "\n  " + std::string(texts::kNamesExample) +
-               "\n  " + std::string(texts::kConvertExample) + "\n  " +
-               std::string(texts::kSurveyExample) + "\n\n" + std::string(Say(texts::kCommandHelp)) +
-               "\n\n" + std::string(Say(texts::kExitStatuses)));
+    app.footer(
+        std::string(Say(texts::kExamplesHead)) + "\n" +
+        mobconv::cli::Indented(mobconv::cli::ProgramExamples(mobconv::cli::ExamplesFolder())) +
+        "\n\n" + std::string(Say(texts::kCommandHelp)) + "\n\n" +
+        std::string(Say(texts::kExitStatuses)));
     app.require_subcommand(1);
     // Else a path such as "/tmp/x" would be taken for an option on Windows.
     app.allow_windows_style_options(false);

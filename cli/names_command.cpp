@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/help_examples.h"
 #include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/name_list_builder.h"
@@ -21,7 +22,7 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     command->add_option("SOURCE", args->source, std::string(Say(texts::kSourceArgument)))
         ->required();
     AddDirOption(*command, args->dir);
-    AddCommonParts(*command, chosen, texts::kNamesExample);
+    AddCommonParts(*command, chosen, NamesExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
         chosen.run = [args, &chosen](std::string& summary) {

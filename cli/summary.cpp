@@ -21,9 +21,9 @@ std::string ConvertSummary(const ConvertCounts& counts) {
 std::string SurveySummary(const SurveyCounts& counts) {
     std::string files;
     for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
-        if (i > 0) files += texts::kCommandSeparator;
-        files += Fill(texts::kSurveyFileCount,
-                      {kSurveyedFiles[i].name, std::to_string(counts.findings[i])});
+        if (i > 0) files += Say(texts::kSurveyFileSeparator);
+        files += Say(texts::kSurveyFileCount,
+                     {kSurveyedFiles[i].name, std::to_string(counts.findings[i])});
     }
     return Say(texts::kSurveySummary, {files});
 }

@@ -5,6 +5,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/folders.h"
+#include "cli/help_examples.h"
 #include "cli/language.h"
 #include "cli/summary.h"
 #include "jobs/survey.h"
@@ -30,7 +31,7 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
         ->check(NonEmptyFolder());
     command->add_flag("--full", args->full, std::string(Say(texts::kFullFlag)));
     AddDirOption(*command, args->dir);
-    AddCommonParts(*command, chosen, texts::kSurveyExample);
+    AddCommonParts(*command, chosen, SurveyExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
         chosen.run = [args, &chosen](std::string& summary) {

@@ -17,19 +17,32 @@ list(TRANSFORM mobconv_docs PREPEND "${PROJECT_SOURCE_DIR}/")
 set(mobconv_pictures docs/window.png docs/window-windows.png)
 list(TRANSFORM mobconv_pictures PREPEND "${PROJECT_SOURCE_DIR}/")
 
-# On Windows the Japanese readme also as README.txt, which Notepad opens: made
-# from README.ja.md when building, so that its text is written once.
+# The Windows zip is shipped as Japanese freeware is: a plain-text README.txt
+# written for Notepad (docs/windows/README.txt.in, with this version filled
+# in) and LICENSE.txt, both with CR LF, and no Markdown, which Notepad would
+# show with its marks. The English readme and the CHANGELOG stay in the
+# source and the Linux archive.
 if(WIN32)
   set(mobconv_notepad_readme ${PROJECT_BINARY_DIR}/README.txt)
+  set(mobconv_notepad_license ${PROJECT_BINARY_DIR}/LICENSE.txt)
+  configure_file(docs/windows/README.txt.in ${PROJECT_BINARY_DIR}/generated/README.txt @ONLY)
   add_custom_command(
-    OUTPUT ${mobconv_notepad_readme}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.ja.md
+    OUTPUT ${mobconv_notepad_readme} ${mobconv_notepad_license}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/generated/README.txt
             -DTARGET=${mobconv_notepad_readme} -P ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.ja.md ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
-    COMMENT "Making README.txt for Notepad"
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DTARGET=${mobconv_notepad_license} -DPLAIN_ASCII=ON
+            -P ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    DEPENDS ${PROJECT_BINARY_DIR}/generated/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/cmake/NotepadText.cmake
+    COMMENT "Making README.txt and LICENSE.txt for Notepad"
     VERBATIM)
-  add_custom_target(notepad_readme ALL DEPENDS ${mobconv_notepad_readme})
-  list(APPEND mobconv_docs ${mobconv_notepad_readme})
+  add_custom_target(notepad_readme ALL DEPENDS ${mobconv_notepad_readme} ${mobconv_notepad_license})
+  set(mobconv_portable_docs ${mobconv_notepad_readme} ${mobconv_notepad_license})
+  set(mobconv_portable_pictures)
+else()
+  set(mobconv_portable_docs ${mobconv_docs})
+  set(mobconv_portable_pictures ${mobconv_pictures})
 endif()
 
 if(WIN32)
@@ -42,10 +55,17 @@ else()
 endif()
 
 install(TARGETS ${mobconv_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES ${mobconv_docs} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES ${mobconv_pictures} DESTINATION docs COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES ${mobconv_portable_docs} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+if(mobconv_portable_pictures)
+  install(FILES ${mobconv_portable_pictures} DESTINATION docs COMPONENT portable EXCLUDE_FROM_ALL)
+endif()
+# The zip's README.txt tells what the sample data is; the Markdown notes
+# beside it stay in the Linux archive.
+if(WIN32)
+  set(mobconv_portable_examples_filter PATTERN "*.md" EXCLUDE)
+endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples
-        COMPONENT portable EXCLUDE_FROM_ALL)
+        COMPONENT portable EXCLUDE_FROM_ALL ${mobconv_portable_examples_filter})
 
 set(CPACK_PACKAGE_NAME mobconv)
 set(CPACK_PACKAGE_VENDOR "the mobconv authors")

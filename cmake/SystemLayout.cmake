@@ -22,7 +22,9 @@ function(mobconv_gzip source target)
 endfunction()
 
 # The manual pages, English and Japanese, written by hand in docs/man/; only
-# the version is filled in, when configuring.
+# the version and the installed sample data's folder are filled in, when
+# configuring.
+set(MOBCONV_PACKAGED_DOCDIR /usr/${MOBCONV_CLI_DOCDIR})
 set(mobconv_man_pages mobconv-cli)
 if(TARGET mobconv)
   list(APPEND mobconv_man_pages mobconv)
@@ -84,7 +86,7 @@ endforeach()
 # Each package's programs and doc folder.
 set(mobconv_readmes ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ja.md)
 install(TARGETS mobconv-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
-set(cli_doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/mobconv-cli)
+set(cli_doc ${MOBCONV_CLI_DOCDIR})
 install(FILES ${mobconv_readmes} ${PROJECT_BINARY_DIR}/debian/copyright ${debian_changelog}
         DESTINATION ${cli_doc} COMPONENT cli)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${cli_doc}/examples COMPONENT cli)

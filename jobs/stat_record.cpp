@@ -70,7 +70,7 @@ void StatRecord::Read(std::string_view line) {
 
 std::string_view StatRecord::Field(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= count_) {
-        throw EStringListError(ListIndexMessage(index));
+        throw ListIndexFailure(index);
     }
     return fields_[static_cast<std::size_t>(index)];
 }

@@ -80,7 +80,7 @@ std::size_t ColumnsWanted(int lastColumn) {
 // have failed first.
 void RequireLongEnough(std::size_t shortest, std::size_t wanted) {
     if (shortest < wanted) {
-        throw EStringListError(ListIndexMessage(static_cast<std::int32_t>(shortest)));
+        throw ListIndexFailure(static_cast<std::int32_t>(shortest));
     }
 }
 

@@ -33,7 +33,7 @@ struct ChunkFields {
         std::size_t count;
         std::string_view Field(std::int32_t index) const {
             if (static_cast<std::size_t>(index) >= count) {
-                throw EStringListError(ListIndexMessage(index));
+                throw ListIndexFailure(index);
             }
             return index == 1 ? name : value;
         }

@@ -64,34 +64,56 @@ std::string FileCreateMessage(const std::string& path, std::string_view systemTe
     return FileMessage(texts::kFileCreateError, path, systemText);
 }
 
-EFOpenError OpenFailure(const std::string& path, std::string_view systemText) {
-    return EFOpenError(FileOpenMessage(path, systemText),
-                       {path, TrimSystemText(systemText), texts::kFileOpenError});
+EStringListError ListIndexFailure(std::int32_t index) {
+    return EStringListError(ListIndexMessage(index), index);
 }
 
-EFCreateError CreateFailure(const std::string& path, std::string_view systemText) {
-    return EFCreateError(FileCreateMessage(path, systemText),
-                         {path, TrimSystemText(systemText), texts::kFileCreateError});
+EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
+                        FailureReason reason) {
+    return EFOpenError(FileOpenMessage(path, systemText), {path,
+                                                           TrimSystemText(systemText),
+                                                           texts::kFileOpenError,
+                                                           FileFailureKind::kOpen,
+                                                           reason,
+                                                           {}});
 }
 
-EWriteError WriteFailure(const std::string& path, std::string_view systemText) {
+EFCreateError CreateFailure(const std::string& path, std::string_view systemText,
+                            FailureReason reason) {
+    return EFCreateError(FileCreateMessage(path, systemText), {path,
+                                                               TrimSystemText(systemText),
+                                                               texts::kFileCreateError,
+                                                               FileFailureKind::kCreate,
+                                                               reason,
+                                                               {}});
+}
+
+EWriteError WriteFailure(const std::string& path, std::string_view systemText,
+                         FailureReason reason) {
     return EWriteError(std::string(texts::kStreamWriteError),
-                       {path, TrimSystemText(systemText), {}});
+                       {path, TrimSystemText(systemText), {}, FileFailureKind::kWrite, reason, {}});
 }
 
-EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText) {
+EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText,
+                                   FailureReason reason) {
     return EWriteError(FileMessage(texts::kOverwriteUndoneError, path, systemText),
-                       {path, TrimSystemText(systemText), texts::kOverwriteUndoneError});
+                       {path,
+                        TrimSystemText(systemText),
+                        texts::kOverwriteUndoneError,
+                        FileFailureKind::kOverwriteUndone,
+                        reason,
+                        {}});
 }
 
 // Three values: the message is given as it is, with no template for another
 // form of the path.
 EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
-                                 const std::string& kept) {
-    return EWriteError(FillTemplate(texts::kOverwriteLeftError,
-                                    {platform::Utf8ToCp932(platform::FullPath(path)),
-                                     TrimSystemText(systemText), platform::Utf8ToCp932(kept)}),
-                       {path, TrimSystemText(systemText), {}});
+                                 const std::string& kept, FailureReason reason) {
+    return EWriteError(
+        FillTemplate(texts::kOverwriteLeftError,
+                     {platform::Utf8ToCp932(platform::FullPath(path)), TrimSystemText(systemText),
+                      platform::Utf8ToCp932(kept)}),
+        {path, TrimSystemText(systemText), {}, FileFailureKind::kOverwriteLeft, reason, kept});
 }
 
 std::string MessageNaming(const Exception& failure, std::string_view shownPath) {

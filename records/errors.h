@@ -22,16 +22,40 @@ class Exception : public std::exception {
     std::string message_;
 };
 
-// What a failure about one file tells beside its message, for a front end
-// that names the file in its own way (the command line escapes bytes that a
-// terminal would not show) or adds what the message leaves out (a write
-// failure's message names neither the file nor the cause).
+// What a failure about one file was doing.
+// kOverwriteUndone and kOverwriteLeft are writes of an output overwritten in
+// place that failed after the overwrite had begun: its old bytes written
+// back, or kept in another file where that failed too.
+enum class FileFailureKind { kOpen, kCreate, kWrite, kOverwriteUndone, kOverwriteLeft };
+
+// Why a file failed, as data: the system's own code (an errno value on
+// POSIX, a GetLastError() code on Windows, to be worded only by the platform
+// that gave it), or one of the causes that the core names itself.
+struct FailureReason {
+    enum class Kind {
+        kUnknown,
+        kSystemCode,        // `code` holds the system's code
+        kNotRegularFile,    // a FIFO, a device or a pipe where a file on disk was meant
+        kChangedWhileRead,  // the input was written, cut or replaced while a job read it
+    };
+    Kind kind = Kind::kUnknown;
+    long code = 0;
+
+    static FailureReason OfCode(long code) { return {Kind::kSystemCode, code}; }
+};
+
+// What a failure about one file tells beside its message, so that each front
+// end words it in its own way: the window fills the message's template, the
+// command line has sentences of its own in the user's language.
 struct FileFailureDetail {
     std::string path;   // the file as the job named it, a native path; empty when unknown
     std::string cause;  // the system's text, code page 932, trimmed as the messages quote it
     // The message's template: the full path for the first "%s", `cause` for
     // the second; empty where the message is a fixed text.
     std::string_view messageTemplate;
+    FileFailureKind kind = FileFailureKind::kOpen;
+    FailureReason reason;
+    std::string kept;  // kOverwriteLeft: the file that holds the old bytes
     // A character that the message names as U+XXXX only, since code page
     // 932 lacks it; 0 for none.
     char32_t character = 0;
@@ -50,7 +74,16 @@ class FileFailure {
 };
 
 class EStringListError : public Exception {
+  public:
     using Exception::Exception;
+    EStringListError(std::string message, std::int32_t index)
+        : Exception(std::move(message)), index_(index) {}
+    // The index that was out of range, for a front end's own words; -1
+    // where the failure was raised by its message alone.
+    std::int32_t Index() const noexcept { return index_; }
+
+  private:
+    std::int32_t index_ = -1;
 };
 class EStreamError : public Exception {
     using Exception::Exception;
@@ -80,14 +113,21 @@ class EWriteError : public EFilerError, public FileFailure {
 // The file failures as the core raises them: the message of its template
 // (or, for a write, the fixed text) with the detail beside it. `path` is a
 // native path; `systemText` the system's text in code page 932.
-EFOpenError OpenFailure(const std::string& path, std::string_view systemText);
-EFCreateError CreateFailure(const std::string& path, std::string_view systemText);
-EWriteError WriteFailure(const std::string& path, std::string_view systemText);
+// An index out of a list's range, with the index beside the message.
+EStringListError ListIndexFailure(std::int32_t index);
+// `reason` is the same failure as data.
+EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
+                        FailureReason reason = {});
+EFCreateError CreateFailure(const std::string& path, std::string_view systemText,
+                            FailureReason reason = {});
+EWriteError WriteFailure(const std::string& path, std::string_view systemText,
+                         FailureReason reason = {});
 // An output overwritten in place whose overwrite failed: its old bytes
 // written back, or kept in the file `kept` where that failed too.
-EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText);
+EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText,
+                                   FailureReason reason = {});
 EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
-                                 const std::string& kept);
+                                 const std::string& kept, FailureReason reason = {});
 
 // A file failure's message with the file named as `shownPath` (code page
 // 932) instead of its full path; the message itself where there is no

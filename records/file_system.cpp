@@ -16,11 +16,11 @@ namespace {
 constexpr std::size_t kReadPiece = 1 << 20;
 
 [[noreturn]] void ThrowOpen(const std::string& path, const platform::SystemError& error) {
-    throw OpenFailure(path, FailureText(error));
+    throw OpenFailure(path, FailureText(error), ReasonOf(error));
 }
 
 [[noreturn]] void ThrowCreate(const std::string& path, const platform::SystemError& error) {
-    throw CreateFailure(path, FailureText(error));
+    throw CreateFailure(path, FailureText(error), ReasonOf(error));
 }
 
 // The message is the fixed text, and the file and the cause go beside it;
@@ -28,12 +28,12 @@ constexpr std::size_t kReadPiece = 1 << 20;
 [[noreturn]] void ThrowWrite(const std::string& path, const platform::SystemError& error) {
     using Kind = platform::SystemError::Kind;
     if (error.kind == Kind::kOverwriteUndone) {
-        throw OverwriteUndoneFailure(path, FailureText(error));
+        throw OverwriteUndoneFailure(path, FailureText(error), ReasonOf(error));
     }
     if (error.kind == Kind::kOverwriteLeft) {
-        throw OverwriteLeftFailure(path, FailureText(error), error.kept);
+        throw OverwriteLeftFailure(path, FailureText(error), error.kept, ReasonOf(error));
     }
-    throw WriteFailure(path, FailureText(error));
+    throw WriteFailure(path, FailureText(error), ReasonOf(error));
 }
 
 std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path) {
@@ -51,6 +51,13 @@ std::string FailureText(const platform::SystemError& error) {
         return std::string(texts::kNotRegularFile);
     }
     return SystemErrorText(error.code);
+}
+
+FailureReason ReasonOf(const platform::SystemError& error) {
+    if (error.kind == platform::SystemError::Kind::kNotRegularFile) {
+        return {FailureReason::Kind::kNotRegularFile};
+    }
+    return FailureReason::OfCode(error.code);
 }
 
 FileStamp StampOf(const std::string& path) {
@@ -104,7 +111,9 @@ void InputFile::RequireUnchanged() const {
     if (!same) ThrowChanged();
 }
 
-void InputFile::ThrowChanged() const { throw OpenFailure(path_, texts::kChangedWhileRead); }
+void InputFile::ThrowChanged() const {
+    throw OpenFailure(path_, texts::kChangedWhileRead, {FailureReason::Kind::kChangedWhileRead});
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/errors.h"
 #include "records/platform/files.h"
 #include "records/platform/memory_block.h"
 #include "records/platform/separators.h"
@@ -137,6 +138,8 @@ using platform::SystemErrorText;
 
 // The text that a file message quotes for a failure.
 std::string FailureText(const platform::SystemError& error);
+// The same failure as data, for the front ends' own words.
+FailureReason ReasonOf(const platform::SystemError& error);
 
 using platform::kSeparator;
 

@@ -39,8 +39,6 @@ void LeadingFields::Read(std::string_view text, std::size_t count) {
     count_ = read;
 }
 
-void LeadingFields::MissingField(std::int32_t index) {
-    throw EStringListError(ListIndexMessage(index));
-}
+void LeadingFields::MissingField(std::int32_t index) { throw ListIndexFailure(index); }
 
 }  // namespace mobconv

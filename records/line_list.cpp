@@ -151,9 +151,11 @@ void TLineList::LoadLines(const std::string& path) {
     try {
         loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));
     } catch (const std::length_error&) {
-        throw OpenFailure(path, fs::FailureText(platform::SystemError::FileTooLarge()));
+        throw OpenFailure(path, fs::FailureText(platform::SystemError::FileTooLarge()),
+                          fs::ReasonOf(platform::SystemError::FileTooLarge()));
     } catch (const std::bad_alloc&) {
-        throw OpenFailure(path, fs::FailureText(platform::SystemError::OutOfMemory()));
+        throw OpenFailure(path, fs::FailureText(platform::SystemError::OutOfMemory()),
+                          fs::ReasonOf(platform::SystemError::OutOfMemory()));
     }
     *this = std::move(loaded);
 }
@@ -176,7 +178,7 @@ std::int32_t TLineList::LineCount() const {
 std::string TLineList::LineAt(std::int32_t index) const { return std::string(LineView(index)); }
 
 std::string_view TLineList::LineView(std::int32_t index) const {
-    if (index < 0 || index >= LineCount()) throw EStringListError(ListIndexMessage(index));
+    if (index < 0 || index >= LineCount()) throw ListIndexFailure(index);
     CloseHoles();
     return TextAt(index);
 }

@@ -9,8 +9,9 @@
 #     libraries; checked by tests/packaging/debian_packages_test.sh (lintian,
 #     their files and dependencies, the hardening, the unpacked programs run);
 #   - dist/mobconv-VERSION-Windows.zip from the windows preset (mingw-w64):
-#     the same folder with the .exe files and README.txt for Notepad, checked
-#     for every file it must hold and for the programs' hardening.
+#     the same folder with the .exe files, README.txt and LICENSE.txt for
+#     Notepad and no Markdown, checked for every file it must hold and for the
+#     programs' hardening.
 # It builds only what it packs, and stops the wine server that the Windows
 # set-up starts. Afterwards `cmake --install build/default` works too, and is
 # checked. The version and the names come from CMake (CPack), nothing here.
@@ -88,10 +89,12 @@ cmake --preset windows >/dev/null
 cmake --build build/windows --target mobconv mobconv-cli notepad_readme
 pack build/windows ZIP windows
 folder="$work/windows/$(archive_name build/windows)"
-for file in mobconv.exe mobconv-cli.exe README.txt README.md README.ja.md LICENSE CHANGELOG.md \
-            docs/window-windows.png examples/mob_names.txt examples/database; do
+for file in mobconv.exe mobconv-cli.exe README.txt LICENSE.txt examples/mob_names.txt \
+            examples/database; do
   [[ -e "$folder/$file" ]] || fail "the Windows archive lacks $file"
 done
-bash tests/packaging/notepad_text_test.sh "$folder/README.txt" README.ja.md
+bash tests/packaging/notepad_text_test.sh "$folder/README.txt" build/windows/generated/README.txt
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
+bash tests/packaging/zip_texts_test.sh "$version" "$folder/README.txt" "$folder/LICENSE.txt" "$folder"
 bash tests/packaging/hardening_test.sh --objdump x86_64-w64-mingw32-objdump \
   "$folder/mobconv.exe" "$folder/mobconv-cli.exe"

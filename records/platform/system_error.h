@@ -37,4 +37,31 @@ struct SystemError {
 // the system gives it (the message rules trim it).
 std::string SystemErrorText(long code);
 
+// The failures that a front end words itself, the same on every platform:
+// the usual ones of a program that reads and writes files.
+enum class CommonFailure {
+    kOther,         // none of these: only the system's own text says it
+    kFileNotFound,  // the file does not exist (on POSIX also a folder on its way)
+    kPathNotFound,  // a folder on the way does not exist (Windows tells it apart)
+    kAccessDenied,  // no permission, or a read-only file
+    kInUse,         // another program holds the file
+    kIsFolder,      // a folder where a file was meant
+    kNotFolder,     // a file where a folder was meant, on the way to the file
+    kDiskFull,      // no space left (or over the quota)
+    kReadOnlyDisk,  // a read-only file system or a write-protected disk
+    kFileTooLarge,  // larger than the system or the process may write
+    kOutOfMemory,   // the system had no memory for the call
+    kNameTooLong,   // the path or a name in it is longer than the system takes
+    kBadName,       // a name that the system does not take
+    kTooManyOpen,   // the process or the system has too many files open
+    kDeviceError,   // the disk failed to read or write
+};
+CommonFailure CommonFailureOf(long code);
+
+// The system's own text for one of its codes in English and in Japanese,
+// UTF-8 and untrimmed; empty where the system has no text in that language
+// (no Japanese locale or message table installed, an unknown code).
+std::string SystemErrorTextInEnglish(long code);
+std::string SystemErrorTextInJapanese(long code);
+
 }  // namespace mobconv::platform

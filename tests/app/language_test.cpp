@@ -1,7 +1,7 @@
 // The window and the command line as a Japanese user meets them: under a
-// Japanese locale both show the same failure text, with the system's part in
-// Japanese; Qt's own dialog texts are Japanese too, the window's own texts
-// stay as designed, and numbers in messages get no thousands separators.
+// Japanese locale both tell a failure in Japanese, the system's part too; Qt's own dialog texts are
+// Japanese too, the window's own texts stay as designed, and numbers in messages get no thousands
+// separators.
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,25 +68,34 @@ class LanguageTest : public QObject {
         QVERIFY(testing::WriteFixture(base_ + QStringLiteral("/plain.txt"), "x"));
     }
 
-    void sameFailureTextInBoth_data() {
+    void failureTextInJapaneseInBoth_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("cli");
+        QTest::addColumn<QString>("named");  // what the command line names
         QTest::newRow("missing file")
             << QStringLiteral("missing.txt")
             << QStringLiteral(
-                   "ファイル \"%1\". そのようなファイルやディレクトリはありません は開けません.");
+                   "ファイル \"%1\". そのようなファイルやディレクトリはありません は開けません.")
+            << QStringLiteral("\"%1\" を開けません (ファイルが見つかりません)")
+            << QStringLiteral("missing.txt");
         QTest::newRow("file taken for a folder")
             << QStringLiteral("plain.txt/source.txt")
-            << QStringLiteral("ファイル \"%1\". ディレクトリではありません は開けません.");
+            << QStringLiteral("ファイル \"%1\". ディレクトリではありません は開けません.")
+            << QStringLiteral("\"%1\" はファイルです。フォルダを指定してください")
+            << QStringLiteral("plain.txt");
     }
-    void sameFailureTextInBoth() {
+    // The window fills its fixed template with the system's Japanese text;
+    // the command line says the same in its own sentence.
+    void failureTextInJapaneseInBoth() {
         QFETCH(QString, name);
-        QFETCH(QString, expected);
+        QFETCH(QString, window);
+        QFETCH(QString, cli);
+        QFETCH(QString, named);
         const QString path = base_ + QLatin1Char('/') + name;
-        const QString shown = expected.arg(path);
-        QCOMPARE(WindowFailure("mob_jp", "Button1", path), shown);
+        QCOMPARE(WindowFailure("mob_jp", "Button1", path), window.arg(path));
         QCOMPARE(CliFailure({QStringLiteral("names"), path, QStringLiteral("--dir"), base_}),
-                 shown);
+                 cli.arg(base_ + QLatin1Char('/') + named));
     }
 
     // The locale's digit grouping (1,234,567 here) never reaches a message.

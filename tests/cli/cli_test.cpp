@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CommandTest, ::testing::ValuesIn(CommandCases()),
                          CaseName<CommandCase>);
 
 // A run that fails: the files before, the arguments, the message on stderr
-// ("@" standing for the scratch folder's full path, %no-file% and %no-folder%
-// for the system's texts for a missing file and a missing folder), and the
+// ("@" standing for the scratch folder's full path, %no-file% for the
+// system's English text for a missing file), and the
 // files that the failed run leaves besides those it found.
 struct FailureCase {
     std::string name;
@@ -343,17 +343,17 @@ std::vector<FailureCase> FailureCases() {
     Files morphTooShort = database;
     morphTooShort["db/mob_morph_db.txt"] = Lines({"//header", "A,B,C,D,E,F", "A,B,C", "A,B"});
     return {
-        // The file messages end in a Japanese character and get the ".".
+        // The command line's own sentence, with the system's reason after it.
         {"names_missing_source",
          earlier,
          {"names", "missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/missing.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: cannot open \"@/missing.txt\": %no-file%\n",
          {}},
-        // The list-index message ends in ")" and gets none.
+        // A record too short for its field, in the command line's words.
         {"names_record_too_short",
          Merge(earlier, {{"in/src.txt", Lines({"1,ALPHA"})}}),
          {"names", "in/src.txt", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: list index out of range (2)\n",
          {}},
         // A --dir that names nothing is named itself, with what makes it.
         {"names_dir_missing",
@@ -371,19 +371,19 @@ std::vector<FailureCase> FailureCases() {
         {"convert_empty_line",
          Merge(earlier, {{"in/stat.txt", Lines({"1,ALPHA,Name", "", "2,B,C"})}}),
          {"convert", "in/stat.txt", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (1)\n",
+         "mobconv-cli: list index out of range (1)\n",
          {}},
         {"convert_without_name_list",
          {{"in/stat.txt", kStatDb}, {"Error.txt", "old\r\n"}},
          {"convert", "in/stat.txt"},
-         "mobconv-cli: ファイル \"@/mob_jp.txt\". %no-file% は開けません.\n"
+         "mobconv-cli: cannot open \"@/mob_jp.txt\": %no-file%\n"
          "mobconv-cli: hint: there is no readable @/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE\n",
          {}},
         {"convert_without_name_list_in_dir",
          {{"in/stat.txt", kStatDb}, {"my out/keep", ""}},
          {"convert", "in/stat.txt", "--dir", "my out"},
-         "mobconv-cli: ファイル \"@/my out/mob_jp.txt\". %no-file% は開けません.\n"
+         "mobconv-cli: cannot open \"@/my out/mob_jp.txt\": %no-file%\n"
          "mobconv-cli: hint: there is no readable my out/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE --dir " +
              Quoted("my out") + "\n",
@@ -392,21 +392,19 @@ std::vector<FailureCase> FailureCases() {
         {"convert_stat_db_missing",
          Merge(earlier, {{"in/stat.txt", kStatDb}}),
          {"convert", "in/missing.txt", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/in/missing.txt\". %no-file% は開けません.\n",
+         "mobconv-cli: cannot open \"@/in/missing.txt\": %no-file%\n",
          {}},
         // A missing file ends the whole survey: the earlier report stays, the
         // check list is left behind.
         {"survey_file_missing",
          Merge(earlier, lastFileMissing),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/db/summon_slave.txt\". %no-file% "
-         "は開けません.\n",
+         "mobconv-cli: cannot open \"@/db/summon_slave.txt\": %no-file%\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         {"survey_folder_missing",
          Merge(earlier, database),
          {"survey", "in/stat.txt", "nowhere", "--full", "--dir", "out"},
-         "mobconv-cli: ファイル \"@/nowhere/mob_drop_db.txt\". %no-folder% "
-         "は開けません.\n",
+         "mobconv-cli: the folder \"@/nowhere\" does not exist\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
         // A UTF-8 character that code page 932 lacks (é) fails the job: the
         // notice comes first, and nothing is written.
@@ -421,7 +419,7 @@ std::vector<FailureCase> FailureCases() {
         {"survey_record_too_short",
          Merge(earlier, morphTooShort),
          {"survey", "in/stat.txt", "db/", "--dir", "out"},
-         "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
+         "mobconv-cli: list index out of range (2)\n",
          {{"out/mob_jp_chk.txt", kCheckList}}},
     };
 }
@@ -440,9 +438,7 @@ TEST_P(FailureTest, ShowsTheMessageAndKeepsEarlierOutputs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string err = Replace(ShownPath(c.err), "@", scratch.Path());
-    err = Replace(err, "%no-file%", platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFile)));
-    err = Replace(err, "%no-folder%",
-                  platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFolder)));
+    err = Replace(err, "%no-file%", EnglishSystemText(SystemFailure::MissingFile));
     EXPECT_EQ(run.err, err);
     EXPECT_FILES(scratch.Snapshot(Entries::FilesOnly), Merge(c.before, c.left));
 }
@@ -463,9 +459,9 @@ TEST(CliTest, FileSizeLimitGivesWriteError) {
     const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), options);
 
     EXPECT_EQ(run.status, 1);
-    // The system's fixed text, then which file and why.
-    EXPECT_EQ(run.err, "mobconv-cli: ストリームへの書き込みエラー.\nmobconv-cli: could not write " +
-                           scratch.Path() + "/mob_jp.txt: File too large\n");
+    // Which file, and why.
+    EXPECT_EQ(run.err,
+              "mobconv-cli: cannot write \"" + scratch.Path() + "/mob_jp.txt\": File too large\n");
     EXPECT_FILES(
         scratch.Snapshot(Entries::FilesOnly),
         (Files{{"src.txt", Lines({Cat({"1,LONG_NAME_", std::string(200, 'X'), ",", kNamae})})},
@@ -604,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct InfoCase {
     const char* name;
     std::vector<std::string> args;
-    const char* expected;  // a text that the output holds
+    std::string expected;  // a text that the output holds
 };
 
 void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
@@ -641,27 +637,36 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"names_help_threads", {"names", "--help"}, "\n  --threads N  "},
         InfoCase{"convert_help_threads", {"convert", "--help"}, "\n  --threads N  "},
         InfoCase{"survey_help_threads", {"survey", "--help"}, "\n  --threads N  "},
+        // The examples run as they stand in the platform's shell, from
+        // making the output folder on.
         InfoCase{"help_examples",
                  {"--help"},
-                 "Examples, on the sample data:\n"
-                 "  mobconv-cli names examples/mob_names.txt --dir out\n"
-                 "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"
-                 "  mobconv-cli survey examples/mob_stat_db.txt examples/database "
-                 "--full --dir out\n"},
+                 ShownPath("Examples, on the sample data:\n"
+                           "  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n"
+                           "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"
+                           "  mobconv-cli survey examples/mob_stat_db.txt examples/database "
+                           "--full --dir out\n")},
         InfoCase{"help_exit_statuses", {"--help"}, kExitStatuses},
         InfoCase{"names_help_example",
                  {"names", "--help"},
-                 "Example:\n  mobconv-cli names examples/mob_names.txt --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n\n")},
         InfoCase{"names_help_exit_statuses", {"names", "--help"}, kExitStatuses},
         InfoCase{"convert_help_example",
                  {"convert", "--help"},
-                 "Example:\n  mobconv-cli convert examples/mob_stat_db.txt --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n"
+                           "  mobconv-cli names examples/mob_names.txt --dir out\n"
+                           "  mobconv-cli convert examples/mob_stat_db.txt --dir out\n\n")},
         InfoCase{"convert_help_exit_statuses", {"convert", "-h"}, kExitStatuses},
         InfoCase{"survey_help_example",
                  {"survey", "--help"},
-                 "Example:\n  mobconv-cli survey examples/mob_stat_db.txt "
-                 "examples/database --full --dir out\n"},
+                 ShownPath("Example:\n  mkdir out\n  mobconv-cli survey examples/mob_stat_db.txt "
+                           "examples/database --full --dir out\n\n")},
         InfoCase{"survey_help_exit_statuses", {"survey", "--help"}, kExitStatuses},
+        // The outputs' paths with the platform's separator.
+        InfoCase{"help_names_outputs", {"--help"}, ShownPath("DIR/mob_jp.txt into STATDB")},
+        InfoCase{"names_help_names_output", {"names", "--help"}, ShownPath(" DIR/mob_jp.txt ")},
         InfoCase{"help_all_has_every_command", {"--help-all"}, "\nsurvey\n"}),
     CaseName<InfoCase>);
 

@@ -36,7 +36,10 @@ TEST(ConsoleTest, PipeGetsCodePage932WithCrLf) {
 TEST(ConsoleTest, FailureGoesToStderrWithCrLf) {
     ScratchDir scratch;
     scratch.Write("src.txt", "1,ALPHA\r\n");
-    const RunResult run = RunCli({"names", "src.txt"}, scratch.Path());
+    // In Japanese, so that the line is code page 932 bytes.
+    RunOptions japanese;
+    japanese.locale = "ja_JP.UTF-8";
+    const RunResult run = RunCli({"names", "src.txt"}, scratch.Path(), japanese);
     EXPECT_EQ(run.status, 1);
     EXPECT_BYTES(run.rawOut, "");
     EXPECT_BYTES(run.rawErr, "mobconv-cli: " + std::string(kIndexTwo) + "\r\n");

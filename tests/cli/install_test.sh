@@ -74,4 +74,19 @@ cmake --install "$build" --prefix "$scratch/portable" --component portable >/dev
 flag=()
 [[ "$window" == 1 ]] || flag=(--without-window)
 bash "$source/scripts/check-program-folder.sh" "$scratch/portable" "${flag[@]}" >/dev/null
+# The help's examples run as they stand for the reader of each layout: in
+# the portable folder on its examples/, elsewhere on the installed copy.
+run_help_examples() {
+  local program=$1 cwd=$2
+  (cd "$cwd" && MOBCONV_LANG=en "$program" --help) | sed -n '/^Examples/,/^$/s/^  //p' >"$scratch/help-examples"
+  grep -q '^mobconv-cli names ' "$scratch/help-examples" || fail "$program --help shows no examples"
+  (cd "$cwd" && PATH="$(dirname "$program"):$PATH" bash -e "$scratch/help-examples" >/dev/null 2>&1) ||
+    fail "the examples of $program --help do not run in $cwd:"$'\n'"$(cat "$scratch/help-examples")"
+  [[ -s "$cwd/out/mobReport.txt" ]] || fail "the examples of $program --help leave no report"
+}
+run_help_examples "$scratch/portable/mobconv-cli" "$scratch/portable"
+mkdir "$scratch/elsewhere"
+run_help_examples "$scratch/system/bin/mobconv-cli" "$scratch/elsewhere"
+grep -q "$scratch/system/share/doc/" "$scratch/help-examples" ||
+  fail "the installed mobconv-cli's examples do not name the installed sample data"
 echo "install_test: both layouts are complete"

@@ -96,10 +96,9 @@ TEST_P(JapaneseFolderTest, AllThreeCommandsFromInside) {
     // failure's message names the Japanese path in full.
     const RunResult missing = RunCli({"names", from + std::string(kMissingName)}, hyo);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "mobconv-cli: ファイル \"" +
-                               ShownPath(hyo + sep + std::string(kMissingName)) + "\". " +
-                               platform::Cp932ToUtf8(SystemText(SystemFailure::MissingFile)) +
-                               " は開けません.\n");
+    EXPECT_EQ(missing.err, "mobconv-cli: cannot open \"" +
+                               ShownPath(hyo + sep + std::string(kMissingName)) +
+                               "\": " + EnglishSystemText(SystemFailure::MissingFile) + "\n");
     const RunResult here = RunCli({"names", source}, hyo);
     EXPECT_EQ(here.status, 0) << here.err;
     EXPECT_BYTES(scratch.Read(inHyo + "mob_jp.txt").value_or("(none)"), kNameList);

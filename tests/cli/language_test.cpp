@@ -25,6 +25,9 @@ struct Language {
     bool japanese;
 };
 
+// Test names and the parameters that ctest lists show a language by its name.
+void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
+
 constexpr Language kLanguages[] = {{"Japanese", "ja_JP.UTF-8", true},
                                    {"English", "C.UTF-8", false}};
 
@@ -38,6 +41,16 @@ std::vector<std::string_view> FixedParts(std::string_view text) {
         if (slot == std::string_view::npos) return parts;
         from = slot + 2;
     }
+}
+
+// The help names the outputs as DIR\mob_jp.txt on Windows.
+std::string WithOwnSeparators(std::string_view text) {
+    std::string out(text);
+    if (!kOnWindows) return out;
+    for (std::size_t at = out.find("DIR/"); at != std::string::npos; at = out.find("DIR/", at)) {
+        out[at + 3] = '\\';
+    }
+    return out;
 }
 
 struct TextCase {
@@ -195,7 +208,10 @@ TEST_P(LanguagesTest, EveryTextInTheUsersLanguage) {
         const std::string_view chosen = language.japanese ? text->japanese : text->english;
         const std::string_view other = language.japanese ? text->english : text->japanese;
         for (const std::string_view part : FixedParts(chosen)) {
-            EXPECT_NE(shown.find(part), std::string::npos) << "missing: " << part << "\n" << shown;
+            const std::string onThisSystem = WithOwnSeparators(part);
+            EXPECT_NE(shown.find(onThisSystem), std::string::npos)
+                << "missing: " << onThisSystem << "\n"
+                << shown;
         }
         for (const std::string_view part : FixedParts(other)) {
             if (chosen.find(part) != std::string_view::npos) continue;

@@ -38,36 +38,37 @@ const Case kCases[] = {
      {"names", "in/stat.txt", "--dir", "app"},
      1,
      "",
-     "mobconv-cli: ファイル \"@/in/stat.txt\". Too many open files は開けません.\n",
+     "mobconv-cli: cannot open \"@/in/stat.txt\": Too many open files\n",
      {}},
     {"Convert_DescriptorsExhausted",
      Fault::DescriptorsExhausted,
      {"convert", "in/stat.txt", "--dir", "app"},
      1,
      "",
-     "mobconv-cli: ファイル \"@/in/stat.txt\". Too many open files は開けません.\n",
+     "mobconv-cli: cannot open \"@/in/stat.txt\": Too many open files\n",
      {}},
     {"Survey_DescriptorsExhausted",
      Fault::DescriptorsExhausted,
      {"survey", "in/stat.txt", "in/db", "--dir", "app"},
      1,
      "",
-     "mobconv-cli: ファイル \"@/in/stat.txt\". Too many open files は開けません.\n",
+     "mobconv-cli: cannot open \"@/in/stat.txt\": Too many open files\n",
      {}},
-    // Without the converter, code page 932 text shows one "?" a character.
+    // Without the converter, code page 932 text shows one "?" a character;
+    // the command line's English failures need none.
     {"Names_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
      {"names", "in/missing.txt", "--dir", "app"},
      1,
      "",
-     "mobconv-cli: ???? \"@/in/missing.txt\". No such file or directory ??????.\n",
+     "mobconv-cli: cannot open \"@/in/missing.txt\": No such file or directory\n",
      {}},
     {"Convert_ConverterUnavailable_Fails",
      Fault::ConverterUnavailable,
      {"convert", "in/stat.txt", "--dir", "in"},
      1,
      "",
-     "mobconv-cli: ???? \"@/in/mob_jp.txt\". No such file or directory ??????.\n"
+     "mobconv-cli: cannot open \"@/in/mob_jp.txt\": No such file or directory\n"
      "mobconv-cli: hint: there is no readable in/mob_jp.txt; make it first with: "
      "mobconv-cli names SOURCE --dir in\n",
      {}},
@@ -76,7 +77,7 @@ const Case kCases[] = {
      {"survey", "in/stat.txt", "in", "--dir", "app"},
      1,
      "",
-     "mobconv-cli: ???? \"@/in/mob_drop_db.txt\". No such file or directory ??????.\n",
+     "mobconv-cli: cannot open \"@/in/mob_drop_db.txt\": No such file or directory\n",
      {"mob_jp_chk.txt"}},
     {"Names_ConverterUnavailable_Succeeds",
      Fault::ConverterUnavailable,
@@ -342,22 +343,19 @@ std::vector<MessageCase> MessageCases() {
          "app",
          MessageCase::Fault::FullDisk,
          {"names", "in/big.txt", "--dir", "app"},
-         "mobconv-cli: ストリームへの書き込みエラー.\n"
-         "mobconv-cli: could not write @/app/mob_jp.txt: No space left on device\n",
+         "mobconv-cli: cannot write \"@/app/mob_jp.txt\": No space left on device\n",
          false},
         {"FileSizeLimit",
          "app",
          MessageCase::Fault::FileSizeLimit,
          {"names", "in/big.txt", "--dir", "app"},
-         "mobconv-cli: ストリームへの書き込みエラー.\n"
-         "mobconv-cli: could not write @/app/mob_jp.txt: File too large\n",
+         "mobconv-cli: cannot write \"@/app/mob_jp.txt\": File too large\n",
          false},
         {"NotUtf8Folder",
          "bad\xff",
          MessageCase::Fault::None,
          {"convert", "in/stat.txt", "--dir", "bad\xff"},
-         "mobconv-cli: ファイル \"$'@/bad\\xff/mob_jp.txt'\". No such file or directory "
-         "は開けません.\n"
+         "mobconv-cli: cannot open \"$'@/bad\\xff/mob_jp.txt'\": No such file or directory\n"
          "mobconv-cli: hint: there is no readable $'bad\\xff/mob_jp.txt'; make it first with: "
          "mobconv-cli names SOURCE --dir $'bad\\xff'\n",
          true},
@@ -365,8 +363,8 @@ std::vector<MessageCase> MessageCases() {
          "new\nline",
          MessageCase::Fault::None,
          {"convert", "in/stat.txt", "--dir", "new\nline"},
-         "mobconv-cli: ファイル \"$'@/new\\x0aline/mob_jp.txt'\". No such file or directory "
-         "は開けません.\n"
+         "mobconv-cli: cannot open \"$'@/new\\x0aline/mob_jp.txt'\": No such file or "
+         "directory\n"
          "mobconv-cli: hint: there is no readable $'new\\x0aline/mob_jp.txt'; make it first "
          "with: mobconv-cli names SOURCE --dir $'new\\x0aline'\n",
          true},
@@ -374,7 +372,7 @@ std::vector<MessageCase> MessageCases() {
          "-dash",
          MessageCase::Fault::None,
          {"convert", "in/stat.txt", "--dir=-dash"},
-         "mobconv-cli: ファイル \"@/-dash/mob_jp.txt\". No such file or directory は開けません.\n"
+         "mobconv-cli: cannot open \"@/-dash/mob_jp.txt\": No such file or directory\n"
          "mobconv-cli: hint: there is no readable -dash/mob_jp.txt; make it first with: "
          "mobconv-cli names SOURCE --dir=-dash\n",
          true},

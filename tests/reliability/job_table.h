@@ -3,6 +3,7 @@
 // files apart.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct JobKind {
     std::string (*run)(const Layout&);     // gives the closing message
 };
 const std::vector<JobKind>& JobKinds();
+// A job by its name, in the test names and the parameters that ctest lists,
+// which the function pointer would change from build to build.
+inline void PrintTo(const JobKind& job, std::ostream* os) { *os << job.name; }
 
 // The inputs of `variant` (0 or 1) in layout.in.
 void WriteInputs(const Layout& layout, int variant);

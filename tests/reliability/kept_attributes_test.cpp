@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ struct KindCase {
     std::string_view name;
     Kind kind;
 };
+
+// By its name in the parameters that ctest lists, which stay the same from
+// build to build.
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 const KindCase kKinds[] = {
     {"acl", Kind::kAcl},

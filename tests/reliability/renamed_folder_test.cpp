@@ -4,6 +4,7 @@
 // the renamed folder nor a new one at the old name keeps it.
 #include <cerrno>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,6 +45,10 @@ std::vector<std::string> TemporaryFiles(const Files& files) {
 }
 
 enum class Ending { kRenameFails, kRenameWorks };
+
+void PrintTo(Ending ending, std::ostream* os) {
+    *os << (ending == Ending::kRenameFails ? "renameFails" : "renameWorks");
+}
 
 class RenamedFolderTest
     : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t, Ending>> {};

@@ -25,6 +25,11 @@ int SystemCode(SystemFailure failure);
 // it differs between systems, their languages and wine.
 std::string SystemText(SystemFailure failure);
 
+// The system's English text for a failure, UTF-8, as the command line quotes
+// it under English: trimmed the same way, our own words where the system
+// has no English text.
+std::string EnglishSystemText(SystemFailure failure);
+
 // The name expanded against the current folder as the system does it: on
 // Linux put after the current folder as it is, on Windows with the drive, "\"
 // for "/", and "." and ".." resolved.
