@@ -69,10 +69,12 @@ FileStamp StampOf(const std::string& path) {
     }
 }
 
+// Asked of the seam itself: a failure here is no failure of the job, so no
+// message is made for it (for a path of megabytes, as costly as the job's).
 std::uint64_t SizeHint(const std::string& path) {
     try {
-        return StampOf(path).size;
-    } catch (const Exception&) {
+        return platform::ReadingFile(path).Stamp().size;
+    } catch (const platform::SystemError&) {
         return 0;
     }
 }

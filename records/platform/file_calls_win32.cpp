@@ -70,6 +70,18 @@ std::wstring LongPathForm(std::wstring_view fullPath) {
     return std::wstring(fullPath);
 }
 
+// No character takes more UTF-16 units than UTF-8 bytes, and every byte but
+// a continuation byte becomes at least one unit: their count is the least
+// the path can take.
+bool BeyondSystemLength(std::string_view path) {
+    if (path.size() <= kLongestSystemPath) return false;
+    std::size_t units = 0;
+    for (const char c : path) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++units;
+    }
+    return units > kLongestSystemPath;
+}
+
 std::wstring SystemPath(std::string_view path) {
     const std::wstring wide = Widen(path);
     // Already in the long form: the system would not resolve it, nor do we.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,13 @@ FileCalls SetFileCalls(const FileCalls& calls);
 // `fullPath` must come from GetFullPathNameW; a path already in that form,
 // and a device path ("\\.\NUL"), stay as they are.
 std::wstring LongPathForm(std::wstring_view fullPath);
+// The most UTF-16 units of a path that the system takes in any form: a longer
+// path names no file, and GetFullPathNameW and CreateFileW refuse it
+// (ERROR_FILENAME_EXCED_RANGE; wine is kinder and makes it full).
+inline constexpr std::size_t kLongestSystemPath = 32767;
+// Whether the UTF-8 `path` is longer than that, told without converting it:
+// a path of megabytes pasted into a field is refused at once.
+bool BeyondSystemLength(std::string_view path);
 // The UTF-8 path made full by GetFullPathNameW (through the table) and put in
 // the long form; as it is when the system cannot make it full.
 std::wstring SystemPath(std::string_view path);

@@ -179,6 +179,13 @@ DWORD Move(const std::wstring& from, const std::wstring& to, const std::string& 
     }
 }
 
+// A path that the system would refuse for its length, refused before it is
+// converted or made full, as the system's own failure.
+const std::string& WithinSystemLength(const std::string& path) {
+    if (BeyondSystemLength(path)) throw ErrorOf(ERROR_FILENAME_EXCED_RANGE);
+    return path;
+}
+
 void RemoveIfThere(const std::wstring& path) {
     if (Exists(path)) Calls().deleteFile(path.c_str());
 }
@@ -256,7 +263,7 @@ void SetFileWaitNotice(std::function<void(const std::string& path)> notice) {
 // open; a folder is the system's failure (the open is refused), a device
 // (NUL, CON) or a pipe no file.
 ReadingFile::ReadingFile(const std::string& path) : path_(path) {
-    Handle file(OpenHeld(SystemPath(path), path, GENERIC_READ,
+    Handle file(OpenHeld(SystemPath(WithinSystemLength(path)), path, GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          FILE_FLAG_SEQUENTIAL_SCAN));
     if (Calls().getFileType(file.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
@@ -295,7 +302,7 @@ std::size_t ReadingFile::Read(char* into, std::size_t size) {
 
 // ReplaceFileW wants full paths (wine insists), so the target is one.
 ReplacingFile::ReplacingFile(const std::string& path)
-    : target_(FullPath(path)), handle_(ValueOf(INVALID_HANDLE_VALUE)) {
+    : target_(FullPath(WithinSystemLength(path))), handle_(ValueOf(INVALID_HANDLE_VALUE)) {
     const std::wstring target = SystemPath(target_);
     RequireReplaceable(target, target_);
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -573,7 +580,10 @@ bool NothingAt(const std::string& path) noexcept {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// A path too long for the system is not made full on Windows
+// (GetFullPathNameW refuses it), so it is not asked for: named as it is.
 std::string FullPath(const std::string& path) {
+    if (BeyondSystemLength(path)) return path;
     const std::wstring wide = Widen(path.empty() ? std::string(".") : path);
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {

@@ -177,6 +177,31 @@ TEST(LoadLinesOnWindows, DevicesAreRefused) {
     }
 }
 
+// A name longer than the system takes in any form (32,767 UTF-16 units) is
+// refused as the system refuses it, without asking the system, and named as
+// it is given (Windows makes no such path full); one unit less is asked.
+TEST(LoadLinesOnWindows, NameTooLongForTheSystemIsRefusedUnasked) {
+    for (const std::size_t units :
+         {platform::kLongestSystemPath, platform::kLongestSystemPath + 1}) {
+        SCOPED_TRACE(units);
+        const std::string path = std::string(units - 4, 'a') + ".txt";
+        const bool refused = units > platform::kLongestSystemPath;
+        TLineList list = ListOf(kEarlierLines);
+        const test::FaultyFileCalls calls({});
+        try {
+            list.LoadLines(path);
+            ADD_FAILURE() << "no failure";
+        } catch (const EFOpenError& e) {
+            if (refused) {
+                EXPECT_BYTES(Message(path, SystemTextOf(ERROR_FILENAME_EXCED_RANGE), kOpenSuffix),
+                             e.Message());
+            }
+        }
+        EXPECT_EQ(calls.Count("createFile") == 0, refused);
+        EXPECT_LINES(kEarlierLines, LinesOf(list));
+    }
+}
+
 TEST(LoadLinesOnWindows, FolderIsRefused) {
     ScratchDir dir;
     dir.MakeFolder("folder");

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 
 #include "app/form/handlers.h"
+#include "records/errors.h"
+#include "records/file_system.h"
+#include "records/platform/cp932.h"
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/folder_lock.h"
 #include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
@@ -114,14 +120,56 @@ TEST_F(WindowTest, FailedJobShowsItsFailure) {
     EXPECT_EQ(dialogs_.information.size(), 1U);
 }
 
-// Ten megabytes pasted into a path field: the failure box shows the
-// message cut in the middle of the path, 1000 characters in all, and the
-// field keeps the whole text.
+// While alive, the longest path that the file seam hands the system to make
+// full, to open or to look at, in UTF-16 units.
+class PathsGiven {
+  public:
+    PathsGiven() : before_(platform::Calls()) {
+        longest_ = 0;
+        platform::FileCalls calls = before_;
+        calls.getFullPathName = [](LPCWSTR path, DWORD size, LPWSTR into, LPWSTR* name) {
+            Seen(path);
+            return ::GetFullPathNameW(path, size, into, name);
+        };
+        calls.createFile = [](LPCWSTR path, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                              HANDLE model) {
+            Seen(path);
+            return ::CreateFileW(path, access, share, security, disposition, flags, model);
+        };
+        calls.getFileAttributes = [](LPCWSTR path) {
+            Seen(path);
+            return ::GetFileAttributesW(path);
+        };
+        platform::SetFileCalls(calls);
+    }
+    ~PathsGiven() { platform::SetFileCalls(before_); }
+    PathsGiven(const PathsGiven&) = delete;
+    PathsGiven& operator=(const PathsGiven&) = delete;
+
+    std::size_t Longest() const { return longest_; }
+
+  private:
+    static void Seen(LPCWSTR path) { longest_ = std::max(longest_, std::wcslen(path)); }
+
+    static inline std::size_t longest_ = 0;
+    platform::FileCalls before_;
+};
+
+// Ten megabytes pasted into a path field: no file on Windows has so long a
+// name, so the job fails at once with the system's own failure for it,
+// without handing the path to the system (each call a pass over ten
+// megabytes). The failure box shows the message cut in the middle of the
+// path, 1000 characters in all, and the field keeps the whole text.
 TEST_F(WindowTest, HugePathInAField) {
     std::string huge = dir_.Folder();
     for (int i = 0; i < 3'500'000; ++i) huge += "表";
     SetTextOf(Control::mob_jp, huge);
-    Click(Control::Button1);
+    {
+        const PathsGiven given;
+        Click(Control::Button1);
+        EXPECT_LE(given.Longest(), platform::kLongestSystemPath);
+    }
     ASSERT_EQ(dialogs_.failures.size(), 1U);
     const std::wstring shown = platform::Widen(dialogs_.failures[0].text);
     EXPECT_EQ(shown.size(), 1000U);
@@ -129,6 +177,11 @@ TEST_F(WindowTest, HugePathInAField) {
     EXPECT_EQ(shown.substr(0, start.size()), start);
     EXPECT_EQ(shown.substr(499, 1), L"…");
     EXPECT_EQ(shown.substr(500, 10), std::wstring(10, L'表'));
+    const std::wstring end = L"表\". " +
+                             platform::Widen(platform::Cp932ToUtf8(
+                                 TrimSystemText(fs::SystemErrorText(ERROR_FILENAME_EXCED_RANGE)))) +
+                             L" は開けません.";
+    EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
     EXPECT_EQ(ControlText(Handle(Control::mob_jp)), huge);
 }
 
