@@ -66,7 +66,11 @@ std::wstring Variable(const wchar_t* name) {
         const test::ConsoleHandler handler = test::SetConsoleHandler();
         if (handler == nullptr) ::ExitProcess(kNotEnded);
         // The job waits until the handler's thread runs, however loaded the
-        // machine, and then gives the handler a moment at the step.
+        // machine. Before the rename the handler ends the process without
+        // waiting for the job, so the job stays at the step until it does:
+        // a job let go on after a moment could, on a loaded machine, finish
+        // its save before the handler's thread got to its end. At the rename
+        // the handler waits for the job, which goes on after a moment.
         const HANDLE running = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::thread([handler, running] {
             ::SetEvent(running);
@@ -75,7 +79,7 @@ std::wstring Variable(const wchar_t* name) {
             ::ExitProcess(kNotEnded);
         }).detach();
         ::WaitForSingleObject(running, 10000);
-        ::Sleep(300);
+        ::Sleep(c.step->renames ? 300 : 30000);
     });
     c.job->run(layout);
     // A job that got to its end meanwhile (after its last rename) waits for
