@@ -56,6 +56,12 @@ std::wstring Variable(const wchar_t* name) {
     return value;
 }
 
+// Whether the job makes the step's call under the lock that the handler
+// takes: it makes the temporary file and replaces the output under it.
+bool HandlerWaitsForTheJob(const test::SaveStep& step) {
+    return step.renames || step.name == "Create";
+}
+
 // In the child: Ctrl+C when the job's thread reaches the step.
 [[noreturn]] void RunChild(const Case& c, const Layout& layout) {
     const std::string output(c.job->writes[c.output]);
@@ -66,11 +72,13 @@ std::wstring Variable(const wchar_t* name) {
         const test::ConsoleHandler handler = test::SetConsoleHandler();
         if (handler == nullptr) ::ExitProcess(kNotEnded);
         // The job waits until the handler's thread runs, however loaded the
-        // machine. Before the rename the handler ends the process without
-        // waiting for the job, so the job stays at the step until it does:
-        // a job let go on after a moment could, on a loaded machine, finish
-        // its save before the handler's thread got to its end. At the rename
-        // the handler waits for the job, which goes on after a moment.
+        // machine. The temporary file is made, and the output replaced, under
+        // the lock that the handler takes first, so at those steps the
+        // handler waits for the job, which goes on after a moment. At the
+        // others the handler ends the process without waiting, and the job
+        // stays at the step until it does: a job let go on after a moment
+        // could, on a loaded machine, finish its save before the handler's
+        // thread got to its end.
         const HANDLE running = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::thread([handler, running] {
             ::SetEvent(running);
@@ -79,7 +87,7 @@ std::wstring Variable(const wchar_t* name) {
             ::ExitProcess(kNotEnded);
         }).detach();
         ::WaitForSingleObject(running, 10000);
-        ::Sleep(c.step->renames ? 300 : 30000);
+        ::Sleep(HandlerWaitsForTheJob(*c.step) ? 300 : 30000);
     });
     c.job->run(layout);
     // A job that got to its end meanwhile (after its last rename) waits for
@@ -137,6 +145,16 @@ TEST_P(ConsoleInterruptTest, TheOutputIsOldOrNewAndNothingIsLeft) {
         // (the survey deletes its check list then).
         const Files after = Snapshot(layout.app);
         if (done == c.job->writes.size() && after == good.folder) continue;
+        // Ctrl+C while the job makes its temporary file waits for it, and the
+        // lock does not go to the waiting handler first: the job may save
+        // this output, and then the rest, before the process ends. Each
+        // output is then new, never half.
+        if (c.step->name == "Create") {
+            Files further = expected;
+            const std::string name(c.job->writes[c.output]);
+            further[name] = good.outputs.at(name);
+            if (after == further || after == good.folder) continue;
+        }
         EXPECT_FILES(expected, after);
     }
 }
