@@ -410,7 +410,11 @@ int FloorCopy(const fs::path& folder, const std::vector<fs::path>& inputs) {
 // renames it over the file of that name (where one is there), and at the end
 // flushes the folder: the least that replacing outputs of these sizes durably
 // costs. The bytes come from one buffer of 1 MiB written again and again, so
-// that the floor holds no cost of making its bytes.
+// that the floor holds no cost of making its bytes; as the jobs' saves do,
+// it asks the kernel every 8 MiB to start writing them, so that the final
+// fsync has little left to wait for.
+constexpr std::uint64_t kSaveWritebackEvery = std::uint64_t{8} << 20;
+
 int FloorSave(const fs::path& folder, const std::vector<std::string>& names_and_sizes) {
     if (names_and_sizes.size() % 2 != 0) return 2;
     std::vector<char> buffer(std::size_t{1} << 20, 'x');
@@ -418,6 +422,8 @@ int FloorSave(const fs::path& folder, const std::vector<std::string>& names_and_
         const fs::path target = folder / names_and_sizes[i];
         const fs::path temporary = folder / (names_and_sizes[i] + ".floor-tmp");
         std::uint64_t left = std::stoull(names_and_sizes[i + 1]);
+        std::uint64_t written = 0;
+        std::uint64_t started = 0;  // where the writeback asked for last ends
         const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0) return 1;
         while (left > 0) {
@@ -426,6 +432,12 @@ int FloorSave(const fs::path& folder, const std::vector<std::string>& names_and_
             const ssize_t wrote = ::write(out, buffer.data(), part);
             if (wrote <= 0) return 1;
             left -= static_cast<std::uint64_t>(wrote);
+            written += static_cast<std::uint64_t>(wrote);
+            if (written - started >= kSaveWritebackEvery) {
+                ::sync_file_range(out, static_cast<off_t>(started),
+                                  static_cast<off_t>(written - started), SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
         }
         if (::fsync(out) != 0 || ::close(out) != 0) return 1;
         if (::rename(temporary.c_str(), target.c_str()) != 0) return 1;
