@@ -650,13 +650,13 @@ Wine SetUpWine(const Options& options, const fs::path& scratch) {
     if (!options.windows) {
         wine.skipped = "not asked for (--no-windows)";
     } else if (!fs::exists(options.windows_cli)) {
-        wine.skipped = "no Windows build at " + options.windows_cli.string() +
-                       " (the windows preset builds it)";
+        // Said without the path, since the tables name no place on this machine.
+        wine.skipped = "no Windows build at the --windows-cli path (the windows preset builds it)";
     } else if (!OnPath("wine") || !OnPath("wineserver")) {
         wine.skipped = "wine is not installed";
     } else if (!fs::is_directory(options.wine_prefix)) {
-        wine.skipped = "no wine prefix at " + options.wine_prefix.string() +
-                       " (scripts/setup-windows.sh makes it)";
+        wine.skipped =
+            "no wine prefix at the --wine-prefix path (scripts/setup-windows.sh makes it)";
     }
     if (!wine.skipped.empty()) return wine;
     wine.env = WineEnvironment(options.wine_prefix);
