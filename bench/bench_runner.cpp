@@ -1,8 +1,15 @@
 // mobconv-bench: times the three jobs end to end through mobconv-cli on
-// generated data of several sizes, and in the same run a plain copy (cp) of
-// the same input bytes, and the floor of a job that must read its input and
-// durably replace its output (copy the inputs, then fsync the copy), and
-// prints the figures as Markdown tables.
+// generated data of several sizes and gives every figure as a ratio to three
+// floors timed in the same run, alternating with the jobs, so that the
+// figures carry over from one machine to another:
+//
+// - cat: reading the job's inputs (`cat` of them to /dev/null);
+// - copy: copying the inputs into a folder and flushing the copies to disk
+//   (copy_file_range, then fsync), the floor of a job that must read its
+//   input and durably write as much;
+// - save: a durable replace of outputs of the same names and sizes as the
+//   job's, written from memory to a temporary file, flushed, renamed over
+//   the old one, and the folder flushed.
 //
 // Every timed run is a child process started with fork/exec and reaped with
 // wait4, which gives its wall time (steady clock, from before the fork to
@@ -11,9 +18,9 @@
 //
 // Each job is timed twice per size: into an emptied folder, and over the
 // outputs of the previous run, which is what a user's every run after the
-// first does (the save then replaces existing files); the copy and the floor
-// likewise. Where the Windows build and wine are there, the same jobs run
-// under wine too, beside the start-up of a run that does nothing.
+// first does (the save then replaces existing files); the floors likewise.
+// Where the Windows build and wine are there, the same jobs run under wine
+// too, beside the start-up of a run that does nothing.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -48,9 +55,9 @@ using mobconv::bench::CountLabel;
 
 namespace {
 
-// Thread counts each job is timed at (`--threads LIST`, default 1,2,all):
-// each is passed on to mobconv-cli as `--threads N`; "default" (0) passes
-// nothing and times the CLI's own choice.
+// Thread counts each job is timed at (`--threads LIST`, default
+// default,1,2,all): each is passed on to mobconv-cli as `--threads N`;
+// "default" (0) passes nothing and times the CLI's own choice.
 constexpr int kCliDefaultThreads = 0;
 
 int CpuCount() {
@@ -65,7 +72,7 @@ std::vector<std::string> CliThreadArgs(int threads) {
 }
 
 std::vector<int> DefaultThreadCounts() {
-    std::vector<int> counts{1, 2, CpuCount()};
+    std::vector<int> counts{kCliDefaultThreads, 1, 2, CpuCount()};
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     return counts;
@@ -94,7 +101,7 @@ constexpr std::string_view kUsage =
     "                     [--cli PATH] [--gen PATH] [--seed N]\n"
     "                     [--windows-cli PATH] [--wine-prefix DIR] [--no-windows]\n"
     "  --sizes    record counts, comma-separated, with k or M (default 10k,100k,1M)\n"
-    "  --runs     timed runs of each job and of each copy; the best counts (default 3)\n"
+    "  --runs     timed runs of each job and of each floor; the best counts (default 3)\n"
     "  --timeout  seconds after which a run is killed and shown as timeout (default 120)\n"
     "  --work     scratch folder for data and outputs (default: bench-data in the build folder)\n"
     "  --cli      the mobconv-cli to time (default: the one built beside this program)\n"
@@ -105,7 +112,8 @@ constexpr std::string_view kUsage =
     "  --no-windows   time the Linux build only\n"
     "Prints Markdown tables on stdout and progress on stderr.\n";
 constexpr std::string_view kThreadsUsage =
-    "  --threads  thread counts to time each job at, comma-separated, or all (default 1,2,all)\n";
+    "  --threads  thread counts to time each job at, comma-separated; all = every CPU,\n"
+    "             default = the CLI's own choice (default default,1,2,all)\n";
 
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsage.data(), to);
@@ -188,8 +196,11 @@ Options ParseOptions(int argc, char** argv) {
             while (!value.empty()) {
                 const auto comma = value.find(',');
                 const auto item = value.substr(0, comma);
-                const int count = item == "all" ? CpuCount() : ParseNumber<int>(arg, item);
-                if (count < 1) UsageError("bad thread count: " + std::string(item));
+                const int count = item == "all"       ? CpuCount()
+                                  : item == "default" ? kCliDefaultThreads
+                                                      : ParseNumber<int>(arg, item);
+                if (count < 1 && count != kCliDefaultThreads)
+                    UsageError("bad thread count: " + std::string(item));
                 options.threads.push_back(count);
                 value =
                     comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
@@ -364,9 +375,12 @@ void EnsureData(const Options& options, std::uint64_t count, const fs::path& dat
     }
 }
 
-// The floor run: this program copies the inputs into a folder as cp does
+// The copy floor: this program copies the inputs into a folder as cp does
 // (copy_file_range, in the kernel), then flushes every copy to disk.
 constexpr std::string_view kFloorCopy = "--floor-copy";
+// The save floor: this program writes files of the names and sizes given
+// into a folder as a durable save does (see FloorSave).
+constexpr std::string_view kFloorSave = "--floor-save";
 
 std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
 
@@ -392,20 +406,62 @@ int FloorCopy(const fs::path& folder, const std::vector<fs::path>& inputs) {
     return 0;
 }
 
-// Limits of the performance work at 1M records: time over the floor, peak
-// RSS over the input, and growth from 100k to 1M.
+// Writes each file from memory to a temporary file beside it, flushes it,
+// renames it over the file of that name (where one is there), and at the end
+// flushes the folder: the least that replacing outputs of these sizes durably
+// costs. The bytes come from one buffer of 1 MiB written again and again, so
+// that the floor holds no cost of making its bytes; as the jobs' saves do,
+// it asks the kernel every 8 MiB to start writing them, so that the final
+// fsync has little left to wait for.
+constexpr std::uint64_t kSaveWritebackEvery = std::uint64_t{8} << 20;
+
+int FloorSave(const fs::path& folder, const std::vector<std::string>& names_and_sizes) {
+    if (names_and_sizes.size() % 2 != 0) return 2;
+    std::vector<char> buffer(std::size_t{1} << 20, 'x');
+    for (std::size_t i = 0; i < names_and_sizes.size(); i += 2) {
+        const fs::path target = folder / names_and_sizes[i];
+        const fs::path temporary = folder / (names_and_sizes[i] + ".floor-tmp");
+        std::uint64_t left = std::stoull(names_and_sizes[i + 1]);
+        std::uint64_t written = 0;
+        std::uint64_t started = 0;  // where the writeback asked for last ends
+        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) return 1;
+        while (left > 0) {
+            const std::size_t part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+            const ssize_t wrote = ::write(out, buffer.data(), part);
+            if (wrote <= 0) return 1;
+            left -= static_cast<std::uint64_t>(wrote);
+            written += static_cast<std::uint64_t>(wrote);
+            if (written - started >= kSaveWritebackEvery) {
+                ::sync_file_range(out, static_cast<off_t>(started),
+                                  static_cast<off_t>(written - started), SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
+        }
+        if (::fsync(out) != 0 || ::close(out) != 0) return 1;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) return 1;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) return 1;
+    return 0;
+}
+
+// Limits of the performance work at 1M records: time over the copy floor,
+// peak RSS over the input, and growth from 100k to 1M. The time limits are
+// for the CLI's default thread count; the memory limits of convert and the
+// survey are two and a half times what one thread needed before the jobs
+// took threads, the name list's twice its input.
 struct Target {
-    double floor;
+    double copy;
     double rss;
 };
 constexpr double kMaxGrowth = 11.0;
 constexpr double kMaxWindowsOverLinux = 1.3;
-// The floor targets are for several threads; the memory targets are two and
-// a half times what one thread needed before the jobs took threads.
 Target TargetOf(const std::string& job) {
-    if (job == "names") return {2.0, 4.1};
-    if (job == "convert") return {1.0, 0.35};
-    return {1.0, 0.45};
+    if (job == "names") return {2.0, 2.0};
+    if (job == "convert") return {1.1, 0.35};
+    return {0.9, 0.45};
 }
 
 struct Job {
@@ -449,47 +505,27 @@ std::string Fixed(double value, int decimals) {
     return text.data();
 }
 
-// Three significant figures at most, for rates that span many powers of ten.
-std::string Rate(double value) {
-    if (value >= 1e6) return Fixed(value / 1e6, value >= 1e8 ? 0 : 1) + "M";
-    if (value >= 1e3) return Fixed(value / 1e3, value >= 1e5 ? 0 : 1) + "k";
-    return Fixed(value, 0);
-}
-
 double Megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
+// The machine in general terms only: its class, not which one it is.
 std::string MachineLine() {
-    // The value after "KEY<blanks>:" on the first line that starts with KEY.
-    const auto field = [](const std::string& text, std::string_view key) -> std::string {
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const auto end = std::min(text.find('\n', at), text.size());
-            const std::string_view line(text.data() + at, end - at);
-            const auto colon = line.find(':');
-            if (line.starts_with(key) && colon != std::string_view::npos) {
-                const auto value = line.substr(colon + 1);
-                return std::string(
-                    value.substr(std::min(value.find_first_not_of(' '), value.size())));
-            }
-            at = end + 1;
-        }
-        return {};
-    };
-    std::string cpu = field(ReadFile("/proc/cpuinfo"), "model name");
-    if (cpu.empty()) cpu = "unknown CPU";
     std::string ram = "unknown";
+    const std::string mem = ReadFile("/proc/meminfo");
+    const auto at = mem.find("MemTotal:");
     std::uint64_t kib = 0;
-    const std::string mem = field(ReadFile("/proc/meminfo"), "MemTotal");
-    std::from_chars(mem.data(), mem.data() + mem.size(), kib);
-    if (kib > 0) ram = Fixed(static_cast<double>(kib) / 1048576.0, 1) + " GiB";
-    const int cpus = CpuCount();
+    if (at != std::string::npos) {
+        const auto digits = mem.find_first_of("0123456789", at);
+        if (digits != std::string::npos)
+            std::from_chars(mem.data() + digits, mem.data() + mem.size(), kib);
+    }
+    if (kib > 0) ram = Fixed(static_cast<double>(kib) / 1048576.0, 0) + " GiB";
     utsname uts{};
     ::uname(&uts);
     const std::time_t now = std::time(nullptr);
     std::array<char, 64> date{};
-    std::strftime(date.data(), date.size(), "%Y-%m-%d %H:%M %Z", std::localtime(&now));
-    return "Machine: " + std::to_string(cpus) + " CPUs (nproc), " + cpu + ", " + ram + " RAM, " +
-           uts.sysname + " " + uts.release + "; " + date.data();
+    std::strftime(date.data(), date.size(), "%Y-%m-%d", std::localtime(&now));
+    return "Machine: " + std::to_string(CpuCount()) + " CPUs, " + ram + " RAM, " + uts.sysname +
+           " on " + uts.machine + "; " + date.data();
 }
 
 // The best of the runs of one command, or how it failed.
@@ -529,9 +565,11 @@ struct Row {
     int threads = kCliDefaultThreads;
     std::uint64_t records = 0;
     std::uint64_t input_bytes = 0;
+    std::uint64_t output_bytes = 0;  // what the job wrote, and the save floor writes
     Measure job_time;
-    Measure copy_time;
-    Measure floor_time;
+    Measure cat_time;       // cat of the inputs to /dev/null
+    Measure copy_time;      // the inputs copied and flushed
+    Measure save_time;      // outputs of the same sizes saved durably
     Measure windows_time;   // the Windows build's job under wine
     Measure windows_start;  // wine starting it for --version only
     std::vector<std::string> notes;
@@ -623,13 +661,13 @@ Wine SetUpWine(const Options& options, const fs::path& scratch) {
     if (!options.windows) {
         wine.skipped = "not asked for (--no-windows)";
     } else if (!fs::exists(options.windows_cli)) {
-        wine.skipped = "no Windows build at " + options.windows_cli.string() +
-                       " (the windows preset builds it)";
+        // Said without the path, since the tables name no place on this machine.
+        wine.skipped = "no Windows build at the --windows-cli path (the windows preset builds it)";
     } else if (!OnPath("wine") || !OnPath("wineserver")) {
         wine.skipped = "wine is not installed";
     } else if (!fs::is_directory(options.wine_prefix)) {
-        wine.skipped = "no wine prefix at " + options.wine_prefix.string() +
-                       " (scripts/setup-windows.sh makes it)";
+        wine.skipped =
+            "no wine prefix at the --wine-prefix path (scripts/setup-windows.sh makes it)";
     }
     if (!wine.skipped.empty()) return wine;
     wine.env = WineEnvironment(options.wine_prefix);
@@ -692,12 +730,27 @@ std::string FirstDifference(const fs::path& one, const fs::path& other) {
     return {};
 }
 
+// The files a job wrote into its folder, by name and size: all there but
+// the ones put there before it ran.
+std::vector<std::pair<std::string, std::uint64_t>> OutputsIn(const fs::path& dir, const Job& job) {
+    std::vector<std::pair<std::string, std::uint64_t>> outputs;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (job.needs_name_list && name == "mob_jp.txt") continue;
+        if (entry.is_regular_file()) outputs.emplace_back(name, entry.file_size());
+    }
+    std::sort(outputs.begin(), outputs.end());
+    return outputs;
+}
+
 // Times one job at one size: for each thread count, a row into emptied
-// folders and a row over the previous run's outputs, each with its copy and
-// floor and, where wine is usable, the Windows build. The rows alternate
-// within each of the N rounds, so that a slower minute of a shared machine
-// falls on all of them alike; a replace row follows its new row and finds
-// in every folder what that one left there.
+// folders and a row over the previous run's outputs, each with its three
+// floors and, where wine is usable, the Windows build. One untimed run
+// first finds the names and sizes of the job's outputs, which the save
+// floor then writes, and warms the page cache for every run after it. The
+// rows alternate within each of the N rounds, so that a slower minute of a
+// shared machine falls on all of them alike; a replace row follows its new
+// row and finds in every folder what that one left there.
 std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job& job,
                             std::uint64_t size, const fs::path& base, bool skip,
                             bool skip_windows) {
@@ -705,6 +758,7 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
     const fs::path out = base / ("out-" + job.name);
     const fs::path windows_out = base / ("out-" + job.name + "-windows");
     const fs::path copy = base / ("copy-" + job.name);
+    const fs::path save = base / ("save-" + job.name);
     std::uint64_t input_bytes = 0;
     std::uint64_t records = 0;
     for (const auto& input : job.inputs) input_bytes += fs::file_size(data / input);
@@ -720,7 +774,8 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
             row.threads = threads;
             row.records = records;
             row.input_bytes = input_bytes;
-            row.job_time.skipped = row.copy_time.skipped = row.floor_time.skipped = skip;
+            row.job_time.skipped = row.cat_time.skipped = row.copy_time.skipped =
+                row.save_time.skipped = skip;
             row.windows_time.skipped = row.windows_start.skipped = !windows;
             rows.push_back(std::move(row));
         }
@@ -736,11 +791,10 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
         args.insert(args.end(), thread_args.begin(), thread_args.end());
         return args;
     };
-    std::vector<std::string> copy_args{"cp"};
+    std::vector<std::string> cat_args{"cat"};
+    for (const auto& input : job.inputs) cat_args.push_back((data / input).string());
+    std::vector<std::string> copy_args{SelfPath(), std::string(kFloorCopy), copy.string()};
     for (const auto& input : job.inputs) copy_args.push_back((data / input).string());
-    copy_args.push_back(copy.string() + "/");
-    std::vector<std::string> floor_args{SelfPath(), std::string(kFloorCopy), copy.string()};
-    for (const auto& input : job.inputs) floor_args.push_back((data / input).string());
     const std::vector<std::string> start_args{options.windows_cli.string(), "--version"};
     const auto prepare_out = [&](const fs::path& dir, Outputs outputs) {
         if (outputs == Outputs::kReplace) return;
@@ -749,17 +803,35 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
     };
 
     const std::string label = CountLabel(size);
+    prepare_out(out, Outputs::kNew);
+    const Run first = RunProcess(job_args(options.cli.string(), out.string(), kCliDefaultThreads),
+                                 data, base / (job.name + ".log"), options.timeout);
+    std::vector<std::string> save_args{SelfPath(), std::string(kFloorSave), save.string()};
+    std::uint64_t output_bytes = 0;
+    for (const auto& [name, bytes] : OutputsIn(out, job)) {
+        save_args.push_back(name);
+        save_args.push_back(std::to_string(bytes));
+        output_bytes += bytes;
+    }
+    for (Row& row : rows) row.output_bytes = output_bytes;
+    std::fprintf(stderr, "[%s] %-7s untimed first run: %s, %.1f MB of outputs\n", label.c_str(),
+                 job.name.c_str(),
+                 first.outcome == Run::Outcome::kOk ? "ok" : first.failure.c_str(),
+                 Megabytes(output_bytes));
+
     bool failed = false;
     bool windows_failed = !windows;
     for (int r = 0; r < options.runs && !failed; ++r) {
         for (Row& row : rows) {
             const bool fresh = row.outputs == Outputs::kNew;
+            const Run cat_run = RunProcess(cat_args, data, base / "cat.log", options.timeout);
+            Fold(row.cat_time, cat_run, r == 0);
             if (fresh) MakeEmptyFolder(copy);
             const Run copy_run = RunProcess(copy_args, data, base / "copy.log", options.timeout);
             Fold(row.copy_time, copy_run, r == 0);
-            if (fresh) MakeEmptyFolder(copy);
-            const Run floor_run = RunProcess(floor_args, data, base / "floor.log", options.timeout);
-            Fold(row.floor_time, floor_run, r == 0);
+            if (fresh) MakeEmptyFolder(save);
+            const Run save_run = RunProcess(save_args, data, base / "save.log", options.timeout);
+            Fold(row.save_time, save_run, r == 0);
 
             prepare_out(out, row.outputs);
             const Run job_run =
@@ -779,11 +851,14 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
                 if (windows_failed)
                     windows_text += std::string(" ") + OutcomeText(row.windows_time);
             }
-            std::fprintf(
-                stderr, "[%s] %-7s %-7s run %d/%d: %s %.3f s, cp %.3f s, floor %.3f s%s\n",
-                label.c_str(), job.name.c_str(), OutputsLabel(row.outputs), r + 1, options.runs,
-                job_run.outcome == Run::Outcome::kOk ? "ok" : OutcomeText(row.job_time),
-                job_run.seconds, copy_run.seconds, floor_run.seconds, windows_text.c_str());
+            std::fprintf(stderr,
+                         "[%s] %-7s %-7s %-7s run %d/%d: %s %.3f s, cat %.3f s, copy %.3f s, "
+                         "save %.3f s%s\n",
+                         label.c_str(), job.name.c_str(), OutputsLabel(row.outputs),
+                         ThreadsLabel(row.threads).c_str(), r + 1, options.runs,
+                         job_run.outcome == Run::Outcome::kOk ? "ok" : OutcomeText(row.job_time),
+                         job_run.seconds, cat_run.seconds, copy_run.seconds, save_run.seconds,
+                         windows_text.c_str());
             if (job_run.outcome != Run::Outcome::kOk) {
                 failed = true;
                 break;
@@ -797,10 +872,11 @@ std::vector<Row> MeasureJob(const Options& options, const Wine& wine, const Job&
         }
     }
     fs::remove_all(copy);
+    fs::remove_all(save);
     // Rows after a failure in the same round never ran.
     for (Row& row : rows) {
-        for (Measure* m : {&row.job_time, &row.copy_time, &row.floor_time, &row.windows_time,
-                           &row.windows_start}) {
+        for (Measure* m : {&row.job_time, &row.cat_time, &row.copy_time, &row.save_time,
+                           &row.windows_time, &row.windows_start}) {
             if (!m->ran) m->skipped = true;
         }
     }
@@ -832,18 +908,14 @@ const Row* FindRow(const std::vector<Row>& rows, const std::string& job, std::ui
 
 bool Measured(const Row* row) { return row != nullptr && Good(row->job_time); }
 
-// "| value | ratio |" of a figure against the job's, or its outcome.
-std::string AgainstJob(const Measure& base, const Measure& job) {
-    if (!Good(base)) return std::string(" ") + OutcomeText(base) + " | |";
-    if (!Good(job)) return " " + Fixed(base.seconds, 3) + " | |";
-    return " " + Fixed(base.seconds, 3) + " | " + Fixed(job.seconds / base.seconds, 1) + " |";
+// The job's time over a floor's, or what kept either from being measured.
+std::string Ratio(const Measure& job, const Measure& floor, int decimals = 2) {
+    if (!Good(job)) return OutcomeText(job);
+    if (!Good(floor)) return OutcomeText(floor);
+    return Fixed(job.seconds / floor.seconds, decimals);
 }
 
-// A difference of two times in ms, with no "-0.0" for a difference that rounds to nothing.
-std::string Milliseconds(double seconds) {
-    const std::string text = Fixed(seconds * 1e3, 1);
-    return text == "-0.0" ? "0.0" : text;
-}
+std::string Seconds(const Measure& m) { return Good(m) ? Fixed(m.seconds, 3) : OutcomeText(m); }
 
 void PrintFootnotes(const std::vector<Row>& rows) {
     bool footnote = false;
@@ -851,17 +923,18 @@ void PrintFootnotes(const std::vector<Row>& rows) {
                                   const std::string& text) {
         const std::string threads = row.threads == kCliDefaultThreads
                                         ? std::string()
-                                        : ", " + ThreadsLabel(row.threads) + " threads";
+                                        : ", threads " + ThreadsLabel(row.threads);
         std::printf("%s- %s%s, %s, %s%s: %s\n", footnote ? "" : "\n", row.job.c_str(), what.c_str(),
                     CountLabel(row.size).c_str(), OutputsLabel(row.outputs), threads.c_str(),
                     text.c_str());
         footnote = true;
     };
     for (const auto& row : rows) {
-        const std::array<std::pair<const Measure*, const char*>, 5> measures{{
+        const std::array<std::pair<const Measure*, const char*>, 6> measures{{
             {&row.job_time, ""},
-            {&row.copy_time, " (cp)"},
-            {&row.floor_time, " (floor)"},
+            {&row.cat_time, " (cat)"},
+            {&row.copy_time, " (copy)"},
+            {&row.save_time, " (save)"},
             {&row.windows_time, " (Windows)"},
             {&row.windows_start, " (wine start-up)"},
         }};
@@ -874,57 +947,50 @@ void PrintFootnotes(const std::vector<Row>& rows) {
     }
 }
 
+// The job's time over each floor, then its memory over its input; the
+// seconds last, for reading a single run.
 void PrintMainTable(const std::vector<Row>& rows) {
     std::printf(
-        "| Job | Size | Output | Threads | Records | Input MB | Wall s | MB/s | Records/s "
-        "| Peak RSS MB | RSS / input | cp s | Job / cp | Floor s | Job / floor |\n");
-    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+        "| Job | Size | Output | Threads | Records | Input MB | Output MB | Job / cat "
+        "| Job / copy | Job / save | Peak RSS / input | Job s | cat s | copy s | save s "
+        "| Peak RSS MB |\n");
+    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const auto& row : rows) {
-        const double mb = Megabytes(row.input_bytes);
-        std::printf("| %s | %s | %s | %s | %llu | %s |", row.job.c_str(),
-                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs),
-                    ThreadsLabel(row.threads).c_str(), static_cast<unsigned long long>(row.records),
-                    Fixed(mb, 1).c_str());
         const Measure& j = row.job_time;
-        if (!Good(j)) {
-            std::printf(" %s | | | |", OutcomeText(j));
-        } else {
-            const double rss_mb = Megabytes(j.peak_rss_bytes);
-            std::printf(" %s | %s | %s | %s | %s |", Fixed(j.seconds, 3).c_str(),
-                        Fixed(mb / j.seconds, 1).c_str(),
-                        Rate(static_cast<double>(row.records) / j.seconds).c_str(),
-                        Fixed(rss_mb, 1).c_str(), Fixed(rss_mb / mb, 2).c_str());
-        }
-        std::printf("%s%s\n", AgainstJob(row.copy_time, j).c_str(),
-                    AgainstJob(row.floor_time, j).c_str());
+        const double rss_mb = Megabytes(j.peak_rss_bytes);
+        const bool rss = Good(j) && row.input_bytes > 0;
+        std::printf(
+            "| %s | %s | %s | %s | %llu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s "
+            "|\n",
+            row.job.c_str(), CountLabel(row.size).c_str(), OutputsLabel(row.outputs),
+            ThreadsLabel(row.threads).c_str(), static_cast<unsigned long long>(row.records),
+            Fixed(Megabytes(row.input_bytes), 1).c_str(),
+            Fixed(Megabytes(row.output_bytes), 1).c_str(), Ratio(j, row.cat_time, 1).c_str(),
+            Ratio(j, row.copy_time).c_str(), Ratio(j, row.save_time).c_str(),
+            rss ? Fixed(rss_mb / Megabytes(row.input_bytes), 2).c_str() : "", Seconds(j).c_str(),
+            Seconds(row.cat_time).c_str(), Seconds(row.copy_time).c_str(),
+            Seconds(row.save_time).c_str(), Good(j) ? Fixed(rss_mb, 1).c_str() : "");
     }
     PrintFootnotes(rows);
 }
 
 // What replacing existing outputs costs over writing them into an emptied
-// folder, for the job and for its floor.
+// folder, for the job and for the floors that write: each replace row's time
+// over its new row's.
 void PrintReplaceTable(const std::vector<Row>& rows) {
     std::printf(
-        "\n| Job | Size | Threads | New s | Replace s | Replace − new ms | Floor new s "
-        "| Floor replace s | Floor replace − new ms |\n");
-    std::printf("|---|---|---|--:|--:|--:|--:|--:|--:|\n");
+        "\n| Job | Size | Threads | Job replace / new | copy replace / new "
+        "| save replace / new |\n");
+    std::printf("|---|---|---|--:|--:|--:|\n");
     for (const auto& fresh : rows) {
         if (fresh.outputs != Outputs::kNew) continue;
         const Row* replace = FindRow(rows, fresh.job, fresh.size, Outputs::kReplace, fresh.threads);
-        if (replace == nullptr || !Good(fresh.job_time) || !Good(replace->job_time)) continue;
-        std::printf("| %s | %s | %s | %s | %s | %s |", fresh.job.c_str(),
+        if (replace == nullptr) continue;
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", fresh.job.c_str(),
                     CountLabel(fresh.size).c_str(), ThreadsLabel(fresh.threads).c_str(),
-                    Fixed(fresh.job_time.seconds, 3).c_str(),
-                    Fixed(replace->job_time.seconds, 3).c_str(),
-                    Milliseconds(replace->job_time.seconds - fresh.job_time.seconds).c_str());
-        if (Good(fresh.floor_time) && Good(replace->floor_time)) {
-            std::printf(
-                " %s | %s | %s |\n", Fixed(fresh.floor_time.seconds, 3).c_str(),
-                Fixed(replace->floor_time.seconds, 3).c_str(),
-                Milliseconds(replace->floor_time.seconds - fresh.floor_time.seconds).c_str());
-        } else {
-            std::printf(" | | |\n");
-        }
+                    Ratio(replace->job_time, fresh.job_time).c_str(),
+                    Ratio(replace->copy_time, fresh.copy_time).c_str(),
+                    Ratio(replace->save_time, fresh.save_time).c_str());
     }
 }
 
@@ -976,8 +1042,7 @@ void PrintTargets(const Options& options, const std::vector<Row>& rows) {
                 const Row* small = FindRow(rows, job.name, mid, outputs, threads);
                 const Target target = TargetOf(job.name);
                 std::string line = "- " + job.name + ", " + OutputsLabel(outputs);
-                if (threads != kCliDefaultThreads)
-                    line += ", " + ThreadsLabel(threads) + " threads";
+                if (threads != kCliDefaultThreads) line += ", threads " + ThreadsLabel(threads);
                 line += ": ";
                 if (Measured(large) && Measured(small)) {
                     const double ratio = large->job_time.seconds / small->job_time.seconds;
@@ -986,11 +1051,11 @@ void PrintTargets(const Options& options, const std::vector<Row>& rows) {
                 } else {
                     line += "linearity not measured (needs 100k and 1M); ";
                 }
-                if (Measured(large) && Good(large->floor_time)) {
-                    const double ratio = large->job_time.seconds / large->floor_time.seconds;
+                if (Measured(large) && Good(large->copy_time)) {
+                    const double ratio = large->job_time.seconds / large->copy_time.seconds;
                     const double rss = static_cast<double>(large->job_time.peak_rss_bytes) /
                                        static_cast<double>(large->input_bytes);
-                    line += "at 1M " + Fixed(ratio, 2) + "x floor" + Check(ratio, target.floor) +
+                    line += "at 1M " + Fixed(ratio, 2) + "x copy" + Check(ratio, target.copy) +
                             ", peak RSS " + Fixed(rss, 2) + "x input" + Check(rss, target.rss);
                 } else {
                     line += "1M not measured";
@@ -1006,44 +1071,36 @@ void PrintTargets(const Options& options, const std::vector<Row>& rows) {
     }
 }
 
-// The Windows build under wine against the Linux build, run for run. Wine's
-// start-up is the best time of `mobconv-cli.exe --version`, once per round;
-// the job's own time under wine is its time less that.
+// The Windows build under wine against the Linux build, run for run, and
+// against the copy floor of the same row. Wine's start-up is the best time
+// of `mobconv-cli.exe --version`, once per round; the job's own time under
+// wine is its time less that.
 void PrintWindowsTable(const Options& options, const Wine& wine, const std::vector<Row>& rows) {
     std::printf("\nWindows build under wine: ");
     if (!wine.usable) {
         std::printf("skipped, %s.\n", wine.skipped.c_str());
         return;
     }
-    std::printf("%s, %s, prefix %s, LANG=ja_JP.UTF-8, wine server kept running; best of %d.\n\n",
-                options.windows_cli.string().c_str(), wine.version.c_str(),
-                options.wine_prefix.string().c_str(), options.runs);
+    std::printf("%s, LANG=ja_JP.UTF-8, wine server kept running; best of %d.\n\n",
+                wine.version.c_str(), options.runs);
     std::printf(
-        "| Job | Size | Output | Threads | Linux s | Windows s | Windows / Linux "
-        "| Wine start s | Windows − start s | (Windows − start) / Linux |\n");
-    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|\n");
+        "| Job | Size | Output | Threads | Windows / Linux | (Windows − start) / Linux "
+        "| Windows / copy | Wine start / copy | Linux s | Windows s | Wine start s |\n");
+    std::printf("|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const auto& row : rows) {
-        std::printf("| %s | %s | %s | %s |", row.job.c_str(), CountLabel(row.size).c_str(),
-                    OutputsLabel(row.outputs), ThreadsLabel(row.threads).c_str());
         const Measure& linux_time = row.job_time;
         const Measure& windows_time = row.windows_time;
-        std::printf(" %s |", Good(linux_time) ? Fixed(linux_time.seconds, 3).c_str()
-                                              : OutcomeText(linux_time));
-        if (!Good(windows_time)) {
-            std::printf(" %s | | | | |\n", OutcomeText(windows_time));
-            continue;
+        std::string own = OutcomeText(windows_time);
+        if (Good(windows_time) && !Good(row.windows_start)) own = OutcomeText(row.windows_start);
+        if (Good(windows_time) && Good(row.windows_start) && Good(linux_time)) {
+            own = Fixed((windows_time.seconds - row.windows_start.seconds) / linux_time.seconds, 2);
         }
-        std::printf(
-            " %s | %s |", Fixed(windows_time.seconds, 3).c_str(),
-            Good(linux_time) ? Fixed(windows_time.seconds / linux_time.seconds, 2).c_str() : "");
-        if (!Good(row.windows_start)) {
-            std::printf(" %s | | |\n", OutcomeText(row.windows_start));
-            continue;
-        }
-        const double own = windows_time.seconds - row.windows_start.seconds;
-        std::printf(" %s | %s | %s |\n", Fixed(row.windows_start.seconds, 3).c_str(),
-                    Fixed(own, 3).c_str(),
-                    Good(linux_time) ? Fixed(own / linux_time.seconds, 2).c_str() : "");
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.job.c_str(),
+                    CountLabel(row.size).c_str(), OutputsLabel(row.outputs),
+                    ThreadsLabel(row.threads).c_str(), Ratio(windows_time, linux_time).c_str(),
+                    own.c_str(), Ratio(windows_time, row.copy_time).c_str(),
+                    Ratio(row.windows_start, row.copy_time).c_str(), Seconds(linux_time).c_str(),
+                    Seconds(windows_time).c_str(), Seconds(row.windows_start).c_str());
     }
 }
 
@@ -1051,7 +1108,10 @@ void PrintTables(const Options& options, const Wine& wine, const std::vector<Row
     std::printf("%s\n\n", MachineLine().c_str());
     std::printf(
         "Best of %d runs; timeout %g s; seed %llu. MB = 10^6 bytes. Output: new = into an "
-        "emptied folder, replace = over the previous run's outputs.\n\n",
+        "emptied folder, replace = over the previous run's outputs. Floors, timed alternating "
+        "with the jobs: cat = cat of the inputs to /dev/null; copy = the inputs copied and "
+        "flushed (fsync); save = files of the sizes of the job's outputs written from memory, "
+        "flushed and renamed over the old ones, and the folder flushed.\n\n",
         options.runs, options.timeout, static_cast<unsigned long long>(options.seed));
     PrintMainTable(rows);
     PrintReplaceTable(rows);
@@ -1115,6 +1175,9 @@ int RunBenchmark(const Options& options) {
 int main(int argc, char** argv) {
     if (argc >= 3 && argv[1] == kFloorCopy) {
         return FloorCopy(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
+    }
+    if (argc >= 3 && argv[1] == kFloorSave) {
+        return FloorSave(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
     const Options options = ParseOptions(argc, argv);
     // Held pending rather than delivered, so that RunProcess can wait for a

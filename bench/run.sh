@@ -3,7 +3,7 @@
 # the Markdown tables. Arguments go to mobconv-bench, for example
 #   bench/run.sh --sizes 10k,100k --runs 5
 # (see bench/README.md). Data and outputs go to build/default/bench-data
-# unless --work names another folder; 1M records take about 1.5 GB there.
+# unless --work names another folder; 1M records take about 2 GB there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
