@@ -148,6 +148,21 @@ inline constexpr Text kReasonTooManyOpen{"開いているファイルが多す�
 inline constexpr Text kReasonDeviceError{"ディスクの読み書きでエラーが発生しました", "The disk failed to read or write"};
 inline constexpr Text kReasonNotRegularFile{"通常のファイルではありません", "Not a regular file"};
 inline constexpr Text kReasonChangedWhileRead{"読み込み中に変更されました", "Changed while it was read"};
+// An input that could not be read as its encoding: the file's full path, as
+// the terminal can show it, fills the first slot, the line (from 1) the next.
+// A character that code page 932 lacks: itself, then its code (U+29E3D).
+inline constexpr Text kUnencodableCharacter{"\"{}\" の {} 行目の文字 「{}」 ({}) はコードページ 932 にありません", "\"{}\", line {}: the character \"{}\" ({}) is not in code page 932"};
+// Bytes that are no UTF-8, or no UTF-16 in its byte order: the bytes in hex
+// (0xE3 0x81), then for UTF-16 the encoding below.
+inline constexpr Text kInvalidUtf8Bytes{"\"{}\" の {} 行目のバイト {} は UTF-8 として読めません", "\"{}\", line {}: cannot read {} as UTF-8"};
+inline constexpr Text kInvalidUtf16Bytes{"\"{}\" の {} 行目のバイト {} は {} として読めません", "\"{}\", line {}: cannot read {} as {}"};
+inline constexpr Text kUtf16LittleEndian{"UTF-16 (リトルエンディアン)", "UTF-16 (little-endian)"};
+inline constexpr Text kUtf16BigEndian{"UTF-16 (ビッグエンディアン)", "UTF-16 (big-endian)"};
+// A text without a mark whose encoding changes at the line.
+inline constexpr Text kChangesToCp932{"\"{}\" は {} 行目で文字コードが UTF-8 からコードページ 932 に変わっています。ファイル全体を一つの文字コードにそろえてください", "\"{}\" changes from UTF-8 to code page 932 at line {}; make the whole file one encoding"};
+inline constexpr Text kChangesToUtf8{"\"{}\" は {} 行目で文字コードがコードページ 932 から UTF-8 に変わっています。ファイル全体を一つの文字コードにそろえてください", "\"{}\" changes from code page 932 to UTF-8 at line {}; make the whole file one encoding"};
+// A text without a mark whose NULs fall as UTF-16's do: the path alone.
+inline constexpr Text kLooksLikeUtf16{"\"{}\" は UTF-16 のようですが、バイト順マーク (BOM) がありません。UTF-8 かコードページ 932 で保存し直してください (メモ帳では「名前を付けて保存」の「エンコード」で「UTF-8」か「ANSI」を選びます)", "\"{}\" looks like UTF-16 but has no byte-order mark; save it again as UTF-8 or code page 932 (in Notepad: Save As, then Encoding: UTF-8 or ANSI)"};
 // The survey's summary: each file with its count, joined.
 inline constexpr Text kSurveyFileCount{"{} {} 件", "{} {}"};
 inline constexpr Text kSurveyFileSeparator{"、", ", "};
