@@ -48,7 +48,7 @@ void PrintTo(const FailureTextCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kSource = "1,ALPHA,A\r\n";
 // Where the terminal cannot show a character that code page 932 lacks (a
-// pipe on Windows), "?" stands for it.
+// pipe on Windows), one "?" stands for it, though it takes two UTF-16 units.
 const std::string kHokke = kOnWindows ? "?" : "\xF0\xA9\xB8\xBD";  // 𩸽, U+29E3D
 
 std::vector<FailureTextCase> FailureTextCases() {
