@@ -73,7 +73,8 @@ inline constexpr char kNoUserFolder[] = "フォルダ \"%s\" を作成できま�
 // On stderr, when the Qt window finds no display to open on: Japanese first,
 // then the same in English for a server's log.
 inline constexpr char kNoDisplay[] =
-    "mobconv: ウィンドウを表示できるディスプレイがありません (DISPLAY も WAYLAND_DISPLAY も設定されていません)。"
+    "mobconv: ウィンドウを表示できるディスプレイがありません "
+    "(DISPLAY も WAYLAND_DISPLAY も設定されていません)。"
     "デスクトップで起動するか、mobconv-cli を使ってください。\n"
     "mobconv: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
     "start it on a desktop, or use mobconv-cli.\n";
