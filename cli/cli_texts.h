@@ -55,7 +55,7 @@ inline constexpr Text kDatabaseFolderArgument{"8 つのデータベースファ�
 inline constexpr Text kFullFlag{"見つかった名前だけでなく、そのレコード全体を書き出します", "Report the whole record of each finding instead of the name alone"};
 inline constexpr Text kExampleHead{"例:", "Example:"};
 inline constexpr Text kExamplesHead{"例 (サンプルデータを使って):", "Examples, on the sample data:"};
-inline constexpr Text kCommandHelp{"コマンドごとの引数と例は mobconv-cli コマンド --help で、\nすべてのコマンドの分は mobconv-cli --help-all で表示します。", "For a command's arguments and example, run: mobconv-cli COMMAND --help\nFor those of every command: mobconv-cli --help-all"};
+inline constexpr Text kCommandHelp{"コマンドごとの引数と例は mobconv-cli コマンド --help で、\nすべてのコマンドについては mobconv-cli --help-all で表示します。", "For a command's arguments and example, run: mobconv-cli COMMAND --help\nFor those of every command: mobconv-cli --help-all"};
 inline constexpr Text kExitStatuses{"終了ステータス:\n  0  処理が完了しました。完了のメッセージを標準出力に、集計の 1 行を標準エラー出力に表示します\n  1  処理が失敗しました。理由を標準エラー出力に表示します。それまでの出力ファイルはそのまま残ります\n  2  使い方が誤っています", "Exit status:\n  0  the job is done: its closing message on stdout, a summary line on stderr\n  1  the job failed: the reason on stderr; earlier outputs are left as they were\n  2  usage error"};
 
 // --- usage errors: each is followed on its line by the hint ---
@@ -86,7 +86,7 @@ inline constexpr Text kReadAsUtf16{"{} を UTF-16 として読み、コードペ
 // Told once for an input that is valid as both UTF-8 and code page 932: its
 // path, the reading taken, and the first line that the two read differently
 // (its number, then as UTF-8 and as code page 932).
-inline constexpr Text kReadAsBoth{"{} は UTF-8 としてもコードページ 932 としても読めるため、{} として読みました。{} 行目は UTF-8 なら「{}」、コードページ 932 なら「{}」です", "{} reads as both UTF-8 and code page 932; read it as {}. Line {} as UTF-8: \"{}\", as code page 932: \"{}\""};
+inline constexpr Text kReadAsBoth{"{} は UTF-8 としてもコードページ 932 としても読めるため、{} として読みました。{} 行目は UTF-8 として読むと「{}」、コードページ 932 として読むと「{}」になります", "{} reads as both UTF-8 and code page 932; read it as {}. Line {} as UTF-8: \"{}\", as code page 932: \"{}\""};
 inline constexpr Text kUtf8Reading{"UTF-8", "UTF-8"};
 inline constexpr Text kCp932Reading{"コードページ 932", "code page 932"};
 // While a job takes its program folder's lock; the folder's path goes
@@ -94,13 +94,13 @@ inline constexpr Text kCp932Reading{"コードページ 932", "code page 932"};
 inline constexpr Text kWaitingBefore{"", "waiting for another job in "};
 inline constexpr Text kWaitingAfter{" で別の処理が終わるのを待っています", " to finish"};
 inline constexpr Text kNoLockBefore{"", "going on without a lock on "};
-inline constexpr Text kNoLockAfter{" をロックせずに続けます: ", ": "};
+inline constexpr Text kNoLockAfter{" をロックせずに処理を続けます: ", ": "};
 // Why a job goes on without the lock, where the system's text would not say
 // it plainly; the folder's path fills the slot.
-inline constexpr Text kNoLockSymbolicLink{"{} をロックせずに続けます: ロックファイルの名前 .mobconv.lock がシンボリックリンクです。処理はリンクをたどりません", "going on without a lock on {}: the lock file's name .mobconv.lock is a symbolic link, which a job never follows"};
-inline constexpr Text kNoLockCannotNarrow{"{} をロックせずに続けます: このフォルダに書き込めるユーザーだけが使えるロックファイルを作れません (フォルダのグループをファイルに付けられません)", "going on without a lock on {}: no lock file can be made there that only those who may write the folder can open (the folder's group cannot be given to it)"};
-inline constexpr Text kNoLockCannotReplace{"{} をロックせずに続けます: ロックファイル .mobconv.lock は他のユーザーのもので、どの処理も使っていませんが、このユーザーには置き換えられません。そのファイルの持ち主かフォルダの持ち主が削除してください", "going on without a lock on {}: the lock file .mobconv.lock is another user's, which no job holds and this user may not replace; its owner or the folder's owner can remove it"};
-inline constexpr Text kNoLockKeptChanging{"{} をロックせずに続けます: ロックファイルが何度も置き換えられました", "going on without a lock on {}: its lock file was replaced again and again by someone else"};
+inline constexpr Text kNoLockSymbolicLink{"{} をロックせずに処理を続けます: ロックファイル .mobconv.lock がシンボリックリンクになっています (リンク先はたどりません)", "going on without a lock on {}: the lock file's name .mobconv.lock is a symbolic link, which a job never follows"};
+inline constexpr Text kNoLockCannotNarrow{"{} をロックせずに処理を続けます: このフォルダに書き込めるユーザーだけが開けるロックファイルを作成できません (ファイルにフォルダと同じグループを設定できません)", "going on without a lock on {}: no lock file can be made there that only those who may write the folder can open (the folder's group cannot be given to it)"};
+inline constexpr Text kNoLockCannotReplace{"{} をロックせずに処理を続けます: ロックファイル .mobconv.lock はほかのユーザーのもので、使用中の処理はありませんが、このユーザーでは置き換えられません。ファイルの所有者かフォルダの所有者が削除してください", "going on without a lock on {}: the lock file .mobconv.lock is another user's, which no job holds and this user may not replace; its owner or the folder's owner can remove it"};
+inline constexpr Text kNoLockKeptChanging{"{} をロックせずに処理を続けます: ロックファイルがほかのプログラムによって何度も置き換えられました", "going on without a lock on {}: its lock file was replaced again and again by someone else"};
 // A write that failed: the file (as the terminal can show it) and the reason.
 inline constexpr Text kWriteFailed{"\"{}\" に書き込めません ({})", "cannot write \"{}\": {}"};
 // An output overwritten in place whose overwrite failed half way: the file and
@@ -148,6 +148,21 @@ inline constexpr Text kReasonTooManyOpen{"開いているファイルが多す�
 inline constexpr Text kReasonDeviceError{"ディスクの読み書きでエラーが発生しました", "The disk failed to read or write"};
 inline constexpr Text kReasonNotRegularFile{"通常のファイルではありません", "Not a regular file"};
 inline constexpr Text kReasonChangedWhileRead{"読み込み中に変更されました", "Changed while it was read"};
+// An input that could not be read as its encoding: the file's full path, as
+// the terminal can show it, fills the first slot, the line (from 1) the next.
+// A character that code page 932 lacks: itself, then its code (U+29E3D).
+inline constexpr Text kUnencodableCharacter{"\"{}\" の {} 行目の文字 「{}」 ({}) はコードページ 932 にありません", "\"{}\", line {}: the character \"{}\" ({}) is not in code page 932"};
+// Bytes that are no UTF-8, or no UTF-16 in its byte order: the bytes in hex
+// (0xE3 0x81), then for UTF-16 the encoding below.
+inline constexpr Text kInvalidUtf8Bytes{"\"{}\" の {} 行目のバイト {} は UTF-8 として読めません", "\"{}\", line {}: cannot read {} as UTF-8"};
+inline constexpr Text kInvalidUtf16Bytes{"\"{}\" の {} 行目のバイト {} は {} として読めません", "\"{}\", line {}: cannot read {} as {}"};
+inline constexpr Text kUtf16LittleEndian{"UTF-16 (リトルエンディアン)", "UTF-16 (little-endian)"};
+inline constexpr Text kUtf16BigEndian{"UTF-16 (ビッグエンディアン)", "UTF-16 (big-endian)"};
+// A text without a mark whose encoding changes at the line.
+inline constexpr Text kChangesToCp932{"\"{}\" は {} 行目で文字コードが UTF-8 からコードページ 932 に変わっています。ファイル全体を一つの文字コードにそろえてください", "\"{}\" changes from UTF-8 to code page 932 at line {}; make the whole file one encoding"};
+inline constexpr Text kChangesToUtf8{"\"{}\" は {} 行目で文字コードがコードページ 932 から UTF-8 に変わっています。ファイル全体を一つの文字コードにそろえてください", "\"{}\" changes from code page 932 to UTF-8 at line {}; make the whole file one encoding"};
+// A text without a mark whose NULs fall as UTF-16's do: the path alone.
+inline constexpr Text kLooksLikeUtf16{"\"{}\" は UTF-16 のようですが、バイト順マーク (BOM) がありません。UTF-8 かコードページ 932 で保存し直してください (メモ帳では「名前を付けて保存」の「エンコード」で「UTF-8」か「ANSI」を選びます)", "\"{}\" looks like UTF-16 but has no byte-order mark; save it again as UTF-8 or code page 932 (in Notepad: Save As, then Encoding: UTF-8 or ANSI)"};
 // The survey's summary: each file with its count, joined.
 inline constexpr Text kSurveyFileCount{"{} {} 件", "{} {}"};
 inline constexpr Text kSurveyFileSeparator{"、", ", "};

@@ -104,6 +104,32 @@ CommonFailure CommonOf(const FailureReason& reason) {
                                                            : CommonFailure::kOther;
 }
 
+std::string EncodingFailureText(const FileFailureDetail& failure) {
+    const EncodingFailure& encoding = failure.encoding;
+    const std::string shown = PathInMessage(failure.path, true);
+    const std::string line = std::to_string(encoding.line);
+    switch (encoding.kind) {
+        case EncodingFailure::Kind::kUnencodableCharacter:
+            return Say(texts::kUnencodableCharacter,
+                       {shown, line, Utf8Of(failure.character), CodeOf(failure.character)});
+        case EncodingFailure::Kind::kInvalidUtf8:
+            return Say(texts::kInvalidUtf8Bytes, {shown, line, BytesInHex(encoding.bytes)});
+        case EncodingFailure::Kind::kInvalidUtf16:
+            return Say(
+                texts::kInvalidUtf16Bytes,
+                {shown, line, BytesInHex(encoding.bytes),
+                 Say(encoding.bigEndian ? texts::kUtf16BigEndian : texts::kUtf16LittleEndian)});
+        case EncodingFailure::Kind::kChangesToCp932:
+            return Say(texts::kChangesToCp932, {shown, line});
+        case EncodingFailure::Kind::kChangesToUtf8:
+            return Say(texts::kChangesToUtf8, {shown, line});
+        case EncodingFailure::Kind::kLooksLikeUtf16:
+        case EncodingFailure::Kind::kNone:
+            break;
+    }
+    return Say(texts::kLooksLikeUtf16, {shown});
+}
+
 }  // namespace
 
 std::string ReasonText(const FailureReason& reason, std::string_view coreText) {
@@ -122,6 +148,7 @@ std::string ReasonText(const FailureReason& reason, std::string_view coreText) {
 }
 
 std::string FileFailureText(const FileFailureDetail& failure) {
+    if (failure.encoding.kind != EncodingFailure::Kind::kNone) return EncodingFailureText(failure);
     const std::string shown = PathInMessage(failure.path, true);
     if (failure.kind == FileFailureKind::kOpen && IsFolder(failure.path)) {
         return Say(texts::kFolderForFile, {shown});
@@ -181,12 +208,6 @@ std::string CaughtFailureText() {
         throw;
     } catch (const Exception& failure) {
         const auto* file = dynamic_cast<const FileFailure*>(&failure);
-        // An input's character that code page 932 lacks: the message names
-        // the line, and the character is shown as itself beside its code.
-        if (file != nullptr && file->Detail().character != 0) {
-            return WithCharacterShown(FailureDisplayText(failure.Message()),
-                                      file->Detail().character);
-        }
         if (file != nullptr && !file->Detail().path.empty()) {
             return FileFailureText(file->Detail());
         }

@@ -12,7 +12,8 @@ namespace mobconv::cli {
 
 // The sentence for a failure about a file (UTF-8): what could not be done to
 // which file and why; a missing or mistaken folder on the way is named as
-// the folder it is.
+// the folder it is; an input that could not be read as its encoding is told
+// what failed at which line.
 std::string FileFailureText(const FileFailureDetail& failure);
 
 // The reason alone, in the user's language (UTF-8).

@@ -60,6 +60,8 @@ std::string_view WholeCharacters(std::string_view utf8) {
     return utf8.size() - (start - 1) >= length ? utf8 : utf8.substr(0, start - 1);
 }
 
+}  // namespace
+
 std::string Utf8Of(char32_t c) {
     std::string out;
     if (c < 0x80) {
@@ -79,8 +81,6 @@ std::string Utf8Of(char32_t c) {
     }
     return out;
 }
-
-}  // namespace
 
 void WriteUtf8Diagnostic(std::string_view utf8) {
     WritePrefixed(utf8, [](const std::string& line) { platform::WriteUtf8Line(stderr, line); });
@@ -103,13 +103,10 @@ std::string EncodingNoticeText(const EncodingNotice& notice) {
          number, line, asCp932});
 }
 
-std::string WithCharacterShown(std::string_view cp932Message, char32_t character) {
-    std::string message = platform::Cp932ToUtf8(cp932Message);
+std::string CodeOf(char32_t character) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(character));
-    const std::size_t at = message.find(hex);
-    if (at != std::string::npos) message.insert(at, Utf8Of(character) + " ");
-    return message;
+    return hex;
 }
 
 void WriteCp932Diagnostic(std::string_view cp932) {

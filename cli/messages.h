@@ -26,9 +26,10 @@ void WriteUtf8Diagnostic(std::string_view utf8);
 // The line that tells how an input was read (records/text_input.h).
 std::string EncodingNoticeText(const EncodingNotice& notice);
 
-// The message of a failure with the character it names as U+XXXX (one that
-// code page 932 lacks) shown as itself before it: UTF-8.
-std::string WithCharacterShown(std::string_view cp932Message, char32_t character);
+// A character as its UTF-8 bytes, and as its code "U+XXXX" (four hex digits
+// at least), as the failures name a character that code page 932 lacks.
+std::string Utf8Of(char32_t character);
+std::string CodeOf(char32_t character);
 
 // A path as the command line's lines name it (platform::ShownPath), in the
 // full form that the core's messages give it when `full` is set.

@@ -18,6 +18,19 @@ std::string FileMessage(std::string_view templ, const std::string& path,
                         TrimSystemText(systemText));
 }
 
+FileFailureDetail DetailOf(const std::string& path, std::string_view systemText,
+                           std::string_view templ, FileFailureKind kind, FailureReason reason,
+                           const std::string& kept = {}) {
+    FileFailureDetail detail;
+    detail.path = path;
+    detail.cause = TrimSystemText(systemText);
+    detail.messageTemplate = templ;
+    detail.kind = kind;
+    detail.reason = reason;
+    detail.kept = kept;
+    return detail;
+}
+
 }  // namespace
 
 std::string FillTemplate(std::string_view templ, std::string_view first, std::string_view second) {
@@ -70,39 +83,29 @@ EStringListError ListIndexFailure(std::int32_t index) {
 
 EFOpenError OpenFailure(const std::string& path, std::string_view systemText,
                         FailureReason reason) {
-    return EFOpenError(FileOpenMessage(path, systemText), {path,
-                                                           TrimSystemText(systemText),
-                                                           texts::kFileOpenError,
-                                                           FileFailureKind::kOpen,
-                                                           reason,
-                                                           {}});
+    return EFOpenError(
+        FileOpenMessage(path, systemText),
+        DetailOf(path, systemText, texts::kFileOpenError, FileFailureKind::kOpen, reason));
 }
 
 EFCreateError CreateFailure(const std::string& path, std::string_view systemText,
                             FailureReason reason) {
-    return EFCreateError(FileCreateMessage(path, systemText), {path,
-                                                               TrimSystemText(systemText),
-                                                               texts::kFileCreateError,
-                                                               FileFailureKind::kCreate,
-                                                               reason,
-                                                               {}});
+    return EFCreateError(
+        FileCreateMessage(path, systemText),
+        DetailOf(path, systemText, texts::kFileCreateError, FileFailureKind::kCreate, reason));
 }
 
 EWriteError WriteFailure(const std::string& path, std::string_view systemText,
                          FailureReason reason) {
     return EWriteError(std::string(texts::kStreamWriteError),
-                       {path, TrimSystemText(systemText), {}, FileFailureKind::kWrite, reason, {}});
+                       DetailOf(path, systemText, {}, FileFailureKind::kWrite, reason));
 }
 
 EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view systemText,
                                    FailureReason reason) {
     return EWriteError(FileMessage(texts::kOverwriteUndoneError, path, systemText),
-                       {path,
-                        TrimSystemText(systemText),
-                        texts::kOverwriteUndoneError,
-                        FileFailureKind::kOverwriteUndone,
-                        reason,
-                        {}});
+                       DetailOf(path, systemText, texts::kOverwriteUndoneError,
+                                FileFailureKind::kOverwriteUndone, reason));
 }
 
 // Three values: the message is given as it is, with no template for another
@@ -113,7 +116,7 @@ EWriteError OverwriteLeftFailure(const std::string& path, std::string_view syste
         FillTemplate(texts::kOverwriteLeftError,
                      {platform::Utf8ToCp932(platform::FullPath(path)), TrimSystemText(systemText),
                       platform::Utf8ToCp932(kept)}),
-        {path, TrimSystemText(systemText), {}, FileFailureKind::kOverwriteLeft, reason, kept});
+        DetailOf(path, systemText, {}, FileFailureKind::kOverwriteLeft, reason, kept));
 }
 
 std::string MessageNaming(const Exception& failure, std::string_view shownPath) {
@@ -131,8 +134,6 @@ std::string UnencodableCharacterMessage(const std::string& path, std::uint64_t l
         {platform::Utf8ToCp932(platform::FullPath(path)), std::to_string(line), hex});
 }
 
-namespace {
-
 std::string BytesInHex(std::string_view bytes) {
     std::string shown;
     for (const char c : bytes) {
@@ -143,8 +144,6 @@ std::string BytesInHex(std::string_view bytes) {
     }
     return shown;
 }
-
-}  // namespace
 
 std::string InvalidUtf8Message(const std::string& path, std::uint64_t line,
                                std::string_view bytes) {
@@ -166,6 +165,54 @@ std::string EncodingChangeMessage(const std::string& path, std::uint64_t line, b
 std::string LooksLikeUtf16Message(const std::string& path) {
     return FillTemplate(texts::kLooksLikeUtf16Error,
                         {platform::Utf8ToCp932(platform::FullPath(path))});
+}
+
+namespace {
+
+EFOpenError EncodingFailureOf(std::string message, const std::string& path,
+                              EncodingFailure encoding, char32_t character = 0) {
+    FileFailureDetail detail;
+    detail.path = path;
+    detail.character = character;
+    detail.encoding = std::move(encoding);
+    return EFOpenError(std::move(message), std::move(detail));
+}
+
+}  // namespace
+
+EFOpenError UnencodableCharacterFailure(const std::string& path, std::uint64_t line,
+                                        char32_t codePoint) {
+    return EncodingFailureOf(UnencodableCharacterMessage(path, line, codePoint), path,
+                             {EncodingFailure::Kind::kUnencodableCharacter, line, {}, false},
+                             codePoint);
+}
+
+EFOpenError InvalidUtf8Failure(const std::string& path, std::uint64_t line,
+                               std::string_view bytes) {
+    return EncodingFailureOf(
+        InvalidUtf8Message(path, line, bytes), path,
+        {EncodingFailure::Kind::kInvalidUtf8, line, std::string(bytes), false});
+}
+
+EFOpenError InvalidUtf16Failure(const std::string& path, std::uint64_t line, std::string_view bytes,
+                                bool bigEndian) {
+    return EncodingFailureOf(
+        InvalidUtf16Message(path, line, bytes), path,
+        {EncodingFailure::Kind::kInvalidUtf16, line, std::string(bytes), bigEndian});
+}
+
+EFOpenError EncodingChangeFailure(const std::string& path, std::uint64_t line, bool toUtf8) {
+    return EncodingFailureOf(
+        EncodingChangeMessage(path, line, toUtf8), path,
+        {toUtf8 ? EncodingFailure::Kind::kChangesToUtf8 : EncodingFailure::Kind::kChangesToCp932,
+         line,
+         {},
+         false});
+}
+
+EFOpenError LooksLikeUtf16Failure(const std::string& path) {
+    return EncodingFailureOf(LooksLikeUtf16Message(path), path,
+                             {EncodingFailure::Kind::kLooksLikeUtf16, 0, {}, false});
 }
 
 std::string CaughtFailureMessage() {

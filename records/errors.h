@@ -44,6 +44,24 @@ struct FailureReason {
     static FailureReason OfCode(long code) { return {Kind::kSystemCode, code}; }
 };
 
+// An input that could not be read as the encoding it was taken for, as
+// data: which failure, at which line (from 1), with what.
+struct EncodingFailure {
+    enum class Kind {
+        kNone,
+        kUnencodableCharacter,  // a character that code page 932 lacks (the detail's `character`)
+        kInvalidUtf8,           // `bytes` are no UTF-8
+        kInvalidUtf16,          // `bytes` are no UTF-16 in the order `bigEndian` tells
+        kChangesToCp932,        // UTF-8 lines, then code page 932 from `line` on
+        kChangesToUtf8,         // code page 932 lines, then UTF-8 from `line` on
+        kLooksLikeUtf16,        // no mark, but NULs where UTF-16 has them; no line
+    };
+    Kind kind = Kind::kNone;
+    std::uint64_t line = 0;
+    std::string bytes;  // as they stand in the file
+    bool bigEndian = false;
+};
+
 // What a failure about one file tells beside its message, so that each front
 // end words it in its own way: the window fills the message's template, the
 // command line has sentences of its own in the user's language.
@@ -59,6 +77,7 @@ struct FileFailureDetail {
     // A character that the message names as U+XXXX only, since code page
     // 932 lacks it; 0 for none.
     char32_t character = 0;
+    EncodingFailure encoding;  // kNone for a failure of the file itself
 };
 
 class FileFailure {
@@ -129,6 +148,16 @@ EWriteError OverwriteUndoneFailure(const std::string& path, std::string_view sys
 EWriteError OverwriteLeftFailure(const std::string& path, std::string_view systemText,
                                  const std::string& kept, FailureReason reason = {});
 
+// An input's encoding failures, each with its message below and the same as
+// data. `path` is a native path; `line` counts from 1.
+EFOpenError UnencodableCharacterFailure(const std::string& path, std::uint64_t line,
+                                        char32_t codePoint);
+EFOpenError InvalidUtf8Failure(const std::string& path, std::uint64_t line, std::string_view bytes);
+EFOpenError InvalidUtf16Failure(const std::string& path, std::uint64_t line, std::string_view bytes,
+                                bool bigEndian);
+EFOpenError EncodingChangeFailure(const std::string& path, std::uint64_t line, bool toUtf8);
+EFOpenError LooksLikeUtf16Failure(const std::string& path);
+
 // A file failure's message with the file named as `shownPath` (code page
 // 932) instead of its full path; the message itself where there is no
 // template.
@@ -152,6 +181,9 @@ std::string InvalidUtf16Message(const std::string& path, std::uint64_t line,
                                 std::string_view bytes);
 std::string EncodingChangeMessage(const std::string& path, std::uint64_t line, bool toUtf8);
 std::string LooksLikeUtf16Message(const std::string& path);
+
+// Bytes as the messages show them: "0xE3 0x81".
+std::string BytesInHex(std::string_view bytes);
 
 // Drops every trailing byte 0x00-0x20 and every trailing "." from the end,
 // repeatedly, as the file messages want it.

@@ -340,19 +340,17 @@ void InputConverter::FailBytes(const char* out, std::size_t done, const char* by
                                std::size_t size) {
     Pass(out, done);
     if (encoding_ != InputEncoding::kUtf8) {
-        throw EFOpenError(InvalidUtf16Message(path_, Line(), std::string_view(bytes, size)));
+        throw InvalidUtf16Failure(path_, Line(), std::string_view(bytes, size),
+                                  encoding_ == InputEncoding::kUtf16Be);
     }
     // Without a mark, the lines before were judged UTF-8.
-    if (!marked_) throw EFOpenError(EncodingChangeMessage(path_, Line(), false));
-    throw EFOpenError(InvalidUtf8Message(path_, Line(), std::string_view(bytes, size)));
+    if (!marked_) throw EncodingChangeFailure(path_, Line(), false);
+    throw InvalidUtf8Failure(path_, Line(), std::string_view(bytes, size));
 }
 
 void InputConverter::FailCharacter(const char* out, std::size_t done, char32_t codePoint) {
     Pass(out, done);
-    FileFailureDetail detail;
-    detail.path = path_;
-    detail.character = codePoint;
-    throw EFOpenError(UnencodableCharacterMessage(path_, Line(), codePoint), std::move(detail));
+    throw UnencodableCharacterFailure(path_, Line(), codePoint);
 }
 
 }  // namespace mobconv

@@ -169,7 +169,7 @@ fs::FileText ReadInputText(const std::string& path) {
         // A text that ends at a NUL early on may be UTF-16 without a mark.
         if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path) > text.size &&
             LooksLikeUtf16(path)) {
-            throw EFOpenError(LooksLikeUtf16Message(path));
+            throw LooksLikeUtf16Failure(path);
         }
         if (utf16Mark) {
             fs::InputFile file(path);
@@ -198,8 +198,7 @@ fs::FileText ReadInputText(const std::string& path) {
         // A change from UTF-8 fails where the conversion meets it, after
         // any failure before it, as the piecewise reading meets them.
         if (judge.Changed() && judge.ChangedToUtf8()) {
-            throw EFOpenError(
-                EncodingChangeMessage(path, LineAt(bytes, judge.ChangeOffset()), true));
+            throw EncodingChangeFailure(path, LineAt(bytes, judge.ChangeOffset()), true);
         }
         if (judge.ValidAsBoth()) {
             notice =
@@ -248,7 +247,7 @@ std::size_t InputText::ReadRaw(char* into, std::size_t size) {
     // A text without a mark that ends at a NUL early on may be UTF-16.
     if (rawAt_ < kOpeningBytes && mode_ != Mode::kConverted &&
         std::memchr(into, '\0', got) != nullptr && LooksLikeUtf16(path_)) {
-        throw EFOpenError(LooksLikeUtf16Message(path_));
+        throw LooksLikeUtf16Failure(path_);
     }
     rawAt_ += got;
     return got;
@@ -273,7 +272,7 @@ InputConverter InputText::Decoder(std::uint64_t textStart) const {
 
 void InputText::ThrowChange() const {
     const std::uint64_t line = PlaceAfter(file_, path_, judge_.ChangeOffset()).line;
-    throw EFOpenError(EncodingChangeMessage(path_, line, judge_.ChangedToUtf8()));
+    throw EncodingChangeFailure(path_, line, judge_.ChangedToUtf8());
 }
 
 void InputText::Tell() {
@@ -311,7 +310,7 @@ void InputText::Decide(const char* piece, std::size_t size) {
     // A change from UTF-8 is met by the conversion, in its place.
     if (ahead.Changed() && ahead.ChangedToUtf8()) {
         const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset()).line;
-        throw EFOpenError(EncodingChangeMessage(path_, line, true));
+        throw EncodingChangeFailure(path_, line, true);
     }
     const bool utf8 = ahead.First() == EncodingJudge::Evidence::kUtf8;
     if (ahead.ValidAsBoth()) {

@@ -68,12 +68,13 @@ inline constexpr char kUnusableFolder[] = "フォルダ \"%s\". %s は選択で�
 inline constexpr char kNoProgramFolder[] = "プログラムのフォルダを取得できません";
 // The show event's failure when the user's own program folder, which an
 // installed window writes into, can't be made: the folder and the system's
-// reason.
-inline constexpr char kNoUserFolder[] = "フォルダ \"%s\". %s を作成できません";
+// reason, which the "." rule leaves without a stop after its parenthesis.
+inline constexpr char kNoUserFolder[] = "フォルダ \"%s\" を作成できません (%s)";
 // On stderr, when the Qt window finds no display to open on: Japanese first,
 // then the same in English for a server's log.
 inline constexpr char kNoDisplay[] =
-    "mobconv: 表示できる画面がありません (DISPLAY も WAYLAND_DISPLAY もありません)。"
+    "mobconv: ウィンドウを表示できるディスプレイがありません "
+    "(DISPLAY も WAYLAND_DISPLAY も設定されていません)。"
     "デスクトップで起動するか、mobconv-cli を使ってください。\n"
     "mobconv: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
     "start it on a desktop, or use mobconv-cli.\n";
@@ -82,13 +83,13 @@ inline constexpr char kNoDisplay[] =
 // line beside it, in the user's language.
 inline constexpr char kUsageJapanese[] =
     "使い方: mobconv [--help | --version]\n"
-    "英語版モンスタのデータを日本語化するコンバーターのウィンドウを開きます。\n"
-    "作成するファイルはプログラムのフォルダに書かれます (インストールしたものでは\n"
-    "$XDG_DATA_HOME/mobconv、ふつうは ~/.local/share/mobconv)。\n"
-    "ウィンドウなしで使うには mobconv-cli を使ってください (man mobconv-cli)。\n"
+    "ゲームサーバーの英語版モンスターデータベースを日本語化するウィンドウを開きます。\n"
+    "作成したファイルはプログラムのフォルダに保存されます (インストールした場合は\n"
+    "$XDG_DATA_HOME/mobconv、通常は ~/.local/share/mobconv)。\n"
+    "ウィンドウを使わずに処理するには mobconv-cli を使ってください (man mobconv-cli)。\n"
     "\n"
-    "  -h, --help   この使い方を表示して終わります\n"
-    "  --version    バージョンを表示して終わります\n";
+    "  -h, --help   この使い方を表示して終了します\n"
+    "  --version    バージョンを表示して終了します\n";
 inline constexpr char kUsageEnglish[] =
     "Usage: mobconv [--help | --version]\n"
     "Opens the window that localises a game server's monster database to Japanese.\n"

@@ -72,9 +72,40 @@ std::string ForTerminal(std::string_view cp932, const std::string& codeset) {
     return InCodePage(Cp932ToUtf8(cp932), codePage);
 }
 
+namespace {
+
+// A character beyond the BMP that the code page lacks as one "?", as any
+// other: converted with the rest, each half of its pair may give one.
+std::wstring OneMarkPerCharacter(const std::wstring& wide, UINT codePage) {
+    std::wstring out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const bool pair = wide[i] >= 0xD800 && wide[i] < 0xDC00 && i + 1 < wide.size() &&
+                          wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000;
+        if (!pair) {
+            out += wide[i];
+            continue;
+        }
+        char bytes[8];
+        BOOL lacked = FALSE;
+        const int size = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &wide[i], 2, bytes,
+                                               sizeof bytes, "?", &lacked);
+        // A code page that cannot tell (size 0) converts the pair with the rest.
+        if (size > 0 && lacked) {
+            out += L'?';
+        } else {
+            out.append(wide, i, 2);
+        }
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string InCodePage(const std::string& utf8, UINT codePage, DWORD flags) {
     if (codePage == CP_UTF8) return utf8;
-    const std::wstring wide = Widen(utf8);
+    const std::wstring wide = OneMarkPerCharacter(Widen(utf8), codePage);
     if (wide.empty()) return {};
     const int size = ::WideCharToMultiByte(codePage, flags, wide.data(),
                                            static_cast<int>(wide.size()), nullptr, 0, "?", nullptr);

@@ -12,6 +12,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >"$work/out" 2>"
 fail() { echo "no_display_test: $*" >&2; cat "$work/err" >&2; exit 1; }
 [[ $status -eq 1 ]] || fail "exit status $status, not 1"
 [[ ! -s "$work/out" ]] || fail "it wrote to stdout"
-grep -q '^mobconv: 表示できる画面がありません' "$work/err" || fail "no Japanese line"
+grep -q '^mobconv: ウィンドウを表示できるディスプレイがありません' "$work/err" || fail "no Japanese line"
 grep -q '^mobconv: no display to show the window on' "$work/err" || fail "no English line"
 echo "no_display_test: the window says that it has no display"

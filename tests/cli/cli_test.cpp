@@ -412,8 +412,8 @@ std::vector<FailureCase> FailureCases() {
          Merge(earlier, {{"src.txt", Lines({"1,ALPHA,名", "2,BETA,caf\xC3\xA9"})}}),
          {"names", "src.txt", "--dir", "out"},
          // Where the terminal cannot show é (a pipe on Windows), "?".
-         Cat({"mobconv-cli: ファイル \"@/src.txt\". 2 行目の文字 ", kOnWindows ? "?" : "é",
-              " U+00E9 はコードページ 932 にありません.\n"}),
+         Cat({"mobconv-cli: \"@/src.txt\", line 2: the character \"", kOnWindows ? "?" : "é",
+              "\" (U+00E9) is not in code page 932\n"}),
          {}},
         // Columns are the outer loop: the shortest record fails first.
         {"survey_record_too_short",

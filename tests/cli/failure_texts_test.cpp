@@ -47,6 +47,9 @@ struct FailureTextCase {
 void PrintTo(const FailureTextCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kSource = "1,ALPHA,A\r\n";
+// Where the terminal cannot show a character that code page 932 lacks (a
+// pipe on Windows), one "?" stands for it, though it takes two UTF-16 units.
+const std::string kHokke = kOnWindows ? "?" : "\xF0\xA9\xB8\xBD";  // 𩸽, U+29E3D
 
 std::vector<FailureTextCase> FailureTextCases() {
     return {
@@ -94,6 +97,63 @@ std::vector<FailureTextCase> FailureTextCases() {
          {"names", "src.txt"},
          "mobconv-cli: リストのインデックスが範囲を超えています (2)\n",
          "mobconv-cli: list index out of range (2)\n"},
+        // Inputs that could not be read as their encoding: the line, and what
+        // stood there.
+        {"character_outside_code_page",
+         {{"src.txt", "1,ALPHA,名前\r\n2,BETA,\xF0\xA9\xB8\xBD\r\n"}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" の 2 行目の文字 「" + kHokke +
+             "」 (U+29E3D) はコードページ 932 にありません\n",
+         "mobconv-cli: \"@/src.txt\", line 2: the character \"" + kHokke +
+             "\" (U+29E3D) is not in code page 932\n"},
+        {"marked_utf8_then_other_bytes",
+         {{"src.txt",
+           "\xEF\xBB\xBF"
+           "1,ALPHA,A\r\n2,BETA,\x96\xBC\r\n"}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" の 2 行目のバイト 0x96 は UTF-8 として読めません\n",
+         "mobconv-cli: \"@/src.txt\", line 2: cannot read 0x96 as UTF-8\n"},
+        {"utf16le_lone_surrogate",
+         {{"src.txt", std::string("\xFF\xFE"
+                                  "1\0,\0A\0,\0B\0\r\0\n\0\x00\xDC",
+                                  18)}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" の 2 行目のバイト 0x00 0xDC は UTF-16 (リトルエンディアン) "
+         "として読めません\n",
+         "mobconv-cli: \"@/src.txt\", line 2: cannot read 0x00 0xDC as UTF-16 (little-endian)\n"},
+        {"utf16be_lone_surrogate",
+         {{"src.txt", std::string("\xFE\xFF"
+                                  "\0"
+                                  "1\0,\0A\0,\0B\0\r\0\n\xDC\x00",
+                                  18)}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" の 2 行目のバイト 0xDC 0x00 は UTF-16 (ビッグエンディアン) "
+         "として読めません\n",
+         "mobconv-cli: \"@/src.txt\", line 2: cannot read 0xDC 0x00 as UTF-16 (big-endian)\n"},
+        {"utf8_then_code_page_932",
+         {{"src.txt", "1,ALPHA,名前\r\n2,BETA,\x96\xBC\r\n"}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" は 2 行目で文字コードが UTF-8 からコードページ 932 に変わって"
+         "います。ファイル全体を一つの文字コードにそろえてください\n",
+         "mobconv-cli: \"@/src.txt\" changes from UTF-8 to code page 932 at line 2; make the whole "
+         "file one encoding\n"},
+        {"code_page_932_then_utf8",
+         {{"src.txt", "1,ALPHA,\x96\xBC\r\n2,BETA,名前\r\n"}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" は 2 行目で文字コードがコードページ 932 から UTF-8 に変わって"
+         "います。ファイル全体を一つの文字コードにそろえてください\n",
+         "mobconv-cli: \"@/src.txt\" changes from code page 932 to UTF-8 at line 2; make the whole "
+         "file one encoding\n"},
+        {"utf16_without_mark",
+         {{"src.txt", std::string("1\0,\0A\0L\0P\0H\0A\0,\0A\0\r\0\n\0"
+                                  "2\0,\0B\0E\0T\0A\0,\0B\0\r\0\n\0",
+                                  42)}},
+         {"names", "src.txt"},
+         "mobconv-cli: \"@/src.txt\" は UTF-16 のようですが、バイト順マーク (BOM) がありません。"
+         "UTF-8 かコードページ 932 で保存し直してください (メモ帳では「名前を付けて保存」の「エンコ"
+         "ード」で「UTF-8」か「ANSI」を選びます)\n",
+         "mobconv-cli: \"@/src.txt\" looks like UTF-16 but has no byte-order mark; save it again "
+         "as UTF-8 or code page 932 (in Notepad: Save As, then Encoding: UTF-8 or ANSI)\n"},
         {"write_failed",
          {{"src.txt", kSource}},
          {"names", "src.txt"},

@@ -185,10 +185,10 @@ TEST_F(HandlersTest, AUserFolderThatCantBeMadeFailsTheShow) {
     form.Run(Handler::FormShow);
     ASSERT_EQ(view_.failures.size(), 1U);
     const std::string& text = view_.failures[0].text;
-    EXPECT_TRUE(
-        text.starts_with("フォルダ \"" + dataHome + separator + "mobconv" + separator + "\". "))
+    EXPECT_TRUE(text.starts_with("フォルダ \"" + dataHome + separator + "mobconv" + separator +
+                                 "\" を作成できません ("))
         << text;
-    EXPECT_TRUE(text.ends_with(" を作成できません.")) << text;
+    EXPECT_TRUE(text.ends_with(")")) << text;
     EXPECT_EQ(AppDir, dir_.Folder());
 }
 

@@ -47,7 +47,7 @@ section_text() {  # the lines of one section
 }
 grep -q "64 ビット" <<<"$(section_text 動作環境)" || fail "$readme: 動作環境 says nothing of 64-bit"
 troubles=$(section_text 困ったとき)
-for word in '使用中' 'UTF-8' 'C:\Program Files' '--dir'; do
+for word in '使用中' 'UTF-8' 'UTF-16' '「Unicode」' '文字コードが変わる' 'C:\Program Files' '--dir'; do
   grep -qF -- "$word" <<<"$troubles" || fail "$readme: 困ったとき says nothing of $word"
 done
 grep -q "レジストリ" <<<"$(section_text アンインストール)" ||

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,35 @@ std::vector<ReadFailureCase> ReadFailureCases() {
     };
 }
 
+// The failure carries what its message says as data too, for a front end's
+// own words: which failure, the line, the character or the bytes.
+::testing::AssertionResult FailsWithTheData(const std::function<void()>& read,
+                                            const ReadFailureCase& c, const std::string& path) {
+    using Kind = EncodingFailure::Kind;
+    const Kind kind = c.change == 3     ? Kind::kInvalidUtf16
+                      : c.change == 1   ? Kind::kChangesToCp932
+                      : c.change == 2   ? Kind::kChangesToUtf8
+                      : c.bytes.empty() ? Kind::kUnencodableCharacter
+                                        : Kind::kInvalidUtf8;
+    try {
+        read();
+    } catch (const EFOpenError& failure) {
+        const FileFailureDetail& detail = failure.Detail();
+        const bool bytesKept = kind != Kind::kInvalidUtf8 && kind != Kind::kInvalidUtf16
+                                   ? detail.encoding.bytes.empty()
+                                   : detail.encoding.bytes == c.bytes;
+        if (detail.path == path && detail.encoding.kind == kind && detail.encoding.line == c.line &&
+            detail.character == c.codePoint && bytesKept) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "kind " << static_cast<int>(detail.encoding.kind) << ", line "
+               << detail.encoding.line << ", character " << static_cast<unsigned>(detail.character)
+               << ", " << detail.encoding.bytes.size() << " bytes";
+    }
+    return ::testing::AssertionFailure() << "no failure";
+}
+
 TEST(TextInput, BothReadersFailNamingTheLine) {
     for (const ReadFailureCase& c : ReadFailureCases()) {
         SCOPED_TRACE(c.name);
@@ -172,10 +202,12 @@ TEST(TextInput, BothReadersFailNamingTheLine) {
             : c.bytes.empty() ? UnencodableCharacterMessage(path, c.line, c.codePoint)
                               : InvalidUtf8Message(path, c.line, c.bytes);
         EXPECT_TRUE(test::ThrowsWith<EFOpenError>([&] { ReadWhole(path); }, expected));
+        EXPECT_TRUE(FailsWithTheData([&] { ReadWhole(path); }, c, path));
         for (const std::size_t piece : kPieces) {
             SCOPED_TRACE("piece size " + std::to_string(piece));
             EXPECT_TRUE(
                 test::ThrowsWith<EFOpenError>([&] { ReadInPieces(path, piece); }, expected));
+            EXPECT_TRUE(FailsWithTheData([&] { ReadInPieces(path, piece); }, c, path));
         }
     }
 }

@@ -219,8 +219,8 @@ TEST(CliFolderLock, SaysPlainlyThatTheLockFileIsALink) {
                                ": the lock file's name .mobconv.lock is a symbolic link, which a "
                                "job never follows"},
         {"LC_ALL=ja_JP.UTF-8", "mobconv-cli: " + layout.app +
-                                   " をロックせずに続けます: ロックファイルの名前 .mobconv.lock "
-                                   "がシンボリックリンクです。処理はリンクをたどりません"},
+                                   " をロックせずに処理を続けます: ロックファイル .mobconv.lock "
+                                   "がシンボリックリンクになっています (リンク先はたどりません)"},
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(language.locale);
