@@ -333,10 +333,6 @@ namespace {
 // The jobs' lock on an output that is overwritten in place: a write lock of
 // one byte far past any end, so that it keeps out no one who reads the file.
 constexpr off_t kLockedByte = off_t{1} << 62;
-constexpr long kLockPollMs = 50;
-constexpr int kLockPollsBeforeNotice = 20;                // about a second
-constexpr int kLockPolls = 10 * 60 * 1000 / kLockPollMs;  // about ten minutes
-constexpr std::size_t kScratchRandomLength = 6;
 
 #ifdef F_OFD_SETLK
 // Locks of the open file description: two in one process exclude each other

@@ -403,10 +403,6 @@ namespace {
 // The jobs' lock on an output that is overwritten in place: one byte far
 // past any end, so that it keeps out no one who reads or writes the file.
 constexpr DWORD kLockedByteHigh = DWORD{1} << 30;
-constexpr DWORD kLockPollMs = 50;
-constexpr int kLockPollsBeforeNotice = 20;                // about a second
-constexpr int kLockPolls = 10 * 60 * 1000 / kLockPollMs;  // about ten minutes
-constexpr std::size_t kScratchRandomLength = 6;
 
 // Another job's lock is waited for; a file system without locks is gone on
 // without.
@@ -422,7 +418,7 @@ void LockOrWait(HANDLE file, const std::string& target) {
         if (code != ERROR_LOCK_VIOLATION) return;
         if (poll == kLockPolls) throw ErrorOf(code);
         if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
-        Calls().sleep(kLockPollMs);
+        Calls().sleep(static_cast<DWORD>(kLockPollMs));
     }
 }
 

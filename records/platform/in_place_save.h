@@ -26,6 +26,14 @@ namespace mobconv::platform {
 // New bytes up to this size stay in memory.
 inline constexpr std::uint64_t kInMemory = std::uint64_t{8} << 20;
 
+// The wait for another job's lock on the output: a try every kLockPollMs,
+// told after about a second, given up after about ten minutes.
+inline constexpr int kLockPollMs = 50;
+inline constexpr int kLockPollsBeforeNotice = 1000 / kLockPollMs;
+inline constexpr int kLockPolls = 10 * 60 * 1000 / kLockPollMs;
+// The random part of a scratch file's name (ScratchName).
+inline constexpr std::size_t kScratchRandomLength = 6;
+
 // The name in the temporary folder of the copy of `output`'s old bytes (or,
 // with `kept` false, of its new bytes): "mobconv-kept-" (or "mobconv-new-"),
 // `random`, "-" and the output's name, so that a user finds it by the name.
