@@ -17,22 +17,12 @@
 #include "cli/language.h"
 #include "records/errors.h"
 #include "records/platform/system_error.h"
+#include "tests/cli/languages.h"
 #include "tests/cli/program.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {
 namespace {
-
-struct Language {
-    const char* name;
-    const char* locale;
-    bool japanese;
-};
-
-void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
-
-constexpr Language kLanguages[] = {{"Japanese", "ja_JP.UTF-8", true},
-                                   {"English", "C.UTF-8", false}};
 
 struct FailureTextCase {
     const char* name;

@@ -9,19 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/cli/languages.h"
 #include "tests/cli/program.h"
 
 namespace mobconv::test {
 namespace {
-
-struct Language {
-    const char* name;
-    const char* locale;
-};
-
-void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
-
-constexpr Language kLanguages[] = {{"Japanese", "ja_JP.UTF-8"}, {"English", "C.UTF-8"}};
 
 struct HelpCase {
     const char* name;

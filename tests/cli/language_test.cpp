@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_texts.h"
+#include "tests/cli/languages.h"
 #include "tests/cli/program.h"
 #include "tests/support/platform.h"
 
@@ -18,18 +19,6 @@ namespace mobconv::test {
 namespace {
 
 namespace texts = cli::texts;
-
-struct Language {
-    const char* name;
-    const char* locale;
-    bool japanese;
-};
-
-// Test names and the parameters that ctest lists show a language by its name.
-void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
-
-constexpr Language kLanguages[] = {{"Japanese", "ja_JP.UTF-8", true},
-                                   {"English", "C.UTF-8", false}};
 
 // The parts of a text between its slots, each of which its output holds as it is.
 std::vector<std::string_view> FixedParts(std::string_view text) {
