@@ -107,7 +107,7 @@ class FormTest : public QObject {
         folder_.reset();
     }
 
-    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(form::AppDir), appDir_); }
+    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(form_->Form().AppDir), appDir_); }
 
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
@@ -358,7 +358,7 @@ class FormTest : public QObject {
         FormWidget form(dialogs, [folder] { return folder + "mobconv"; });
         form.show();
         QVERIFY(dialogs.failures.empty());
-        QCOMPARE(form::AppDir, folder);
+        QCOMPARE(form.Form().AppDir, folder);
         form.Form().Run(form::Handler::mob_jpButtonClick);
         form.Form().Run(form::Handler::EllipsesEdit2ButtonClick);
         QCOMPARE(dialogs.fileRequests.size(), std::size_t{1});

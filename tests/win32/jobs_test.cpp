@@ -243,7 +243,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
     const std::string answer = GetParam().answer;
     dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n");
     SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
-    held_ = std::make_unique<platform::FolderLock>(form::AppDir);
+    held_ = std::make_unique<platform::FolderLock>(window_->Form().AppDir);
     ASSERT_TRUE(held_->Held());
     current = this;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OnTimer);
@@ -253,7 +253,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
 
     ASSERT_TRUE(seen_.shown);
     EXPECT_FALSE(seen_.ownerEnabled);
-    EXPECT_EQ(seen_.text, "フォルダ \"" + form::AppDir +
+    EXPECT_EQ(seen_.text, "フォルダ \"" + window_->Form().AppDir +
                               "\" では別の処理が実行中です。終わるのを待っています。");
     EXPECT_EQ(seen_.button, "待たずに中止");
     EXPECT_EQ(window_->Waiting().Handle(), nullptr);
