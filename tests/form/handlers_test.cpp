@@ -20,17 +20,14 @@
 #include "records/file_system.h"
 #include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
-#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mobconv::form {
 namespace {
-
-using test::HeadLine;
-using test::kSlashes;
 
 const std::string kFilePrompt = "・・・を押してファイル名の指定をして下さい(要クリック)";
 const std::string kFolderPrompt = "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
@@ -338,11 +335,8 @@ TEST_F(HandlersTest, ConvertJob) {
     form_.Run(Handler::Button2Click);
     EXPECT_BYTES(test::ReadBytes(InApp("mob_jp_stat_db.txt")),
                  "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
-    const std::string error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes +
-                              "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" +
-                              HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
-                              "SPARE=\x97\x5C\x94\xF5\r\n";
-    EXPECT_BYTES(test::ReadBytes(InApp("Error.txt")), error);
+    EXPECT_BYTES(test::ReadBytes(InApp("Error.txt")),
+                 test::ErrorTxt("2,OTHER,\"Thing\"\r\n", "SPARE=\x97\x5C\x94\xF5\r\n"));
     ExpectInformation("完了いたしました。");
 }
 
@@ -370,9 +364,8 @@ TEST_P(SurveyJob, WritesTheReportOfTheCheckBoxsMode) {
     view_.checked = row.ticked;
 
     form_.Run(Handler::Button4Click);
-    const std::string report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes +
-                               "\r\n" + row.findings + "\r\n";
-    EXPECT_BYTES(test::ReadBytes(InApp("mobReport.txt")), report);
+    EXPECT_BYTES(test::ReadBytes(InApp("mobReport.txt")),
+                 test::ReportBlock("mob_drop_db.txt", row.findings));
     EXPECT_FALSE(test::ReadFile(InApp("mob_jp_chk.txt")));
     ExpectInformation("mobReport.txtが作成されました。");
 }
