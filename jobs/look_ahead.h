@@ -38,16 +38,19 @@ inline constexpr LookAheadLoads kLineAndTextLoads{false, true};
 template <class HashAt>
 void LoadAhead(const TLineList& list, std::ptrdiff_t at, std::size_t count, LookAheadLoads loads,
                HashAt&& hashAt) {
-    const auto start = [&](std::size_t ahead, auto prefetch) {
-        const std::ptrdiff_t record = at + static_cast<std::ptrdiff_t>(ahead);
-        if (record < 0 || static_cast<std::size_t>(record) >= count) return;
-        if (const list::KeyHash* hash = hashAt(static_cast<std::size_t>(record)))
-            (list.*prefetch)(*hash);
+    // The hash of the record `ahead` records after `at`, or nullptr past the
+    // ends or for a record without a name.
+    const auto ahead = [&](std::size_t distance) -> const list::KeyHash* {
+        const std::ptrdiff_t record = at + static_cast<std::ptrdiff_t>(distance);
+        if (record < 0 || static_cast<std::size_t>(record) >= count) return nullptr;
+        return hashAt(static_cast<std::size_t>(record));
     };
-    if (loads.place) start(kPlaceAhead, &TLineList::PrefetchNamePlace);
+    if (loads.place) {
+        if (const list::KeyHash* hash = ahead(kPlaceAhead)) list.PrefetchNamePlace(*hash);
+    }
     if (loads.lineAndText) {
-        start(kLineAhead, &TLineList::PrefetchNameLine);
-        start(kTextAhead, &TLineList::PrefetchNameText);
+        if (const list::KeyHash* hash = ahead(kLineAhead)) list.PrefetchNameLine(*hash);
+        if (const list::KeyHash* hash = ahead(kTextAhead)) list.PrefetchNameText(*hash);
     }
 }
 
