@@ -18,24 +18,22 @@
 #include <string_view>
 #include <utility>
 
+#include "jobs/look_ahead.h"
 #include "records/errors.h"
 #include "records/line_list.h"
 #include "records/line_reader.h"
 
 namespace mobconv {
 
+// Lines read ahead at once: at least kPlaceAhead, since reading a line starts
+// the load of its name's place.
 inline constexpr std::size_t kLineBatch = 16;
-
-// How many lines ahead of its use each later load of a lookup is started:
-// the name's slot first (kLineAhead), then, once that has arrived, the bytes
-// of the line it points to (kTextAhead).
-inline constexpr std::size_t kLineAhead = 6;
-inline constexpr std::size_t kTextAhead = 3;
+static_assert(kLineBatch > kPlaceAhead);
 
 // Which of a lookup's loads are started ahead: the name's index entry alone,
-// or also the slot and the text that it leads to (TLineList::PrefetchNameLine,
-// PrefetchNameText), for a job whose every line finds its name in a list
-// that it does not change much as it goes.
+// or also the slot and the text that it leads to (look_ahead.h), for a job
+// whose every line finds its name in a list that it does not change much as
+// it goes.
 enum class LookAhead { Name, NameLineAndText };
 
 template <class Record, class Read>
@@ -64,8 +62,9 @@ class LineLookups {
             Fill();
         }
         const std::size_t slot = next_++;
-        if (slot + kLineAhead < filled_) ReachLine(slot + kLineAhead);
-        if (slot + kTextAhead < filled_) ReachText(slot + kTextAhead);
+        if (ahead_ == LookAhead::NameLineAndText)
+            LoadAhead(list_, static_cast<std::ptrdiff_t>(slot), filled_, kLineAndTextLoads,
+                      HashAt());
         return &lines_[slot];
     }
 
@@ -89,19 +88,15 @@ class LineLookups {
             if (name) line.hash = list_.PrefetchName(*name);
         }
         ended_ = filled_ < kLineBatch;
-        for (std::size_t slot = 0; slot < kLineAhead && slot < filled_; ++slot) {
-            ReachLine(slot);
-            if (slot >= kLineAhead - kTextAhead) ReachText(slot - (kLineAhead - kTextAhead));
-        }
+        if (ahead_ == LookAhead::NameLineAndText)
+            LoadFirst(list_, filled_, kLineAndTextLoads, HashAt());
     }
 
-    void ReachLine(std::size_t slot) const {
-        if (ahead_ == LookAhead::NameLineAndText && lines_[slot].hasName)
-            list_.PrefetchNameLine(lines_[slot].hash);
-    }
-    void ReachText(std::size_t slot) const {
-        if (ahead_ == LookAhead::NameLineAndText && lines_[slot].hasName)
-            list_.PrefetchNameText(lines_[slot].hash);
+    // The hash of a line's name for the look-ahead, nullptr for a line that has none.
+    auto HashAt() const {
+        return [this](std::size_t slot) -> const list::KeyHash* {
+            return lines_[slot].hasName ? &lines_[slot].hash : nullptr;
+        };
     }
 
     LineReader& reader_;

@@ -7,6 +7,7 @@
 #include "jobs/chunk_pipeline.h"
 #include "jobs/deferred_save.h"
 #include "jobs/job_folder.h"
+#include "jobs/look_ahead.h"
 #include "jobs/pipelined_lookups.h"
 #include "jobs/stat_record.h"
 #include "records/core_texts.h"
@@ -160,17 +161,13 @@ class ThreadedConversion {
     }
 
     void Take(Slot& slot) {
+        // A record of one field looks up no name.
+        const auto hashAt = [&](std::size_t i) -> const list::KeyHash* {
+            return slot.records[i].Count() > 1 ? &slot.hashes[i] : nullptr;
+        };
+        LoadFirst(names_, slot.count, kEveryLoad, hashAt);
         for (std::size_t i = 0; i < slot.count; ++i) {
-            // The loads of a lookup, started a few records ahead of it.
-            if (i + kPlaceAhead < slot.count && slot.records[i + kPlaceAhead].Count() > 1) {
-                names_.PrefetchNamePlace(slot.hashes[i + kPlaceAhead]);
-            }
-            if (i + kLineAhead < slot.count && slot.records[i + kLineAhead].Count() > 1) {
-                names_.PrefetchNameLine(slot.hashes[i + kLineAhead]);
-            }
-            if (i + kTextAhead < slot.count && slot.records[i + kTextAhead].Count() > 1) {
-                names_.PrefetchNameText(slot.hashes[i + kTextAhead]);
-            }
+            LoadAhead(names_, static_cast<std::ptrdiff_t>(i), slot.count, kEveryLoad, hashAt);
             slot.values[i] = TakeName(slot.records[i], names_, slot.hashes[i]);
         }
     }
@@ -195,10 +192,6 @@ class ThreadedConversion {
     }
 
   private:
-    static constexpr std::size_t kPlaceAhead = 9;
-    static constexpr std::size_t kLineAhead = 6;
-    static constexpr std::size_t kTextAhead = 3;
-
     TLineList& names_;
     DeferredSave& converted_;
     TLineList& errors_;

@@ -13,8 +13,6 @@
 
 namespace mobconv::form {
 
-std::string AppDir;
-
 namespace {
 
 void SetUp(TOpenDialog& dialog, const OpenDialogDescription& description) {

@@ -60,6 +60,11 @@ class TForm1 {
     TOpenDialog import_mob_stat_dbDialog;
     TSelectFolderDialog SelectFolderDialog1;
 
+    // The program folder with its trailing separator, as native bytes; empty
+    // until the window is first shown, and kept as it was by a show that
+    // fails. Every job writes its files here, and every dialog opens here.
+    std::string AppDir;
+
     // The handlers, one for each of MOBCONV_FORM_HANDLERS; a view calls them
     // only through Run.
 #define MOBCONV_HANDLER_DECLARATION(name) void name();
@@ -75,10 +80,5 @@ class TForm1 {
     std::function<std::string()> executablePath_;
     std::function<platform::FolderSite(const std::string&)> siteOf_;
 };
-
-// The program folder with its trailing separator, as native bytes; empty until
-// the main window is first shown. Every job writes its files here, and every
-// dialog opens here.
-extern std::string AppDir;
 
 }  // namespace mobconv::form

@@ -27,7 +27,7 @@
 #include "fake_dialogs.h"
 #include "records/errors.h"
 #include "records/platform/folder_lock.h"
-#include "tests/support/expected_texts.h"
+#include "tests/support/job_outputs.h"
 #include "window_fixture.h"
 
 namespace mobconv {
@@ -39,9 +39,6 @@ const QString kFolderPrompt =
     QStringLiteral("・・・を押してdatabaseフォルダを指定をして下さい(要クリック)");
 const QString kStatDbPrompt =
     QStringLiteral("・・・を押してmob_stat_db.txtを指定をして下さい(要クリック)");
-
-const QByteArray kSlashes = QByteArray::fromStdString(test::kSlashes);
-QByteArray HeadLine(const char* name) { return QByteArray::fromStdString(test::HeadLine(name)); }
 
 QString ControlText(const QWidget* control) {
     if (const auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
@@ -107,7 +104,7 @@ class FormTest : public QObject {
         folder_.reset();
     }
 
-    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(form::AppDir), appDir_); }
+    void formShowSetsAppDir() { QCOMPARE(QString::fromStdString(form_->Form().AppDir), appDir_); }
 
     void window() {
         QCOMPARE(form_->objectName(), QStringLiteral("TForm1"));
@@ -358,7 +355,7 @@ class FormTest : public QObject {
         FormWidget form(dialogs, [folder] { return folder + "mobconv"; });
         form.show();
         QVERIFY(dialogs.failures.empty());
-        QCOMPARE(form::AppDir, folder);
+        QCOMPARE(form.Form().AppDir, folder);
         form.Form().Run(form::Handler::mob_jpButtonClick);
         form.Form().Run(form::Handler::EllipsesEdit2ButtonClick);
         QCOMPARE(dialogs.fileRequests.size(), std::size_t{1});
@@ -442,11 +439,9 @@ class FormTest : public QObject {
         MOBCONV_COMPARE_BYTES(
             testing::ReadFixture(InApp("mob_jp_stat_db.txt")),
             "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
-        const QByteArray error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" +
-                                 kSlashes + "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes +
-                                 "\r\n" + HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
-                                 "SPARE=\x97\x5C\x94\xF5\r\n";
-        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("Error.txt")), error);
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("Error.txt")),
+                              QByteArray::fromStdString(test::ErrorTxt(
+                                  "2,OTHER,\"Thing\"\r\n", "SPARE=\x97\x5C\x94\xF5\r\n")));
         ExpectInformation(QStringLiteral("完了いたしました。"));
     }
 
@@ -490,9 +485,9 @@ class FormTest : public QObject {
         QCOMPARE(Find<QCheckBox>("scopeCheckBox")->isChecked(), ticked);
 
         Click("Button4");
-        const QByteArray report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" +
-                                  kSlashes + "\r\n" + findings + "\r\n";
-        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")), report);
+        MOBCONV_COMPARE_BYTES(testing::ReadFixture(InApp("mobReport.txt")),
+                              QByteArray::fromStdString(
+                                  test::ReportBlock("mob_drop_db.txt", findings.toStdString())));
         QVERIFY(!QFileInfo::exists(InApp("mob_jp_chk.txt")));
         ExpectInformation(QStringLiteral("mobReport.txtが作成されました。"));
     }

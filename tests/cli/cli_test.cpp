@@ -2,6 +2,7 @@
 // leaves in its folders, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <ostream>
@@ -11,7 +12,7 @@
 
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
-#include "tests/support/expected_texts.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {
@@ -66,8 +67,7 @@ std::string Converted(std::string_view namae) {
     return Lines({Cat({"1,ALPHA,\"", namae, "\",\"", namae, "\",5"}), "2,OTHER,\"Thing\",3"});
 }
 std::string Errors(std::string_view yobi) {
-    return Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "2,OTHER,\"Thing\"", "",
-                  kSlashes, HeadLine("mob_jp.txt"), kSlashes, Cat({"SPARE=", yobi})});
+    return ErrorTxt(Lines({"2,OTHER,\"Thing\""}), Lines({Cat({"SPARE=", yobi})}));
 }
 const std::string kConvertNameList = ConvertNameList(kNamae, kYobi);
 const std::string kStatDb = Lines({"1,ALPHA,Name,Name,5", "2,OTHER,Thing,3"});
@@ -91,12 +91,11 @@ Files Database(const std::string& folder) {
     return files;
 }
 
-const std::string kShortReport =
-    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, "GHOST", "", kSlashes,
-           HeadLine("summon_mob.txt"), kSlashes, "WOLF", ""});
+const std::string kShortReport = ReportBlock("mob_drop_db.txt", Lines({"GHOST"})) +
+                                 ReportBlock("summon_mob.txt", Lines({"WOLF"}));
 const std::string kFullReport =
-    Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, Cat({"GHOST,", kOmote}), "ghost,Cloth",
-           "", kSlashes, HeadLine("summon_mob.txt"), kSlashes, "LUNATIC,WOLF", ""});
+    ReportBlock("mob_drop_db.txt", Lines({Cat({"GHOST,", kOmote}), "ghost,Cloth"})) +
+    ReportBlock("summon_mob.txt", Lines({"LUNATIC,WOLF"}));
 
 // Names in UTF-8. 名 and 予 alone are UTF-8 by the detection rule: read as
 // code page 932, their last byte would pair with the line break. 名前 and 予備
@@ -124,10 +123,14 @@ std::string Utf8Notice(std::string_view path) {
 constexpr std::string_view kNamesSummary = "mobconv-cli: records read: 2, names written: 2\n";
 constexpr std::string_view kConvertSummary =
     "mobconv-cli: records converted: 1, not converted: 1 (see Error.txt), names left unused: 1\n";
-std::string SurveySummary(std::string_view dropFindings) {
-    return Cat({"mobconv-cli: findings: mob_drop_db.txt ", dropFindings,
-                ", mob_emote_db.txt 0, mob_morph_db.txt 0, mob_mvp_db.txt 0, skill_npc_db.txt 0, "
-                "summon_mob.txt 1, summon_monster.txt 0, summon_slave.txt 0\n"});
+// The survey's, with its files and their counts in its order; as the terminal
+// gets it, spelled out once for the short report (the others are built).
+constexpr std::string_view kShortSurveySummary =
+    "mobconv-cli: findings: mob_drop_db.txt 1, mob_emote_db.txt 0, mob_morph_db.txt 0, "
+    "mob_mvp_db.txt 0, skill_npc_db.txt 0, summon_mob.txt 1, summon_monster.txt 0, "
+    "summon_slave.txt 0\n";
+std::string SurveySummary(std::int64_t dropFindings) {
+    return SummaryLine({dropFindings, 0, 0, 0, 0, 1, 0, 0});
 }
 
 // A run that succeeds: the files before, the arguments (run in the scratch
@@ -180,25 +183,25 @@ std::vector<CommandCase> CommandCases() {
          Merge(survey, {{"out/mobReport.txt", "old\r\n"}}),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
          kReportDone,
-         SurveySummary("1"),
+         std::string(kShortSurveySummary),
          {{"out/mobReport.txt", kShortReport}}},
         {"survey_short_folder_with_slash",
          survey,
          {"survey", "in/stat.txt", "db/", "--dir", "out"},
          kReportDone,
-         SurveySummary("1"),
+         SurveySummary(1),
          {{"out/mobReport.txt", kShortReport}}},
         {"survey_full",
          survey,
          {"survey", "in/stat.txt", "db", "--full", "--dir", "out"},
          kReportDone,
-         SurveySummary("2"),
+         SurveySummary(2),
          {{"out/mobReport.txt", kFullReport}}},
         {"survey_full_folder_with_slash_default_dir",
          survey,
          {"survey", "--full", "in/stat.txt", "db/"},
          kReportDone,
-         SurveySummary("2"),
+         SurveySummary(2),
          {{"mobReport.txt", kFullReport}}},
         // On several threads: the same files as on one.
         {"names_on_two_threads",
@@ -223,7 +226,7 @@ std::vector<CommandCase> CommandCases() {
          survey,
          {"survey", "--threads", "256", "in/stat.txt", "db", "--full", "--dir", "out"},
          kReportDone,
-         SurveySummary("2"),
+         SurveySummary(2),
          {{"out/mobReport.txt", kFullReport}}},
         {"names_quiet",
          {{"in/src.txt", kSource}},
@@ -284,7 +287,7 @@ std::vector<CommandCase> CommandCases() {
          Merge(survey, {{"db/summon_mob.txt", Lines({"//群れ,MOB", "LUNATIC,WOLF"})}}),
          {"survey", "in/stat.txt", "db", "--dir", "out"},
          kReportDone,
-         Utf8Notice(ShownPath("db/summon_mob.txt")) + SurveySummary("1"),
+         Utf8Notice(ShownPath("db/summon_mob.txt")) + SurveySummary(1),
          {{"out/mobReport.txt", kShortReport}}},
     };
 }

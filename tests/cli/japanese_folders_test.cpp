@@ -14,7 +14,7 @@
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
 #include "tests/cli/program.h"
-#include "tests/support/expected_texts.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"
 
@@ -47,9 +47,8 @@ const std::string kNameList =
 const std::string kConverted =
     Lines({"1001,ALPHA,\"" + std::string(kNamae) + "\",1", "1002,OTHER,\"Thing\",2"});
 const std::string kErrors =
-    Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "1002,OTHER,\"Thing\"", "", kSlashes,
-           HeadLine("mob_jp.txt"), kSlashes, "BETA=" + std::string(kFutago)});
-const std::string kReport = Lines({kSlashes, HeadLine("mob_drop_db.txt"), kSlashes, "GHOST", ""});
+    ErrorTxt(Lines({"1002,OTHER,\"Thing\""}), Lines({"BETA=" + std::string(kFutago)}));
+const std::string kReport = ReportBlock("mob_drop_db.txt", Lines({"GHOST"}));
 
 struct FolderCase {
     const char* name;

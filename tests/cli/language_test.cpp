@@ -13,6 +13,7 @@
 #include "cli/cli_texts.h"
 #include "tests/cli/languages.h"
 #include "tests/cli/program.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/platform.h"
 
 namespace mobconv::test {
@@ -61,10 +62,8 @@ const std::string kNameList = "ALPHA=A\r\nSPARE=B\r\n";
 
 Files Database() {
     Files files{{"stat.txt", kStatDb}};
-    for (const char* name :
-         {"mob_drop_db.txt", "mob_emote_db.txt", "mob_morph_db.txt", "mob_mvp_db.txt",
-          "skill_npc_db.txt", "summon_mob.txt", "summon_monster.txt", "summon_slave.txt"}) {
-        files[std::string("db/") + name] = "//header\r\nGHOST,1,2,3,4,5,6,7,8,9\r\n";
+    for (const std::string_view name : test::kDatabaseFileNames) {
+        files["db/" + std::string(name)] = "//header\r\nGHOST,1,2,3,4,5,6,7,8,9\r\n";
     }
     return files;
 }

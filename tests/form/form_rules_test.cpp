@@ -425,7 +425,7 @@ TEST(Dispatcher, NoFailureNoBox) {
     form.Run(Handler::None);
     EXPECT_TRUE(view.failures.empty());
     EXPECT_TRUE(view.information.empty());
-    EXPECT_EQ(AppDir, "/opt/bin/");
+    EXPECT_EQ(form.AppDir, "/opt/bin/");
 }
 
 }  // namespace

@@ -20,17 +20,14 @@
 #include "records/file_system.h"
 #include "records/platform/folder_lock.h"
 #include "tests/support/bytes.h"
-#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mobconv::form {
 namespace {
-
-using test::HeadLine;
-using test::kSlashes;
 
 const std::string kFilePrompt = "・・・を押してファイル名の指定をして下さい(要クリック)";
 const std::string kFolderPrompt = "・・・を押してdatabaseフォルダを指定をして下さい(要クリック)";
@@ -59,7 +56,7 @@ class HandlersTest : public ::testing::Test {
         // Failure messages name full paths; a fixed current folder makes them known.
         ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
         form_.Run(Handler::FormShow);
-        ASSERT_EQ(AppDir, dir_.Folder());
+        ASSERT_EQ(form_.AppDir, dir_.Folder());
     }
 
     std::string InApp(const std::string& name) const { return dir_ / name; }
@@ -105,17 +102,25 @@ class HandlersTest : public ::testing::Test {
 
 TEST_F(HandlersTest, FormShowSetsAppDirAgainOnEveryShowing) {
     form_.Run(Handler::FormShow);
-    EXPECT_EQ(AppDir, dir_.Folder());
+    EXPECT_EQ(form_.AppDir, dir_.Folder());
     EXPECT_TRUE(view_.failures.empty());
 }
 
-// A failure in the show event is shown like any other and leaves AppDir.
+// A failure in the show event is shown like any other and leaves AppDir as
+// the show before it set it.
 TEST_F(HandlersTest, FailingFormShow) {
-    TForm1 form(view_, []() -> std::string { throw EFOpenError("no program path"); });
+    bool fails = false;
+    TForm1 form(view_, [&]() -> std::string {
+        if (fails) throw EFOpenError("no program path");
+        return dir_ / "mobconv";
+    });
+    form.Run(Handler::FormShow);
+    ASSERT_EQ(form.AppDir, dir_.Folder());
+    fails = true;
     form.Run(Handler::FormShow);
     ASSERT_EQ(view_.failures.size(), 1U);
     EXPECT_EQ(view_.failures[0].text, "no program path.");
-    EXPECT_EQ(AppDir, dir_.Folder());
+    EXPECT_EQ(form.AppDir, dir_.Folder());
 }
 
 // The site of a program installed in a folder of the system, on a system
@@ -143,7 +148,8 @@ TEST_F(HandlersTest, AnInstalledWindowWorksInTheUsersOwnFolder) {
         view_, [this] { return dir_ / "usr/bin/mobconv"; }, InstalledSite(dataHome));
     form.Run(Handler::FormShow);
     ASSERT_TRUE(view_.failures.empty()) << view_.failures[0].text;
-    EXPECT_EQ(AppDir, userFolder);
+    EXPECT_EQ(form.AppDir, userFolder);
+    EXPECT_EQ(form_.AppDir, dir_.Folder());  // each window its own
     ASSERT_TRUE(std::filesystem::is_directory(userFolder));
     if (!test::kOnWindows) {
         for (const std::string& made : {userFolder, dir_ / "home", dir_ / "home/.local"}) {
@@ -170,7 +176,7 @@ TEST_F(HandlersTest, AnInstalledWindowWorksInTheUsersOwnFolder) {
     // The next start finds it there.
     form.Run(Handler::FormShow);
     EXPECT_TRUE(view_.failures.empty());
-    EXPECT_EQ(AppDir, userFolder);
+    EXPECT_EQ(form.AppDir, userFolder);
 }
 
 // A user's folder that can't be made fails the show with the folder and the
@@ -189,7 +195,7 @@ TEST_F(HandlersTest, AUserFolderThatCantBeMadeFailsTheShow) {
                                  "\" を作成できません ("))
         << text;
     EXPECT_TRUE(text.ends_with(")")) << text;
-    EXPECT_EQ(AppDir, dir_.Folder());
+    EXPECT_TRUE(form.AppDir.empty());
 }
 
 class NoProgramFolder : public HandlersTest, public ::testing::WithParamInterface<Handler> {};
@@ -199,12 +205,12 @@ class NoProgramFolder : public HandlersTest, public ::testing::WithParamInterfac
 TEST_P(NoProgramFolder, JobsRefuseToRun) {
     const std::string refusal = "プログラムのフォルダを取得できません.";
     WriteJobInputs();
-    AppDir.clear();  // as it is when the process starts
     TForm1 form(view_, [] { return std::string(); });
+    EXPECT_TRUE(form.AppDir.empty());  // as it is when the window is made
     form.Run(Handler::FormShow);
     ASSERT_EQ(view_.failures.size(), 1U);
     EXPECT_EQ(view_.failures[0].text, refusal);
-    EXPECT_TRUE(AppDir.empty());
+    EXPECT_TRUE(form.AppDir.empty());
 
     // Relative inputs with which each job would run in the current folder.
     view_.texts[Control::mob_jp] = "in/source.txt";
@@ -329,11 +335,8 @@ TEST_F(HandlersTest, ConvertJob) {
     form_.Run(Handler::Button2Click);
     EXPECT_BYTES(test::ReadBytes(InApp("mob_jp_stat_db.txt")),
                  "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
-    const std::string error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes +
-                              "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" +
-                              HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
-                              "SPARE=\x97\x5C\x94\xF5\r\n";
-    EXPECT_BYTES(test::ReadBytes(InApp("Error.txt")), error);
+    EXPECT_BYTES(test::ReadBytes(InApp("Error.txt")),
+                 test::ErrorTxt("2,OTHER,\"Thing\"\r\n", "SPARE=\x97\x5C\x94\xF5\r\n"));
     ExpectInformation("完了いたしました。");
 }
 
@@ -361,9 +364,8 @@ TEST_P(SurveyJob, WritesTheReportOfTheCheckBoxsMode) {
     view_.checked = row.ticked;
 
     form_.Run(Handler::Button4Click);
-    const std::string report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes +
-                               "\r\n" + row.findings + "\r\n";
-    EXPECT_BYTES(test::ReadBytes(InApp("mobReport.txt")), report);
+    EXPECT_BYTES(test::ReadBytes(InApp("mobReport.txt")),
+                 test::ReportBlock("mob_drop_db.txt", row.findings));
     EXPECT_FALSE(test::ReadFile(InApp("mob_jp_chk.txt")));
     ExpectInformation("mobReport.txtが作成されました。");
 }
@@ -586,7 +588,7 @@ TEST_P(FailedJob, ShowsItsFailureAndTheJobRunsAgain) {
     EXPECT_EQ(view_.failures[0].text, InPlace(row.shown, dir_.Folder()));
     EXPECT_TRUE(view_.information.empty());
     EXPECT_EQ(view_.texts, texts);
-    EXPECT_EQ(AppDir, dir_.Folder());
+    EXPECT_EQ(form_.AppDir, dir_.Folder());
     EXPECT_EQ(ChangedNames(before, dir_.Snapshot()), row.changed);
 
     view_.failures.clear();
@@ -816,7 +818,7 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
     const WaitingRow& row = GetParam();
     WriteJobInputs();
     SetGoodPaths();
-    auto held = std::make_unique<platform::FolderLock>(AppDir);
+    auto held = std::make_unique<platform::FolderLock>(form_.AppDir);
     ASSERT_TRUE(held->Held());
     const test::Files before = dir_.Snapshot();
     view_.whileWaiting = [&](int asked) {
@@ -828,8 +830,8 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
 
     ASSERT_EQ(view_.waiting.size(), 1U);
     EXPECT_EQ(view_.waiting[0].title, kTitle);
-    EXPECT_EQ(view_.waiting[0].text,
-              "フォルダ \"" + AppDir + "\" では別の処理が実行中です。終わるのを待っています。");
+    EXPECT_EQ(view_.waiting[0].text, "フォルダ \"" + form_.AppDir +
+                                         "\" では別の処理が実行中です。終わるのを待っています。");
     EXPECT_EQ(view_.waitingHidden, 1);
     EXPECT_GE(view_.waitingAsked, 3);
     if (row.givesUp) {

@@ -7,7 +7,7 @@ namespace mobconv::test {
 void WriteQuietDatabase(const ScratchDir& dir, std::string_view prefix) {
     const std::string folder(prefix.substr(0, prefix.rfind('/') + 1));
     if (!folder.empty()) dir.MakeFolder(folder);
-    for (const DatabaseFile& file : kDatabaseFiles) {
+    for (const SurveyedFile& file : kSurveyedFiles) {
         const std::string_view record = file.lastColumn == 0   ? "ALPHA"
                                         : file.lastColumn == 1 ? "ALPHA,beta"
                                                                : "ALPHA,BETA,alpha,beta,ALPHA,BETA";

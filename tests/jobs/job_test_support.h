@@ -12,6 +12,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/failures.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
 
@@ -21,18 +22,6 @@ namespace mobconv::test {
 inline const std::string kStatDbHead = HeadLine("mob_stat_db.txt");
 // //　mob_jp.txt について (23 bytes)
 inline const std::string kNameListHead = HeadLine("mob_jp.txt");
-
-// The eight database files of the survey, in their order, with the last
-// column each is surveyed in.
-struct DatabaseFile {
-    std::string_view name;
-    int lastColumn;
-};
-inline constexpr DatabaseFile kDatabaseFiles[] = {
-    {kDatabaseFileNames[0], 0}, {kDatabaseFileNames[1], 0}, {kDatabaseFileNames[2], 5},
-    {kDatabaseFileNames[3], 0}, {kDatabaseFileNames[4], 0}, {kDatabaseFileNames[5], 1},
-    {kDatabaseFileNames[6], 5}, {kDatabaseFileNames[7], 5},
-};
 
 // A stat database and the check list that the name list builder makes of it.
 inline constexpr std::string_view kStatDb = "1001,ALPHA,Name,5\r\n1002,BETA,Beta,6\r\n";

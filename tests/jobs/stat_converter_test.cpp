@@ -78,6 +78,11 @@ TEST(ConvertStatDb, EveryBranchBothFiles) {
                         kExampleConverted);
     const std::string errors = dir.Read("Error.txt").value_or("<none>");
     EXPECT_PRED_FORMAT2(SameBytes, errors, kExampleErrors);
+    EXPECT_PRED_FORMAT2(
+        SameBytes,
+        ErrorTxt(Lines({"2,OTHER,\"Thing\"", "3,EMPTY,\"Blank\"", "5,TWIN,\"Pair\""}),
+                 Lines({"SPARE=\x97\x5C\x94\xF5"})),
+        kExampleErrors);
 
     // The layout line by line: 11 lines, 54 slashes, head lines of 28 and 23 bytes.
     TLineList lines;
@@ -150,11 +155,6 @@ constexpr ConvertCase kConvertCases[] = {
      "", ""},
 };
 
-std::string ErrorFile(std::string_view entries, std::string_view left) {
-    return Lines({kSlashes, kStatDbHead, kSlashes}) + std::string(entries) +
-           Lines({"", kSlashes, kNameListHead, kSlashes}) + std::string(left);
-}
-
 class ConvertRows : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(ConvertRows, WritesBothFiles) {
@@ -165,7 +165,7 @@ TEST_P(ConvertRows, WritesBothFiles) {
     EXPECT_PRED_FORMAT2(SameBytes, ConvertStatDb(dir / "stat.txt", dir.Folder()), kConvertDone);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mob_jp_stat_db.txt").value_or("<none>"), c.converted);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("Error.txt").value_or("<none>"),
-                        ErrorFile(c.entries, c.left));
+                        ErrorTxt(c.entries, c.left));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConvertRows, ::testing::ValuesIn(kConvertCases), RowName{});

@@ -83,10 +83,8 @@ TEST_P(SurveyRows, AppendsTheFilesBlock) {
     report.AppendLine("earlier block");
     SurveyFile(dir / "mob_jp_chk.txt", dir / "mob_morph_db.txt", c.lastColumn, c.mode, report);
     const std::string expected =
-        c.findings.empty()
-            ? Lines({"earlier block"})
-            : Lines({"earlier block", kSlashes, HeadLine("mob_morph_db.txt"), kSlashes}) +
-                  std::string(c.findings) + Lines({""});
+        c.findings.empty() ? Lines({"earlier block"})
+                           : Lines({"earlier block"}) + ReportBlock("mob_morph_db.txt", c.findings);
     EXPECT_PRED_FORMAT2(SameBytes, report.JoinLines(), expected);
 }
 
@@ -147,8 +145,7 @@ TEST(SurveyFile, QuotedFieldsOfManyLinesKeepTheirOrder) {
     TLineList report;
     SurveyFile(dir / "mob_jp_chk.txt", dir / "mob_morph_db.txt", 3, ReportMode::Short, report);
     EXPECT_PRED_FORMAT2(SameBytes, report.JoinLines(),
-                        Lines({kSlashes, HeadLine("mob_morph_db.txt"), kSlashes}) + columnZero +
-                            columnThree + Lines({""}));
+                        ReportBlock("mob_morph_db.txt", columnZero + columnThree));
 }
 
 TEST(SurveyFile, ReadsTheDatabaseFileFirst) {
@@ -160,6 +157,26 @@ TEST(SurveyFile, ReadsTheDatabaseFileFirst) {
     EXPECT_TRUE(ThrowsWith<EFOpenError>(survey, MissingFileText(dir / "mob_drop_db.txt")));
     dir.Write("mob_drop_db.txt", "//header\r\n");
     EXPECT_TRUE(ThrowsWith<EFOpenError>(survey, MissingFileText(dir / "mob_jp_chk.txt")));
+}
+
+// The survey's files as the users' databases name them, with the last column
+// surveyed in each, spelled out once here: every other test takes them from
+// the survey's own list.
+TEST(SurveyDatabase, SurveysTheEightFilesInThisOrder) {
+    struct Expected {
+        std::string_view name;
+        int lastColumn;
+    };
+    constexpr Expected expected[] = {
+        {"mob_drop_db.txt", 0},    {"mob_emote_db.txt", 0}, {"mob_morph_db.txt", 5},
+        {"mob_mvp_db.txt", 0},     {"skill_npc_db.txt", 0}, {"summon_mob.txt", 1},
+        {"summon_monster.txt", 5}, {"summon_slave.txt", 5},
+    };
+    ASSERT_EQ(kSurveyedFiles.size(), std::size(expected));
+    for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
+        EXPECT_EQ(kSurveyedFiles[i].name, expected[i].name) << i;
+        EXPECT_EQ(kSurveyedFiles[i].lastColumn, expected[i].lastColumn) << i;
+    }
 }
 
 // //　mob_drop_db.txt について, //　summon_mob.txt について
@@ -186,6 +203,11 @@ TEST(SurveyDatabase, ReportBlocksInTableOrder) {
     EXPECT_PRED_FORMAT2(SameBytes, SurveyDatabase(dir / "db/", dir.Folder(), ReportMode::Short),
                         kReportDone);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"), kTwoBlocks);
+    EXPECT_PRED_FORMAT2(
+        SameBytes,
+        ReportBlock("mob_drop_db.txt", Lines({"\x83\x75\x83\x8D\x83\x75", "ZOMBIE"})) +
+            ReportBlock("summon_mob.txt", Lines({"SUMMONER", "SUMMONED"})),
+        kTwoBlocks);
     EXPECT_EQ(HeadLine("mob_drop_db.txt").size(), 28u);
     EXPECT_FALSE(dir.Read("mob_jp_chk.txt").has_value());
 }
@@ -223,9 +245,9 @@ TEST(SurveyDatabase, FolderWithoutSeparatorPrefixesTheNames) {
         dir.Write(prefix + "mob_drop_db.txt", "//header\r\nNEW\r\n");
         dir.Write("mob_jp_chk.txt", kCheckList);
         SurveyDatabase(dir / prefix, dir.Folder(), ReportMode::Short);
-        const std::string head = HeadLine(std::string(row.shown) + "mob_drop_db.txt");
-        EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"),
-                            Lines({kSlashes, head, kSlashes, "NEW", ""}));
+        EXPECT_PRED_FORMAT2(
+            SameBytes, dir.Read("mobReport.txt").value_or("<none>"),
+            ReportBlock(std::string(row.shown) + "mob_drop_db.txt", Lines({"NEW"})));
     }
 }
 
@@ -237,7 +259,7 @@ TEST(RunSurvey, ChecksAgainstTheStatDatabase) {
     dir.Write("db/summon_mob.txt", "//header\r\nALPHA,GONE\r\nName,BETA\r\nBETA,new one\r\n");
     // A check list left by an earlier failed run is replaced.
     dir.Write("mob_jp_chk.txt", "GONE=x\r\nNEW=x\r\n");
-    const std::string head = Lines({kSlashes, HeadLine("summon_mob.txt"), kSlashes});
+    const std::string head = FramedHead("summon_mob.txt");
     struct {
         ReportMode mode;
         std::string report;
@@ -265,7 +287,7 @@ TEST(RunSurvey, SecondRunReportsOnlyItsOwnFindings) {
     dir.Write("db/skill_npc_db.txt", "//header\r\nSECOND\r\n");
     RunSurvey(dir / "stat.txt", dir / "db/", dir.Folder(), ReportMode::Short);
     EXPECT_PRED_FORMAT2(SameBytes, dir.Read("mobReport.txt").value_or("<none>"),
-                        Lines({kSlashes, HeadLine("skill_npc_db.txt"), kSlashes, "SECOND", ""}));
+                        ReportBlock("skill_npc_db.txt", Lines({"SECOND"})));
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ InputTexts RealTexts(const RealWords& words, std::size_t first, std::size_t line
 
 std::vector<Job> Jobs(const InputTexts& texts = kFixtureTexts) {
     std::map<std::string, std::string> database;
-    for (const DatabaseFile& file : kDatabaseFiles) {
-        database["db/" + std::string(file.name)] = texts.databaseFile;
+    for (const std::string_view name : kDatabaseFileNames) {
+        database["db/" + std::string(name)] = texts.databaseFile;
     }
     std::map<std::string, std::string> survey = database;
     survey["in/stat.txt"] = texts.surveyStatDb;

@@ -19,7 +19,7 @@
 #include "records/errors.h"
 #include "records/line_list.h"
 #include "reliability_support.h"
-#include "tests/support/expected_texts.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/line_lists.h"
 
 namespace mobconv::reliability {
@@ -29,8 +29,6 @@ using test::LinesOf;
 
 // 名前
 constexpr std::string_view kNamae = "\x96\xBC\x91\x4F";
-using test::HeadLine;
-using test::kSlashes;
 
 Files EarlierRun() {
     return {
@@ -212,15 +210,6 @@ TEST_P(NameListInput, WritesWhatTheRulesGive) {
 INSTANTIATE_TEST_SUITE_P(BrokenBytes, NameListInput, ::testing::ValuesIn(kNameListCases),
                          RowName());
 
-std::string Lines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (const auto line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 // A byte-order mark makes an input UTF-8: the converter reads the stat
 // database and the name list as their code page 932 forms. The mark followed
 // by bytes that are no UTF-8 (code page 932 text) fails the job, naming the
@@ -239,9 +228,7 @@ TEST(Utf8Bom, ConverterReadsMarkedFilesAsUtf8) {
     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
     EXPECT_BYTES("1,A,\"" + std::string(kNamae) + "\"\r\n2,B,\"x\"\r\n",
                  ReadFile(scratch / "mob_jp_stat_db.txt").value_or("<missing>"));
-    EXPECT_BYTES(Lines({kSlashes, HeadLine("mob_stat_db.txt"), kSlashes, "", kSlashes,
-                        HeadLine("mob_jp.txt"), kSlashes}),
-                 ReadFile(scratch / "Error.txt").value_or("<missing>"));
+    EXPECT_BYTES(test::ErrorTxt("", ""), ReadFile(scratch / "Error.txt").value_or("<missing>"));
 }
 
 TEST(Utf8Bom, MarkBeforeCodePage932FailsTheJob) {

@@ -1,6 +1,6 @@
 // The texts that the tests expect of the jobs, as code page 932 bytes: the
-// reports' frame and head lines, the closing messages, the failure templates
-// and the eight database files that the survey reads. Spelled out here once,
+// reports' frame and head lines, the closing messages and the failure
+// templates (job_outputs.h builds whole outputs of them). Spelled out here once,
 // independently of the core's own text headers, so that a changed product
 // text shows up as a failing test instead of changing both sides at once.
 #pragma once
@@ -87,11 +87,5 @@ inline std::string ListIndexText(std::int32_t index) {
            "\x82\xAA\x94\xCD\x88\xCD\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7 (" +
            std::to_string(index) + ")";
 }
-
-// The eight database files of the survey, in the order it reads and reports them.
-inline constexpr std::string_view kDatabaseFileNames[] = {
-    "mob_drop_db.txt",  "mob_emote_db.txt", "mob_morph_db.txt",   "mob_mvp_db.txt",
-    "skill_npc_db.txt", "summon_mob.txt",   "summon_monster.txt", "summon_slave.txt",
-};
 
 }  // namespace mobconv::test

@@ -17,8 +17,8 @@
 #include "records/platform/folder_lock.h"
 #include "records/platform/wide_text_win32.h"
 #include "tests/support/bytes.h"
-#include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/job_outputs.h"
 #include "tests/support/rows.h"
 #include "window_fixture.h"
 
@@ -52,11 +52,8 @@ TEST_F(WindowTest, ConversionFromButton2) {
     Click(Control::Button2);
     EXPECT_BYTES(ReadBytes(dir_.Folder() + "mob_jp_stat_db.txt"),
                  "1,ALPHA,\"\x96\xBC\x91\x4F\",\"\x96\xBC\x91\x4F\",5\r\n2,OTHER,\"Thing\",3\r\n");
-    const std::string error = kSlashes + "\r\n" + HeadLine("mob_stat_db.txt") + "\r\n" + kSlashes +
-                              "\r\n" + "2,OTHER,\"Thing\"\r\n" + "\r\n" + kSlashes + "\r\n" +
-                              HeadLine("mob_jp.txt") + "\r\n" + kSlashes + "\r\n" +
-                              "SPARE=\x97\x5C\x94\xF5\r\n";
-    EXPECT_BYTES(ReadBytes(dir_.Folder() + "Error.txt"), error);
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "Error.txt"),
+                 ErrorTxt("2,OTHER,\"Thing\"\r\n", "SPARE=\x97\x5C\x94\xF5\r\n"));
     ExpectOnlyInformation(dialogs_, "完了いたしました。");
 }
 
@@ -87,9 +84,8 @@ TEST_P(SurveyFromButton4, WritesTheReportOfTheCheckBoxsMode) {
     if (!row.ticked) ::SendMessageW(Handle(Control::scopeCheckBox), BM_CLICK, 0, 0);
 
     Click(Control::Button4);
-    const std::string report = kSlashes + "\r\n" + HeadLine("mob_drop_db.txt") + "\r\n" + kSlashes +
-                               "\r\n" + row.findings + "\r\n";
-    EXPECT_BYTES(ReadBytes(dir_.Folder() + "mobReport.txt"), report);
+    EXPECT_BYTES(ReadBytes(dir_.Folder() + "mobReport.txt"),
+                 ReportBlock("mob_drop_db.txt", row.findings));
     EXPECT_FALSE(ReadFile(dir_.Folder() + "mob_jp_chk.txt"));
     ExpectOnlyInformation(dialogs_, "mobReport.txtが作成されました。");
 }
@@ -243,7 +239,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
     const std::string answer = GetParam().answer;
     dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n");
     SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
-    held_ = std::make_unique<platform::FolderLock>(form::AppDir);
+    held_ = std::make_unique<platform::FolderLock>(window_->Form().AppDir);
     ASSERT_TRUE(held_->Held());
     current = this;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OnTimer);
@@ -253,7 +249,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
 
     ASSERT_TRUE(seen_.shown);
     EXPECT_FALSE(seen_.ownerEnabled);
-    EXPECT_EQ(seen_.text, "フォルダ \"" + form::AppDir +
+    EXPECT_EQ(seen_.text, "フォルダ \"" + window_->Form().AppDir +
                               "\" では別の処理が実行中です。終わるのを待っています。");
     EXPECT_EQ(seen_.button, "待たずに中止");
     EXPECT_EQ(window_->Waiting().Handle(), nullptr);

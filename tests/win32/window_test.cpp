@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 TEST_F(WindowTest, ShowSetsTheProgramFolder) {
-    EXPECT_EQ(form::AppDir, dir_.Folder());
+    EXPECT_EQ(window_->Form().AppDir, dir_.Folder());
     EXPECT_TRUE(dialogs_.failures.empty());
 }
 
