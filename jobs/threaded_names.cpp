@@ -274,23 +274,23 @@ class PartitionedNames {
 
 }  // namespace
 
-void StoreNamesOnThreads(const std::string& sourcePath, const JobThreads& threads, int count,
+void StoreNamesOnThreads(const std::string& sourcePath, const JobContext& context, int count,
                          NameStore& store, TLineList& result) {
     // The source is read in chunks; only the result is held whole.
-    ChunkReader source(sourcePath, threads.chunkBytes);
+    ChunkReader source(sourcePath, context.threads.chunkBytes, context.Events());
     ThreadedStore work(store, result);
     RunChunks(source, count, work);
 }
 
 void SaveNamesOnThreads(const std::string& sourcePath, const std::string& targetPath,
-                        const JobThreads& threads, int count, NameListCounts* counts) {
+                        const JobContext& context, int count, NameListCounts* counts) {
     // Only the saved file is wanted: the records are read first, all of
     // them, and then shared out among lists by name where that gives the
     // same lines.
     const int parts = std::min(count, PartitionedNames::kMostParts);
     SourceFields source(static_cast<std::size_t>(parts));
     {
-        ChunkReader reader(sourcePath, threads.chunkBytes);
+        ChunkReader reader(sourcePath, context.threads.chunkBytes, context.Events());
         RunChunks(reader, count, source);
     }
     bool ownNamesOnly = true;

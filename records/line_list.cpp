@@ -145,8 +145,8 @@ const list::LineIndex& TLineList::WholeLineIndex() const {
     return *wholeLines_;
 }
 
-void TLineList::LoadLines(const std::string& path) {
-    fs::FileText text = ReadInputText(path);
+void TLineList::LoadLines(const std::string& path, JobEvents& events) {
+    fs::FileText text = ReadInputText(path, events);
     TLineList loaded;
     try {
         loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));

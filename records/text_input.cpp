@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "records/errors.h"
 #include "records/text/line_split.h"
@@ -11,21 +10,6 @@ namespace mobconv {
 namespace {
 
 constexpr std::size_t kJudgePiece = 1 << 20;
-
-std::mutex noticeMutex;
-Utf8Notice& TheNotice() {
-    static Utf8Notice notice;
-    return notice;
-}
-
-void TellNotice(const EncodingNotice& told) {
-    Utf8Notice notice;
-    {
-        const std::lock_guard<std::mutex> hold(noticeMutex);
-        notice = TheNotice();
-    }
-    if (notice) notice(told);
-}
 
 // The text up to its first NUL.
 std::string_view TextPart(const char* bytes, std::size_t size) {
@@ -156,12 +140,7 @@ fs::FileText ReadUtf16(fs::InputFile& file, const std::string& path, std::string
 
 }  // namespace
 
-void SetUtf8Notice(Utf8Notice notice) {
-    const std::lock_guard<std::mutex> hold(noticeMutex);
-    TheNotice() = std::move(notice);
-}
-
-fs::FileText ReadInputText(const std::string& path) {
+fs::FileText ReadInputText(const std::string& path, JobEvents& events) {
     fs::FileText text = fs::ReadText(path);
     {
         const std::string_view start(text.bytes.data(), std::min<std::size_t>(text.size, 2));
@@ -181,7 +160,7 @@ fs::FileText ReadInputText(const std::string& path) {
                 EncodingNotice notice;
                 notice.path = path;
                 notice.encoding = judged.encoding;
-                TellNotice(notice);
+                events.InputRead(notice);
                 return text;
             }
         }
@@ -206,7 +185,7 @@ fs::FileText ReadInputText(const std::string& path) {
                 BothNotice(path, judge, judge.IsUtf8(), LineAt(bytes, judge.FirstNonAsciiOffset()));
         }
         if (!judge.IsUtf8() && !judge.Changed()) {
-            if (notice.validAsBoth) TellNotice(notice);
+            if (notice.validAsBoth) events.InputRead(notice);
             return text;
         }
     }
@@ -216,12 +195,13 @@ fs::FileText ReadInputText(const std::string& path) {
     const InputConverter::Step step =
         converter.Convert(text.bytes.data() + mark, text.size - mark, text.bytes.data(), true);
     text.size = step.written;
-    TellNotice(notice);
+    events.InputRead(notice);
     return text;
 }
 
-InputText::InputText(const std::string& path, bool deferDecoding)
+InputText::InputText(const std::string& path, JobEvents& events, bool deferDecoding)
     : path_(path),
+      events_(&events),
       file_(path),
       deferred_(deferDecoding),
       converter_(InputEncoding::kUtf8, path, false) {
@@ -279,14 +259,29 @@ void InputText::ThrowChange() const {
 void InputText::Tell() {
     if (told_) return;
     told_ = true;
+    EncodingNotice notice;
     if (mode_ == Mode::kConverted || mode_ == Mode::kUndecoded) {
-        EncodingNotice notice = bothNotice_;
+        notice = bothNotice_;
         notice.path = path_;
         notice.encoding = encoding_;
-        TellNotice(notice);
     } else if (bothNotice_.validAsBoth) {
-        TellNotice(bothNotice_);
+        notice = bothNotice_;
+    } else {
+        return;
     }
+    if (!deferred_) {
+        events_->InputRead(notice);
+        return;
+    }
+    // Read on one of the job's threads: told on the job's own, in order.
+    heldNotice_ = std::move(notice);
+    held_ = true;
+}
+
+void InputText::TellHeld() {
+    if (!held_) return;
+    held_ = false;
+    events_->InputRead(heldNotice_);
 }
 
 std::size_t InputText::ReadJudged(char* into, std::size_t size) {

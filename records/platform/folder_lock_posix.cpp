@@ -66,18 +66,13 @@ constexpr int kTryLock = F_OFD_SETLK;
 constexpr int kTryLock = F_SETLK;
 #endif
 
-FolderLockNotices& Notices() {
-    static FolderLockNotices notices;
-    return notices;
-}
-
-void TellUnavailable(const std::string& folder, NoLockReason reason,
+void TellUnavailable(WaitEvents& events, const std::string& folder, NoLockReason reason,
                      const std::string& systemText = {}) {
-    if (Notices().unavailable) Notices().unavailable(folder, reason, systemText);
+    events.NoFolderLock(folder, reason, systemText);
 }
 
-void TellUnavailable(const std::string& folder, int error) {
-    TellUnavailable(folder, NoLockReason::kSystemError, platform::SystemErrorText(error));
+void TellUnavailable(WaitEvents& events, const std::string& folder, int error) {
+    TellUnavailable(events, folder, NoLockReason::kSystemError, platform::SystemErrorText(error));
 }
 
 // The mode of a lock file that a job made, with the group that it has.
@@ -161,7 +156,7 @@ enum class Step { kHeld, kBusy, kAgain, kPut, kNoLock };
 // is the job's for the time that ending signals are held off, and so never
 // left behind.
 Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shownFolder,
-                    bool replace) {
+                    WaitEvents& events, bool replace) {
     const FileCalls& calls = Calls();
     char temporary[64];
     std::snprintf(temporary, sizeof temporary, "%s~%ld", kName.c_str(),
@@ -169,7 +164,7 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     const int fd = calls.openat(
         dir, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        if (!MayNotWrite(dir, errno)) TellUnavailable(shownFolder, errno);
+        if (!MayNotWrite(dir, errno)) TellUnavailable(events, shownFolder, errno);
         return Step::kNoLock;
     }
     struct stat made {};
@@ -189,7 +184,7 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     calls.close(fd);
     if (!narrow) {
         ::unlinkat(dir, temporary, 0);
-        TellUnavailable(shownFolder, NoLockReason::kCannotNarrow);
+        TellUnavailable(events, shownFolder, NoLockReason::kCannotNarrow);
         return Step::kNoLock;
     }
     const int result = replace ? ::renameat(dir, temporary, dir, kName.c_str())
@@ -214,26 +209,27 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     }
     // EPERM in a sticky folder where the file is another user's.
     if (error == EPERM || error == EACCES) {
-        TellUnavailable(shownFolder, NoLockReason::kCannotReplace);
+        TellUnavailable(events, shownFolder, NoLockReason::kCannotReplace);
     } else {
-        TellUnavailable(shownFolder, error);
+        TellUnavailable(events, shownFolder, error);
     }
     return Step::kNoLock;
 }
 
 // What is at the lock file's name where it cannot be opened for writing.
-Step Unopenable(int dir, const struct stat& folder, const std::string& shownFolder, int error) {
+Step Unopenable(int dir, const struct stat& folder, const std::string& shownFolder,
+                WaitEvents& events, int error) {
     struct stat named {};
     if (::fstatat(dir, kName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? Step::kAgain
-                               : (TellUnavailable(shownFolder, error), Step::kNoLock);
+                               : (TellUnavailable(events, shownFolder, error), Step::kNoLock);
     }
     if (S_ISLNK(named.st_mode)) {
-        TellUnavailable(shownFolder, NoLockReason::kSymbolicLink);
+        TellUnavailable(events, shownFolder, NoLockReason::kSymbolicLink);
         return Step::kNoLock;
     }
     if ((error != EACCES && error != EPERM) || !S_ISREG(named.st_mode)) {
-        if (!MayNotWrite(dir, error)) TellUnavailable(shownFolder, error);
+        if (!MayNotWrite(dir, error)) TellUnavailable(events, shownFolder, error);
         return Step::kNoLock;
     }
     if (MayNotWrite(dir, error)) return Step::kNoLock;
@@ -244,27 +240,27 @@ Step Unopenable(int dir, const struct stat& folder, const std::string& shownFold
         const Held held = LockedByAnyone(named);
         if (held == Held::kYes) return Step::kBusy;
         if (held == Held::kUnknown) {
-            TellUnavailable(shownFolder, NoLockReason::kCannotReplace);
+            TellUnavailable(events, shownFolder, NoLockReason::kCannotReplace);
             return Step::kNoLock;
         }
     }
-    return PutOurLockFile(dir, folder, shownFolder, true);
+    return PutOurLockFile(dir, folder, shownFolder, events, true);
 }
 
 // Opens the lock file, making it when there is none, and tries the lock
 // once; `justPut` when the job's own was just put there. kHeld leaves the
 // file open in `fd`.
-Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder, int& fd,
-             bool justPut = false) {
+Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder, WaitEvents& events,
+             int& fd, bool justPut = false) {
     constexpr int kOpen = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     fd = ::openat(dir, kName.c_str(), kOpen);
-    if (fd < 0 && errno == ENOENT) return PutOurLockFile(dir, folder, shownFolder, false);
-    if (fd < 0) return Unopenable(dir, folder, shownFolder, errno);
+    if (fd < 0 && errno == ENOENT) return PutOurLockFile(dir, folder, shownFolder, events, false);
+    if (fd < 0) return Unopenable(dir, folder, shownFolder, events, errno);
     struct stat file {};
     if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
         // A FIFO that someone reads, or a device.
         ::close(fd);
-        TellUnavailable(shownFolder, NoLockReason::kSystemError,
+        TellUnavailable(events, shownFolder, NoLockReason::kSystemError,
                         std::string(texts::kNotRegularFile));
         return Step::kNoLock;
     }
@@ -272,7 +268,7 @@ Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder,
         // Also when it is the running user's: its owner may no longer write
         // the folder, and must not hold a lock that writers wait for.
         ::close(fd);
-        return PutOurLockFile(dir, folder, shownFolder, true);
+        return PutOurLockFile(dir, folder, shownFolder, events, true);
     }
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -288,7 +284,7 @@ Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder,
         // ENOLCK, EOPNOTSUPP, EINVAL: the file system offers no such lock,
         // and no job holds the file; the job's own goes again.
         if (justPut) ::unlinkat(dir, kName.c_str(), 0);
-        TellUnavailable(shownFolder, error);
+        TellUnavailable(events, shownFolder, error);
         return Step::kNoLock;
     }
     // The lock is ours only if the name still leads to this file.
@@ -302,32 +298,31 @@ Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder,
 
 // Tells waitOver when the wait ends, given up or not.
 struct WaitTold {
+    WaitEvents& events;
     bool told = false;
     ~WaitTold() {
-        if (told && Notices().waitOver) Notices().waitOver();
+        if (told) events.FolderWaitOver();
     }
 };
 
 }  // namespace
 
-void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
-
-FolderLock::FolderLock(const std::string& folder) {
+FolderLock::FolderLock(const std::string& folder, WaitEvents& events) {
     const std::string name = folder.empty() ? "." : folder;
     // A path only: the folder need not be readable, only written.
     const int dir = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) TellUnavailable(folder, errno);
+        if (errno != ENOENT && errno != ENOTDIR) TellUnavailable(events, folder, errno);
         return;
     }
     struct stat folderStat {};
     if (::fstat(dir, &folderStat) != 0) {
-        TellUnavailable(folder, errno);
+        TellUnavailable(events, folder, errno);
         ::close(dir);
         return;
     }
     const std::string path = name + (name.ends_with('/') ? "" : "/") + kName;
-    WaitTold wait;
+    WaitTold wait{events};
     int fd = -1;
     bool held = false;
     try {
@@ -338,10 +333,10 @@ FolderLock::FolderLock(const std::string& folder) {
             // and a temporary one is gone.
             Step step = Step::kNoLock;
             remembered_.Make([&] {
-                step = TryOnce(dir, folderStat, folder, fd);
+                step = TryOnce(dir, folderStat, folder, events, fd);
                 // Ours, taken before the signals come through.
                 for (int put = 0; step == Step::kPut && put < kMostTriesAgain; ++put) {
-                    step = TryOnce(dir, folderStat, folder, fd, true);
+                    step = TryOnce(dir, folderStat, folder, events, fd, true);
                 }
                 if (step == Step::kPut) step = Step::kAgain;
                 held = step == Step::kHeld;
@@ -354,7 +349,7 @@ FolderLock::FolderLock(const std::string& folder) {
             }
             if (step == Step::kAgain) {
                 if (++triesAgain > kMostTriesAgain) {
-                    TellUnavailable(folder, NoLockReason::kKeptChanging);
+                    TellUnavailable(events, folder, NoLockReason::kKeptChanging);
                     ::close(dir);
                     return;
                 }
@@ -364,9 +359,9 @@ FolderLock::FolderLock(const std::string& folder) {
             triesAgain = 0;
             if (poll == kPollsBeforeNotice) {
                 wait.told = true;
-                if (Notices().waiting) Notices().waiting(folder);
+                events.WaitingForFolder(folder);
             }
-            if (wait.told && Notices().stillWaiting) Notices().stillWaiting();
+            if (wait.told) events.StillWaitingForFolder();
             std::this_thread::sleep_for(kPollInterval);
         }
     } catch (...) {

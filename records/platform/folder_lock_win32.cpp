@@ -26,16 +26,9 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr int kPollsBeforeNotice = 20;  // about a second
 constexpr int kDeniedPolls = 3;
 
-FolderLockNotices& Notices() {
-    static FolderLockNotices notices;
-    return notices;
-}
-
-void TellUnavailable(const std::string& folder, DWORD error) {
-    if (Notices().unavailable) {
-        Notices().unavailable(folder, NoLockReason::kSystemError,
-                              platform::SystemErrorText(static_cast<long>(error)));
-    }
+void TellUnavailable(WaitEvents& events, const std::string& folder, DWORD error) {
+    events.NoFolderLock(folder, NoLockReason::kSystemError,
+                        platform::SystemErrorText(static_cast<long>(error)));
 }
 
 bool IsMissing(DWORD error) {
@@ -56,22 +49,21 @@ bool IsFolder(const std::wstring& folder) {
 }
 
 struct WaitTold {
+    WaitEvents& events;
     bool told = false;
     ~WaitTold() {
-        if (told && Notices().waitOver) Notices().waitOver();
+        if (told) events.FolderWaitOver();
     }
 };
 
 }  // namespace
 
-void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
-
-FolderLock::FolderLock(const std::string& folder) {
+FolderLock::FolderLock(const std::string& folder, WaitEvents& events) {
     std::wstring dir = Widen(folder.empty() ? std::string(".\\") : folder);
     if (!IsFolder(dir)) return;
     if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
     const std::wstring path = dir + Widen(std::string(kLockFileName));
-    WaitTold wait;
+    WaitTold wait{events};
     int denials = 0;
     for (int poll = 0;; ++poll) {
         const HANDLE file =
@@ -88,15 +80,15 @@ FolderLock::FolderLock(const std::string& folder) {
         // can change nothing there and its own saves will say why.
         const bool denied = error == ERROR_ACCESS_DENIED;
         if (!IsBusy(error) && !denied) {
-            if (!IsMissing(error)) TellUnavailable(folder, error);
+            if (!IsMissing(error)) TellUnavailable(events, folder, error);
             return;
         }
         if (denied && ++denials > kDeniedPolls) return;
         if (!denied && poll >= kPollsBeforeNotice && !wait.told) {
             wait.told = true;
-            if (Notices().waiting) Notices().waiting(folder);
+            events.WaitingForFolder(folder);
         }
-        if (wait.told && Notices().stillWaiting) Notices().stillWaiting();
+        if (wait.told) events.StillWaitingForFolder();
         std::this_thread::sleep_for(kPollInterval);
     }
 }

@@ -816,7 +816,7 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
     const WaitingRow& row = GetParam();
     WriteJobInputs();
     SetGoodPaths();
-    auto held = std::make_unique<platform::FolderLock>(AppDir);
+    auto held = std::make_unique<platform::FolderLock>(AppDir, NoJobEvents());
     ASSERT_TRUE(held->Held());
     const test::Files before = dir_.Snapshot();
     view_.whileWaiting = [&](int asked) {

@@ -1,0 +1,11 @@
+#include "records/platform/wait_events.h"
+
+namespace mobconv::platform {
+
+void WaitEvents::WaitingForFolder(const std::string&) {}
+void WaitEvents::StillWaitingForFolder() {}
+void WaitEvents::FolderWaitOver() {}
+void WaitEvents::NoFolderLock(const std::string&, NoLockReason, const std::string&) {}
+void WaitEvents::WaitingForFile(const std::string&) {}
+
+}  // namespace mobconv::platform
