@@ -54,7 +54,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
     } else {
         StoreNamesOnThreads(sourcePath, context, count, store, result);
     }
-    result.SaveLines(targetPath);
+    result.SaveLines(targetPath, context.Events());
     if (counts) *counts = {store.RecordsRead(), result.LineCount()};
     return result;
 }

@@ -230,7 +230,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     // The converted lines go to their file as they are made, which keeps a
     // large database out of memory; the file replaces the old one only at
     // the end, after every record was converted.
-    DeferredSave converted(appDir + std::string(texts::kConvertedFile));
+    DeferredSave converted(appDir + std::string(texts::kConvertedFile), context.Events());
 
     ConvertCounts done;
     if (lines) {
@@ -249,7 +249,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     for (std::int32_t i = 0; i < left; ++i) errors.AppendLine(names.LineAt(i));
 
     converted.Commit();
-    errors.SaveLines(appDir + std::string(texts::kErrorFile));
+    errors.SaveLines(appDir + std::string(texts::kErrorFile), context.Events());
     done.namesUnused = left;
     if (counts) *counts = done;
     return std::string(texts::kConvertDone);

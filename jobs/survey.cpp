@@ -312,7 +312,7 @@ class ThreadedSurvey {
 }  // namespace
 
 const TLineList& CheckListCache::Load(const std::string& path, JobEvents& events) {
-    const fs::FileStamp stamp = fs::StampOf(path);
+    const fs::FileStamp stamp = fs::StampOf(path, events);
     if (!stamp_ || *stamp_ != stamp || path_ != path) {
         list_.LoadLines(path, events);
         path_ = path;
@@ -375,7 +375,7 @@ std::string SurveyHeldFolder(const std::string& databaseFolder, const std::strin
         found.findings[i] = SurveyFile(checkListPath, databaseFolder + std::string(file.name),
                                        file.lastColumn, mode, reportLines, checkLists, context);
     }
-    reportLines.SaveLines(appDir + std::string(texts::kReportFile));
+    reportLines.SaveLines(appDir + std::string(texts::kReportFile), context.Events());
     fs::RemoveFile(checkListPath);
     if (counts) *counts = found;
     return std::string(texts::kReportDone);

@@ -226,8 +226,8 @@ class PartitionedNames {
         return lines;
     }
 
-    void Save(const std::string& targetPath) const {
-        fs::FileReplacer file(targetPath);
+    void Save(const std::string& targetPath, JobEvents& events) const {
+        fs::FileReplacer file(targetPath, events);
         std::vector<std::int32_t> next(parts_, 0);
         for (const std::uint8_t owner : owners_) {
             if (owner == kNoOwner) continue;
@@ -299,14 +299,14 @@ void SaveNamesOnThreads(const std::string& sourcePath, const std::string& target
     if (ownNamesOnly) {
         PartitionedNames names(source.chunks, source.Lines(), parts);
         names.Store();
-        names.Save(targetPath);
+        names.Save(targetPath, context.Events());
         if (counts) *counts = {source.Records(), names.Lines()};
         return;
     }
     TLineList result;
     NameStore store(sourcePath, result);
     for (const ChunkFields& chunk : source.chunks) StoreChunk(chunk, store, result);
-    result.SaveLines(targetPath);
+    result.SaveLines(targetPath, context.Events());
     if (counts) *counts = {store.RecordsRead(), result.LineCount()};
 }
 

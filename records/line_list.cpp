@@ -160,9 +160,9 @@ void TLineList::LoadLines(const std::string& path, JobEvents& events) {
     *this = std::move(loaded);
 }
 
-void TLineList::SaveLines(const std::string& path) const {
+void TLineList::SaveLines(const std::string& path, JobEvents& events) const {
     // Written line by line through the replacer's buffer: no joined copy.
-    fs::FileReplacer file(path);
+    fs::FileReplacer file(path, events);
     for (const Slot& slot : slots_) {
         if (slot.Deleted()) continue;
         file.Write(TextOf(slot));

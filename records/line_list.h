@@ -36,7 +36,8 @@ class TLineList {
     // Replaces the file atomically with JoinLines(). Throws EFCreateError when
     // the file cannot be created or replaced, EWriteError on a short write; an
     // earlier file of that name is untouched either way.
-    void SaveLines(const std::string& path) const;
+    // A wait for a held file is told to `events`.
+    void SaveLines(const std::string& path, JobEvents& events = NoJobEvents()) const;
 
     std::int32_t LineCount() const;
     // Throws EStringListError when the index is out of range.

@@ -141,17 +141,17 @@ fs::FileText ReadUtf16(fs::InputFile& file, const std::string& path, std::string
 }  // namespace
 
 fs::FileText ReadInputText(const std::string& path, JobEvents& events) {
-    fs::FileText text = fs::ReadText(path);
+    fs::FileText text = fs::ReadText(path, events);
     {
         const std::string_view start(text.bytes.data(), std::min<std::size_t>(text.size, 2));
         const bool utf16Mark = start == "\xFF\xFE" || start == "\xFE\xFF";
         // A text that ends at a NUL early on may be UTF-16 without a mark.
-        if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path) > text.size &&
+        if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path, events) > text.size &&
             LooksLikeUtf16(path)) {
             throw EFOpenError(LooksLikeUtf16Message(path));
         }
         if (utf16Mark) {
-            fs::InputFile file(path);
+            fs::InputFile file(path, events);
             std::string opening = ReadMarkBytes(file);
             const Opening judged = JudgeOpening(opening);
             if (judged.encoding == InputEncoding::kUtf16Le ||
@@ -202,7 +202,7 @@ fs::FileText ReadInputText(const std::string& path, JobEvents& events) {
 InputText::InputText(const std::string& path, JobEvents& events, bool deferDecoding)
     : path_(path),
       events_(&events),
-      file_(path),
+      file_(path, events),
       deferred_(deferDecoding),
       converter_(InputEncoding::kUtf8, path, false) {
     // The opening, before any byte is given out: a mark, or UTF-16 without.

@@ -8,4 +8,11 @@ void WaitEvents::FolderWaitOver() {}
 void WaitEvents::NoFolderLock(const std::string&, NoLockReason, const std::string&) {}
 void WaitEvents::WaitingForFile(const std::string&) {}
 
+WaitEvents& NoWaitEvents() {
+    // Holds no state: every call does nothing.
+    class Silent final : public WaitEvents {};
+    static Silent silent;
+    return silent;
+}
+
 }  // namespace mobconv::platform

@@ -56,4 +56,7 @@ class WaitEvents {
     ~WaitEvents() = default;
 };
 
+// Events that go nowhere, for a call whose waits no one is told of.
+WaitEvents& NoWaitEvents();
+
 }  // namespace mobconv::platform
