@@ -47,8 +47,8 @@ void StoreOneThread(const std::string& sourcePath, JobEvents& events, NameStore&
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
                                NameListCounts* counts, const JobContext& context) {
     TLineList result;
-    NameStore store(sourcePath, result);
-    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath));
+    NameStore store(sourcePath, result, context.Events());
+    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
     if (count <= 1) {
         StoreOneThread(sourcePath, context.Events(), store, result);
     } else {
@@ -61,7 +61,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
                    NameListCounts* counts, const JobContext& context) {
-    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath));
+    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
     if (count <= 1) {
         BuildAndKeepNameList(sourcePath, targetPath, counts, context);
     } else {

@@ -212,7 +212,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     // Held before mob_jp.txt is read, so that its name list and both outputs
     // belong to one run.
     const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile}, context.Events());
-    const int threadCount = ThreadsFor(context.threads, fs::SizeHint(statDbPath));
+    const int threadCount = ThreadsFor(context.threads, fs::SizeHint(statDbPath, context.Events()));
     // The stat database is opened before mob_jp.txt is read: a missing
     // database is still the first failure. It is read line by line (in
     // chunks, on several context).

@@ -337,7 +337,7 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists, const JobContext& context) {
     Findings findings;
-    const int count = ThreadsFor(context.threads, fs::SizeHint(databasePath));
+    const int count = ThreadsFor(context.threads, fs::SizeHint(databasePath, context.Events()));
     if (count <= 1) {
         TLineList database;
         database.LoadLines(databasePath, context.Events());

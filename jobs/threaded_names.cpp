@@ -304,7 +304,7 @@ void SaveNamesOnThreads(const std::string& sourcePath, const std::string& target
         return;
     }
     TLineList result;
-    NameStore store(sourcePath, result);
+    NameStore store(sourcePath, result, context.Events());
     for (const ChunkFields& chunk : source.chunks) StoreChunk(chunk, store, result);
     result.SaveLines(targetPath, context.Events());
     if (counts) *counts = {store.RecordsRead(), result.LineCount()};
