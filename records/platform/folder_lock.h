@@ -3,7 +3,8 @@
 // can hold it, so that a user who may only read it cannot stall the jobs: it
 // is taken on a lock file in the folder (kLockFileName) that needs opening for
 // writing, which the holder removes as it lets go. It goes with the process,
-// even a killed one (folder_lock_posix.cpp and folder_lock_win32.cpp say how).
+// even a killed one (folder_lock_posix.cpp and folder_lock_win32.cpp say how;
+// folder_lock.cpp holds the waiting that both share).
 #pragma once
 
 #include <cstdint>
@@ -33,10 +34,36 @@ class FolderLock {
 
     bool Held() const { return handle_ != kNoHandle; }
 
+    // Why the system's side found no lock to be had: told when `told`.
+    struct Refusal {
+        bool told = false;
+        NoLockReason reason = NoLockReason::kSystemError;
+        std::string systemText;
+    };
+
   private:
+    // One try of the system's side (folder_lock_posix.cpp,
+    // folder_lock_win32.cpp); the waiting, the tries again and what is told
+    // when are the rule of folder_lock.cpp, the same on both.
+    enum class Try {
+        kHeld,     // handle_ holds the lock
+        kBusy,     // another job holds it: waited for
+        kAgain,    // the lock file changed under the try: tried again at once
+        kRefused,  // refused for a moment: tried a few times, then no lock
+        kNoLock,   // none to be had: told when the refusal says so
+    };
+    // Opens the folder to lock; false for one that is not to be locked.
+    bool OpenFolder(const std::string& folder, Refusal& why);
+    Try TryOnce(Refusal& why);
+    // The folder let go of, where no lock was taken.
+    void CloseFolder() noexcept;
+    // Lets go of the lock held.
+    void LetGo() noexcept;
+
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;  // the lock file
     std::intptr_t folder_ = kNoHandle;  // the folder, where the platform keeps it open
+    std::string lockPath_;              // the lock file's path
     RememberedPath remembered_;
 };
 
