@@ -18,7 +18,6 @@
 #include "cli/usage_errors.h"
 #include "records/errors.h"
 #include "records/file_system.h"
-#include "records/platform/cp932.h"
 #include "records/platform/entry.h"
 #include "records/platform/terminal.h"
 
