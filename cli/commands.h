@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/job_threads.h"
+#include "jobs/job_context.h"
 
 namespace CLI {
 class App;
@@ -17,9 +17,10 @@ class App;
 namespace mobconv::cli {
 
 struct ChosenCommand {
-    // Runs the job: gives its closing message (code page 932) and leaves the
-    // summary line (UTF-8) in `summary`.
-    std::function<std::string(std::string& summary)> run;
+    // Runs the job with `context` (its threads and the front end's sink):
+    // gives its closing message (code page 932) and leaves the summary line
+    // (UTF-8) in `summary`.
+    std::function<std::string(std::string& summary, const JobContext& context)> run;
     // A line (UTF-8) that follows the job's failure; none when empty.
     std::function<std::string()> failureHint;
     // --dir as given; empty without it.

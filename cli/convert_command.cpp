@@ -51,10 +51,10 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, ConvertExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args, &chosen](std::string& summary) {
+        chosen.run = [args](std::string& summary, const JobContext& context) {
             ConvertCounts counts;
             std::string closing =
-                ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts, chosen.threads);
+                ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts, context);
             summary = ConvertSummary(counts);
             return closing;
         };

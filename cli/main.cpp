@@ -4,8 +4,6 @@
 // line on stderr starts with "mobconv-cli: ".
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <memory>
-#include <set>
 #include <string>
 
 #include "cli/cli_texts.h"
@@ -16,15 +14,12 @@
 #include "cli/help_text.h"
 #include "cli/language.h"
 #include "cli/messages.h"
+#include "cli/stderr_events.h"
 #include "cli/usage_errors.h"
 #include "records/errors.h"
 #include "records/file_system.h"
-#include "records/platform/cp932.h"
 #include "records/platform/entry.h"
-#include "records/platform/files.h"
-#include "records/platform/folder_lock.h"
 #include "records/platform/terminal.h"
-#include "records/text_input.h"
 
 namespace {
 
@@ -44,61 +39,6 @@ int ReportFailure(std::string_view utf8) noexcept {
         std::fputc('\n', stderr);
     }
     return kJobFailed;
-}
-
-// A job that waits for another one in its folder, or that finds no lock
-// there, says so once on stderr; the window says nothing.
-void TellAboutFolderLocks() {
-    mobconv::platform::FolderLockNotices notices;
-    notices.waiting = [](const std::string& folder) {
-        mobconv::cli::WriteDiagnostic(
-            std::string(Say(texts::kWaitingBefore)) +
-            mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder)) +
-            std::string(Say(texts::kWaitingAfter)));
-    };
-    notices.unavailable = [](const std::string& folder, mobconv::platform::NoLockReason reason,
-                             const std::string& systemText) {
-        using Reason = mobconv::platform::NoLockReason;
-        const texts::Text* plain = reason == Reason::kSymbolicLink    ? &texts::kNoLockSymbolicLink
-                                   : reason == Reason::kCannotNarrow  ? &texts::kNoLockCannotNarrow
-                                   : reason == Reason::kCannotReplace ? &texts::kNoLockCannotReplace
-                                   : reason == Reason::kKeptChanging  ? &texts::kNoLockKeptChanging
-                                                                      : nullptr;
-        if (plain != nullptr) {
-            mobconv::cli::WriteDiagnostic(
-                Say(*plain, {mobconv::platform::ShownPath(mobconv::cli::ShownFolder(folder))}));
-            return;
-        }
-        mobconv::cli::WriteCp932Diagnostic(
-            mobconv::platform::Utf8ToCp932(std::string(Say(texts::kNoLockBefore)) +
-                                           mobconv::cli::ShownFolder(folder) +
-                                           std::string(Say(texts::kNoLockAfter))) +
-            mobconv::TrimSystemText(systemText));
-    };
-    mobconv::platform::SetFolderLockNotices(notices);
-}
-
-// Each input that a job read as UTF-8 or UTF-16, or that was valid as both
-// UTF-8 and code page 932, is told once on stderr, after it was read whole;
-// the window converts without a word.
-void TellAboutUtf8Inputs() {
-    // Shared, since the core copies the notice before each call.
-    auto told = std::make_shared<std::set<std::string>>();
-    mobconv::SetUtf8Notice([told](const mobconv::EncodingNotice& notice) {
-        if (!told->insert(notice.path).second) return;
-        mobconv::cli::WriteUtf8Diagnostic(mobconv::cli::EncodingNoticeText(notice));
-    });
-}
-
-// A file that another program holds for a moment is waited for (Windows);
-// the command line says so once, the window says nothing.
-void TellAboutHeldFiles() {
-    mobconv::fs::SetFileWaitNotice([told = false](const std::string& path) mutable {
-        if (told) return;
-        told = true;
-        mobconv::cli::WriteDiagnostic(
-            Say(texts::kWaitingForFile, {mobconv::cli::PathInMessage(path, true)}));
-    });
 }
 
 // The exception being handled, in the command line's words, and after a
@@ -180,8 +120,9 @@ int RunJob(const mobconv::cli::ChosenCommand& chosen) {
     if (ReportUnusableDir(chosen.dir)) return kJobFailed;
     std::string summary;
     std::string closing;
+    mobconv::cli::StderrEvents events;
     try {
-        closing = chosen.run(summary);
+        closing = chosen.run(summary, mobconv::JobContext(chosen.threads, events));
     } catch (...) {
         const int status = ReportCurrentFailure();
         if (chosen.failureHint) {
@@ -234,9 +175,6 @@ int Run(int argc, char** argv) {
 int mobconv::platform::ProgramMain(int argc, char** argv) {
     try {
         mobconv::cli::UseLanguage(mobconv::cli::UserLanguage());
-        TellAboutFolderLocks();
-        TellAboutUtf8Inputs();
-        TellAboutHeldFiles();
         return Run(argc, argv);
     } catch (...) {
         return ReportCurrentFailure();

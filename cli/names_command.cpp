@@ -25,10 +25,10 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, NamesExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args, &chosen](std::string& summary) {
+        chosen.run = [args](std::string& summary, const JobContext& context) {
             NameListCounts counts;
             std::string closing =
-                MakeNameList(args->source, ProgramFolder(args->dir), &counts, chosen.threads);
+                MakeNameList(args->source, ProgramFolder(args->dir), &counts, context);
             summary = NamesSummary(counts);
             return closing;
         };

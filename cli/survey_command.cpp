@@ -34,11 +34,11 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, SurveyExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args, &chosen](std::string& summary) {
+        chosen.run = [args](std::string& summary, const JobContext& context) {
             SurveyCounts counts;
             std::string closing = RunSurvey(
                 args->statDb, WithSeparator(args->databaseFolder), ProgramFolder(args->dir),
-                args->full ? ReportMode::Full : ReportMode::Short, &counts, chosen.threads);
+                args->full ? ReportMode::Full : ReportMode::Short, &counts, context);
             summary = SurveySummary(counts);
             return closing;
         };

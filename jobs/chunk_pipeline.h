@@ -70,6 +70,7 @@ class ChunkSchedule {
         PassTurn(turn);
     }
 
+    bool Failed() const { return failedChunk_.load(std::memory_order_acquire) != kNoChunk; }
     // After every thread stopped: raises the failure kept, if any.
     void RaiseFailure() const;
 
@@ -128,6 +129,8 @@ void RunChunks(ChunkReader& reader, int threads, Work& work) {
     }
     worker();
     for (std::thread& helper : helpers) helper.join();
+    // What the reading told on the threads, told here on the job's own.
+    if (schedule.Failed()) reader.TellHeld();
     schedule.RaiseFailure();
     reader.TellRead();
 }

@@ -4,9 +4,9 @@
 
 namespace mobconv {
 
-DeferredSave::DeferredSave(const std::string& path) {
+DeferredSave::DeferredSave(const std::string& path, platform::WaitEvents& events) {
     try {
-        file_.emplace(path);
+        file_.emplace(path, events);
     } catch (const Exception&) {
         Keep(std::current_exception());
     }

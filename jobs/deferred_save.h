@@ -17,7 +17,8 @@ namespace mobconv {
 
 class DeferredSave {
   public:
-    explicit DeferredSave(const std::string& path);
+    // A wait for a held file is told to `events`, which outlives the save.
+    DeferredSave(const std::string& path, platform::WaitEvents& events);
 
     // Writes the line and CR LF.
     void WriteLine(std::string_view line);

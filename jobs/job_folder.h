@@ -19,8 +19,9 @@ namespace mobconv {
 class JobFolder {
   public:
     // `appDir` ends with its separator; `outputs` are the names of the files
-    // that the job writes there.
-    JobFolder(const std::string& appDir, std::initializer_list<std::string_view> outputs);
+    // that the job writes there. The lock's waits are told to `events`.
+    JobFolder(const std::string& appDir, std::initializer_list<std::string_view> outputs,
+              platform::WaitEvents& events);
 
   private:
     platform::OutputLocksHeld outputLocks_;

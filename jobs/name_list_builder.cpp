@@ -21,8 +21,9 @@ struct SourceRecord {
     bool empty = false;
 };
 
-void StoreOneThread(const std::string& sourcePath, NameStore& store, TLineList& result) {
-    LineReader source(sourcePath);
+void StoreOneThread(const std::string& sourcePath, JobEvents& events, NameStore& store,
+                    TLineList& result) {
+    LineReader source(sourcePath, events);
     // The list is built as the lines go, so only the names' index entries
     // are loaded ahead.
     auto lines = PipelinedLookups<SourceRecord>(
@@ -44,41 +45,41 @@ void StoreOneThread(const std::string& sourcePath, NameStore& store, TLineList& 
 }  // namespace
 
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
-                               NameListCounts* counts, const JobThreads& threads) {
+                               NameListCounts* counts, const JobContext& context) {
     TLineList result;
-    NameStore store(sourcePath, result);
-    const int count = ThreadsFor(threads, fs::SizeHint(sourcePath));
+    NameStore store(sourcePath, result, context.Events());
+    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
     if (count <= 1) {
-        StoreOneThread(sourcePath, store, result);
+        StoreOneThread(sourcePath, context.Events(), store, result);
     } else {
-        StoreNamesOnThreads(sourcePath, threads, count, store, result);
+        StoreNamesOnThreads(sourcePath, context, count, store, result);
     }
-    result.SaveLines(targetPath);
+    result.SaveLines(targetPath, context.Events());
     if (counts) *counts = {store.RecordsRead(), result.LineCount()};
     return result;
 }
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
-                   NameListCounts* counts, const JobThreads& threads) {
-    const int count = ThreadsFor(threads, fs::SizeHint(sourcePath));
+                   NameListCounts* counts, const JobContext& context) {
+    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
     if (count <= 1) {
-        BuildAndKeepNameList(sourcePath, targetPath, counts, threads);
+        BuildAndKeepNameList(sourcePath, targetPath, counts, context);
     } else {
-        SaveNamesOnThreads(sourcePath, targetPath, threads, count, counts);
+        SaveNamesOnThreads(sourcePath, targetPath, context, count, counts);
     }
 }
 
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
-                         NameListCounts* counts, const JobThreads& threads) {
-    const JobFolder folder(appDir, {texts::kNameListFile});
-    BuildNameList(sourcePath, appDir + std::string(texts::kNameListFile), counts, threads);
+                         NameListCounts* counts, const JobContext& context) {
+    const JobFolder folder(appDir, {texts::kNameListFile}, context.Events());
+    BuildNameList(sourcePath, appDir + std::string(texts::kNameListFile), counts, context);
     return std::string(texts::kNameListDone);
 }
 
 void MakeCheckList(const std::string& statDbPath, const std::string& appDir,
-                   const JobThreads& threads) {
-    const JobFolder folder(appDir, {texts::kCheckListFile});
-    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile), nullptr, threads);
+                   const JobContext& context) {
+    const JobFolder folder(appDir, {texts::kCheckListFile}, context.Events());
+    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile), nullptr, context);
 }
 
 }  // namespace mobconv

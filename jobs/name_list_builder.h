@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "jobs/job_context.h"
 #include "jobs/job_counts.h"
-#include "jobs/job_threads.h"
 #include "records/line_list.h"
 
 namespace mobconv {
@@ -14,19 +14,19 @@ namespace mobconv {
 // failures of the line list (EFOpenError, EStringListError for a record of
 // fewer than 3 fields, EFCreateError, EWriteError); nothing is written then.
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
-                   NameListCounts* counts = nullptr, const JobThreads& threads = {});
+                   NameListCounts* counts = nullptr, const JobContext& context = {});
 // The same, giving the list it saved, for a job that reads the file again.
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
-                               NameListCounts* counts = nullptr, const JobThreads& threads = {});
+                               NameListCounts* counts = nullptr, const JobContext& context = {});
 
 // The "リストの作成" job: writes appDir + "mob_jp.txt" and returns the closing
 // message (code page 932). `appDir` ends with its separator.
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
-                         NameListCounts* counts = nullptr, const JobThreads& threads = {});
+                         NameListCounts* counts = nullptr, const JobContext& context = {});
 
 // First step of the survey: writes the check list appDir + "mob_jp_chk.txt"
 // from the stat database. No closing message.
 void MakeCheckList(const std::string& statDbPath, const std::string& appDir,
-                   const JobThreads& threads = {});
+                   const JobContext& context = {});
 
 }  // namespace mobconv

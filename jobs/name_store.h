@@ -22,8 +22,10 @@ namespace mobconv {
 // times too large, whose sparse entries still cost whole pages.
 class LineCountGuess {
   public:
-    // Only a hint: without a size, the list grows as it must.
-    explicit LineCountGuess(const std::string& path) : fileSize_(fs::SizeHint(path)) {}
+    // Only a hint: without a size, the list grows as it must. A wait for the
+    // source held by another program is told to `events`.
+    LineCountGuess(const std::string& path, platform::WaitEvents& events)
+        : fileSize_(fs::SizeHint(path, events)) {}
 
     // Counts `lines` lines of `bytes` bytes in all; gives a new guess when
     // they reach the next checkpoint, else 0.
@@ -50,8 +52,9 @@ class LineCountGuess {
 // so that a short record always fails on index 2.
 class NameStore {
   public:
-    NameStore(const std::string& sourcePath, TLineList& result)
-        : lineCount_(sourcePath), result_(result) {}
+    NameStore(const std::string& sourcePath, TLineList& result,
+              platform::WaitEvents& events = platform::NoWaitEvents())
+        : lineCount_(sourcePath, events), result_(result) {}
 
     // Lines of `bytes` bytes in all, before the records they hold.
     void CountLines(std::uint64_t lines, std::uint64_t bytes) {

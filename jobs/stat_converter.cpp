@@ -201,29 +201,29 @@ class ThreadedConversion {
 }  // namespace
 
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts, const JobThreads& threads) {
+                          ConvertCounts* counts, const JobContext& context) {
     // Held before mob_jp.txt is read, so that its name list and both outputs
     // belong to one run.
-    const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile});
-    const int threadCount = ThreadsFor(threads, fs::SizeHint(statDbPath));
+    const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile}, context.Events());
+    const int threadCount = ThreadsFor(context.threads, fs::SizeHint(statDbPath, context.Events()));
     // The stat database is opened before mob_jp.txt is read: a missing
     // database is still the first failure. It is read line by line (in
-    // chunks, on several threads).
+    // chunks, on several context).
     std::optional<LineReader> lines;
     std::optional<ChunkReader> chunks;
     if (threadCount <= 1) {
-        lines.emplace(statDbPath);
+        lines.emplace(statDbPath, context.Events());
     } else {
-        chunks.emplace(statDbPath, threads.chunkBytes);
+        chunks.emplace(statDbPath, context.threads.chunkBytes, context.Events());
     }
     TLineList names;
     TLineList errors;
-    names.LoadLines(appDir + std::string(texts::kNameListFile));
+    names.LoadLines(appDir + std::string(texts::kNameListFile), context.Events());
     AppendHeading(errors, texts::kStatDbName);
     // The converted lines go to their file as they are made, which keeps a
     // large database out of memory; the file replaces the old one only at
     // the end, after every record was converted.
-    DeferredSave converted(appDir + std::string(texts::kConvertedFile));
+    DeferredSave converted(appDir + std::string(texts::kConvertedFile), context.Events());
 
     ConvertCounts done;
     if (lines) {
@@ -242,7 +242,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     for (std::int32_t i = 0; i < left; ++i) errors.AppendLine(names.LineAt(i));
 
     converted.Commit();
-    errors.SaveLines(appDir + std::string(texts::kErrorFile));
+    errors.SaveLines(appDir + std::string(texts::kErrorFile), context.Events());
     done.namesUnused = left;
     if (counts) *counts = done;
     return std::string(texts::kConvertDone);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/job_context.h"
 #include "jobs/job_counts.h"
-#include "jobs/job_threads.h"
 
 namespace mobconv {
 
@@ -21,6 +21,6 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 // closing message (code page 932). Nothing is written before all input is
 // processed; a failure while saving Error.txt leaves mob_jp_stat_db.txt written.
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts = nullptr, const JobThreads& threads = {});
+                          ConvertCounts* counts = nullptr, const JobContext& context = {});
 
 }  // namespace mobconv

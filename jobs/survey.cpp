@@ -311,10 +311,10 @@ class ThreadedSurvey {
 
 }  // namespace
 
-const TLineList& CheckListCache::Load(const std::string& path) {
-    const fs::FileStamp stamp = fs::StampOf(path);
+const TLineList& CheckListCache::Load(const std::string& path, JobEvents& events) {
+    const fs::FileStamp stamp = fs::StampOf(path, events);
     if (!stamp_ || *stamp_ != stamp || path_ != path) {
-        list_.LoadLines(path);
+        list_.LoadLines(path, events);
         path_ = path;
         stamp_ = stamp;
     }
@@ -335,13 +335,13 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
 
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
-                        CheckListCache& checkLists, const JobThreads& threads) {
+                        CheckListCache& checkLists, const JobContext& context) {
     Findings findings;
-    const int count = ThreadsFor(threads, fs::SizeHint(databasePath));
+    const int count = ThreadsFor(context.threads, fs::SizeHint(databasePath, context.Events()));
     if (count <= 1) {
         TLineList database;
-        database.LoadLines(databasePath);
-        const TLineList& checkList = checkLists.Load(checkListPath);
+        database.LoadLines(databasePath, context.Events());
+        const TLineList& checkList = checkLists.Load(checkListPath, context.Events());
         FileSurvey survey(checkList, lastColumn, mode);
         // The first line of every file is its header and is never surveyed.
         for (std::int32_t index = 1; index < database.LineCount(); ++index) {
@@ -352,8 +352,8 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     }
     // The database file is opened first, as above, but read after the check
     // list is loaded.
-    ChunkReader database(databasePath, threads.chunkBytes);
-    const TLineList& checkList = checkLists.Load(checkListPath);
+    ChunkReader database(databasePath, context.threads.chunkBytes, context.Events());
+    const TLineList& checkList = checkLists.Load(checkListPath, context.Events());
     checkList.IndexNames();
     ThreadedSurvey survey(checkList, lastColumn, mode);
     RunChunks(database, count, survey);
@@ -366,16 +366,16 @@ namespace {
 // The survey step, with the program folder's lock already held.
 std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
                              ReportMode mode, CheckListCache& checkLists, SurveyCounts* counts,
-                             const JobThreads& threads) {
+                             const JobContext& context) {
     TLineList reportLines;
     SurveyCounts found;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     for (std::size_t i = 0; i < kSurveyedFiles.size(); ++i) {
         const SurveyedFile& file = kSurveyedFiles[i];
         found.findings[i] = SurveyFile(checkListPath, databaseFolder + std::string(file.name),
-                                       file.lastColumn, mode, reportLines, checkLists, threads);
+                                       file.lastColumn, mode, reportLines, checkLists, context);
     }
-    reportLines.SaveLines(appDir + std::string(texts::kReportFile));
+    reportLines.SaveLines(appDir + std::string(texts::kReportFile), context.Events());
     fs::RemoveFile(checkListPath);
     if (counts) *counts = found;
     return std::string(texts::kReportDone);
@@ -384,23 +384,23 @@ std::string SurveyHeldFolder(const std::string& databaseFolder, const std::strin
 }  // namespace
 
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts, const JobThreads& threads) {
-    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+                           ReportMode mode, SurveyCounts* counts, const JobContext& context) {
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     CheckListCache checkLists;
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, context);
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode, SurveyCounts* counts,
-                      const JobThreads& threads) {
+                      const JobContext& context) {
     // One lock for both steps: no other job may replace or delete the check
     // list between them.
-    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
+    const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     CheckListCache checkLists;
     checkLists.Keep(checkListPath,
-                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, threads));
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
+                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, context));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, context);
 }
 
 }  // namespace mobconv

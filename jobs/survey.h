@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/job_context.h"
 #include "jobs/job_counts.h"
-#include "jobs/job_threads.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
 
@@ -39,7 +39,7 @@ inline constexpr std::array<SurveyedFile, 8> kSurveyedFiles{{
 // Every load still opens the file, with the failures of LoadLines.
 class CheckListCache {
   public:
-    const TLineList& Load(const std::string& path);
+    const TLineList& Load(const std::string& path, JobEvents& events = NoJobEvents());
     // Keeps `list`, which was just saved as `path`, as if loaded from it.
     void Keep(const std::string& path, TLineList list);
 
@@ -56,19 +56,19 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                         int lastColumn, ReportMode mode, TLineList& reportLines);
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
-                        CheckListCache& checkLists, const JobThreads& threads = {});
+                        CheckListCache& checkLists, const JobContext& context = {});
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check
 // list and returns the closing message (code page 932).
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
                            ReportMode mode, SurveyCounts* counts = nullptr,
-                           const JobThreads& threads = {});
+                           const JobContext& context = {});
 
 // The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
 // check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
                       const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr,
-                      const JobThreads& threads = {});
+                      const JobContext& context = {});
 
 }  // namespace mobconv

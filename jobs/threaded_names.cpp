@@ -226,8 +226,8 @@ class PartitionedNames {
         return lines;
     }
 
-    void Save(const std::string& targetPath) const {
-        fs::FileReplacer file(targetPath);
+    void Save(const std::string& targetPath, JobEvents& events) const {
+        fs::FileReplacer file(targetPath, events);
         std::vector<std::int32_t> next(parts_, 0);
         for (const std::uint8_t owner : owners_) {
             if (owner == kNoOwner) continue;
@@ -274,23 +274,23 @@ class PartitionedNames {
 
 }  // namespace
 
-void StoreNamesOnThreads(const std::string& sourcePath, const JobThreads& threads, int count,
+void StoreNamesOnThreads(const std::string& sourcePath, const JobContext& context, int count,
                          NameStore& store, TLineList& result) {
     // The source is read in chunks; only the result is held whole.
-    ChunkReader source(sourcePath, threads.chunkBytes);
+    ChunkReader source(sourcePath, context.threads.chunkBytes, context.Events());
     ThreadedStore work(store, result);
     RunChunks(source, count, work);
 }
 
 void SaveNamesOnThreads(const std::string& sourcePath, const std::string& targetPath,
-                        const JobThreads& threads, int count, NameListCounts* counts) {
+                        const JobContext& context, int count, NameListCounts* counts) {
     // Only the saved file is wanted: the records are read first, all of
     // them, and then shared out among lists by name where that gives the
     // same lines.
     const int parts = std::min(count, PartitionedNames::kMostParts);
     SourceFields source(static_cast<std::size_t>(parts));
     {
-        ChunkReader reader(sourcePath, threads.chunkBytes);
+        ChunkReader reader(sourcePath, context.threads.chunkBytes, context.Events());
         RunChunks(reader, count, source);
     }
     bool ownNamesOnly = true;
@@ -299,14 +299,14 @@ void SaveNamesOnThreads(const std::string& sourcePath, const std::string& target
     if (ownNamesOnly) {
         PartitionedNames names(source.chunks, source.Lines(), parts);
         names.Store();
-        names.Save(targetPath);
+        names.Save(targetPath, context.Events());
         if (counts) *counts = {source.Records(), names.Lines()};
         return;
     }
     TLineList result;
-    NameStore store(sourcePath, result);
+    NameStore store(sourcePath, result, context.Events());
     for (const ChunkFields& chunk : source.chunks) StoreChunk(chunk, store, result);
-    result.SaveLines(targetPath);
+    result.SaveLines(targetPath, context.Events());
     if (counts) *counts = {store.RecordsRead(), result.LineCount()};
 }
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "jobs/job_context.h"
 #include "jobs/job_counts.h"
-#include "jobs/job_threads.h"
 #include "jobs/name_store.h"
 #include "records/line_list.h"
 
@@ -15,12 +15,12 @@ namespace mobconv {
 
 // Stores the records of `sourcePath` into `result` through `store`, on
 // `count` threads, in line order.
-void StoreNamesOnThreads(const std::string& sourcePath, const JobThreads& threads, int count,
+void StoreNamesOnThreads(const std::string& sourcePath, const JobContext& context, int count,
                          NameStore& store, TLineList& result);
 
 // Builds the name list of `sourcePath` on `count` threads and saves it as
 // `targetPath`, with the failures of BuildNameList.
 void SaveNamesOnThreads(const std::string& sourcePath, const std::string& targetPath,
-                        const JobThreads& threads, int count, NameListCounts* counts);
+                        const JobContext& context, int count, NameListCounts* counts);
 
 }  // namespace mobconv

@@ -9,8 +9,8 @@
 
 namespace mobconv {
 
-ChunkReader::ChunkReader(const std::string& path, std::size_t chunkBytes)
-    : file_(path, true), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+ChunkReader::ChunkReader(const std::string& path, std::size_t chunkBytes, JobEvents& events)
+    : file_(path, events, true), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
 
 void ChunkReader::Decode(TextChunk& chunk) const {
     if (!chunk.undecoded) return;

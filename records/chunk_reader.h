@@ -31,7 +31,9 @@ class ChunkReader {
     // Opens the file, with the failures of LineReader. A chunk holds about
     // `chunkBytes` bytes, more when a line is longer (small chunks serve the
     // tests).
-    ChunkReader(const std::string& path, std::size_t chunkBytes);
+    // How it read the file is told to `events` at TellRead() or TellHeld(),
+    // on the thread that calls them.
+    ChunkReader(const std::string& path, std::size_t chunkBytes, JobEvents& events = NoJobEvents());
 
     // The next chunk, never empty, into `chunk`; false after the last. A read
     // failure, or a file that changed while it was read, is raised after the
@@ -46,6 +48,8 @@ class ChunkReader {
     // Tells that the file was read whole (text_input.h), once every chunk
     // was decoded.
     void TellRead() { file_.TellRead(); }
+    // After a failure: tells what a reading that ended had to tell.
+    void TellHeld() { file_.TellHeld(); }
 
   private:
     bool NextBytes(TextChunk& chunk);

@@ -36,9 +36,10 @@ constexpr std::size_t kReadPiece = 1 << 20;
     throw WriteFailure(path, FailureText(error), ReasonOf(error));
 }
 
-std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path) {
+std::unique_ptr<platform::ReadingFile> OpenForReading(const std::string& path,
+                                                      platform::WaitEvents& events) {
     try {
-        return std::make_unique<platform::ReadingFile>(path);
+        return std::make_unique<platform::ReadingFile>(path, events);
     } catch (const platform::SystemError& error) {
         ThrowOpen(path, error);
     }
@@ -60,8 +61,8 @@ FailureReason ReasonOf(const platform::SystemError& error) {
     return FailureReason::OfCode(error.code);
 }
 
-FileStamp StampOf(const std::string& path) {
-    const auto file = OpenForReading(path);
+FileStamp StampOf(const std::string& path, platform::WaitEvents& events) {
+    const auto file = OpenForReading(path, events);
     try {
         return file->Stamp();
     } catch (const platform::SystemError& error) {
@@ -71,15 +72,16 @@ FileStamp StampOf(const std::string& path) {
 
 // Asked of the seam itself: a failure here is no failure of the job, so no
 // message is made for it (for a path of megabytes, as costly as the job's).
-std::uint64_t SizeHint(const std::string& path) {
+std::uint64_t SizeHint(const std::string& path, platform::WaitEvents& events) {
     try {
-        return platform::ReadingFile(path).Stamp().size;
+        return platform::ReadingFile(path, events).Stamp().size;
     } catch (const platform::SystemError&) {
         return 0;
     }
 }
 
-InputFile::InputFile(const std::string& path) : path_(path), file_(OpenForReading(path)) {
+InputFile::InputFile(const std::string& path, platform::WaitEvents& events)
+    : path_(path), events_(&events), file_(OpenForReading(path, events)) {
     try {
         opened_ = file_->Stamp();
     } catch (const platform::SystemError& error) {
@@ -106,7 +108,8 @@ std::size_t InputFile::Read(char* into, std::size_t size) {
 void InputFile::RequireUnchanged() const {
     bool same = false;
     try {
-        same = file_->Stamp() == opened_ && platform::ReadingFile(path_).Stamp() == opened_;
+        same =
+            file_->Stamp() == opened_ && platform::ReadingFile(path_, *events_).Stamp() == opened_;
     } catch (const platform::SystemError&) {
         same = false;
     }
@@ -136,8 +139,8 @@ platform::MemoryBlock FirstBuffer(std::uint64_t fileSize) {
 
 }  // namespace
 
-FileText ReadText(const std::string& path) {
-    InputFile file(path);
+FileText ReadText(const std::string& path, platform::WaitEvents& events) {
+    InputFile file(path, events);
     // Read in pieces into one buffer of the file's size where the system
     // gives it (and a byte more, to notice a file that grows meanwhile),
     // looking for a NUL after each piece.
@@ -168,9 +171,9 @@ FileText ReadText(const std::string& path) {
     return text;
 }
 
-FileReplacer::FileReplacer(const std::string& path) : path_(path) {
+FileReplacer::FileReplacer(const std::string& path, platform::WaitEvents& events) : path_(path) {
     try {
-        file_ = std::make_unique<platform::ReplacingFile>(path);
+        file_ = std::make_unique<platform::ReplacingFile>(path, events);
     } catch (const platform::SystemError& error) {
         ThrowCreate(path_, error);
     }
@@ -220,8 +223,8 @@ void FileReplacer::Commit() {
     }
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    FileReplacer replacer(path);
+void ReplaceFile(const std::string& path, std::string_view bytes, platform::WaitEvents& events) {
+    FileReplacer replacer(path, events);
     replacer.Write(bytes);
     replacer.Commit();
 }

@@ -29,7 +29,9 @@ struct FileText {
 // Reads a regular file whole, or up to its first NUL. Throws EFOpenError
 // (also for a folder, a FIFO or a device, for a file too large to hold in
 // memory, and for one that changed while it was read, as InputFile tells).
-FileText ReadText(const std::string& path);
+// A wait for another program that holds a file is told to `events`, here
+// and in the calls below that take them.
+FileText ReadText(const std::string& path, platform::WaitEvents& events = platform::NoWaitEvents());
 
 using platform::FileStamp;
 
@@ -40,7 +42,8 @@ using platform::FileStamp;
 // (texts::kChangedWhileRead), since what was read may be no version of it.
 class InputFile {
   public:
-    explicit InputFile(const std::string& path);
+    explicit InputFile(const std::string& path,
+                       platform::WaitEvents& events = platform::NoWaitEvents());
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -57,16 +60,18 @@ class InputFile {
 
   private:
     std::string path_;
+    platform::WaitEvents* events_;
     std::unique_ptr<platform::ReadingFile> file_;
     FileStamp opened_;
 };
 
 // Opens the file as ReadText does, with the same failures, and gives its
 // stamp without reading its bytes.
-FileStamp StampOf(const std::string& path);
+FileStamp StampOf(const std::string& path, platform::WaitEvents& events = platform::NoWaitEvents());
 // The file's size as a hint (how large a table to make, whether threads
 // pay): 0 when it cannot be told, for no hint must fail a job.
-std::uint64_t SizeHint(const std::string& path);
+std::uint64_t SizeHint(const std::string& path,
+                       platform::WaitEvents& events = platform::NoWaitEvents());
 
 // Replaces a file whole without ever leaving it half written: the new bytes
 // go to a temporary file beside it (named as temporary_names.h says), which
@@ -87,7 +92,8 @@ std::uint64_t SizeHint(const std::string& path);
 // where they are kept (records/platform/in_place_save.h).
 class FileReplacer {
   public:
-    explicit FileReplacer(const std::string& path);
+    explicit FileReplacer(const std::string& path,
+                          platform::WaitEvents& events = platform::NoWaitEvents());
     ~FileReplacer();
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
@@ -117,14 +123,12 @@ class FileReplacer {
 };
 
 // Replaces `path` with `bytes` through a FileReplacer.
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 platform::WaitEvents& events = platform::NoWaitEvents());
 
 // Removes the temporary files that saves of `name` left in `folder` (which
 // ends with its separator) when the process was killed; regular files only.
 void RemoveStaleTemporaries(const std::string& folder, std::string_view name) noexcept;
-
-// Told when a read or a save waits for another program to let go of a file.
-using platform::SetFileWaitNotice;
 
 // Deletes a file; whether that worked is not reported.
 void RemoveFile(const std::string& path) noexcept;

@@ -145,8 +145,8 @@ const list::LineIndex& TLineList::WholeLineIndex() const {
     return *wholeLines_;
 }
 
-void TLineList::LoadLines(const std::string& path) {
-    fs::FileText text = ReadInputText(path);
+void TLineList::LoadLines(const std::string& path, JobEvents& events) {
+    fs::FileText text = ReadInputText(path, events);
     TLineList loaded;
     try {
         loaded.SplitLinesInPlace(loaded.arena_.Adopt(std::move(text.bytes), text.size));
@@ -160,9 +160,9 @@ void TLineList::LoadLines(const std::string& path) {
     *this = std::move(loaded);
 }
 
-void TLineList::SaveLines(const std::string& path) const {
+void TLineList::SaveLines(const std::string& path, JobEvents& events) const {
     // Written line by line through the replacer's buffer: no joined copy.
-    fs::FileReplacer file(path);
+    fs::FileReplacer file(path, events);
     for (const Slot& slot : slots_) {
         if (slot.Deleted()) continue;
         file.Write(TextOf(slot));

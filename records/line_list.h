@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/job_events.h"
 #include "records/list/line_arena.h"
 #include "records/list/line_index.h"
 #include "records/list/slot_array.h"
@@ -29,12 +30,14 @@ class TLineList {
     TLineList& operator=(TLineList&&) noexcept = default;
 
     // Replaces all lines with the lines of the file. Throws EFOpenError; the
-    // list is unchanged then.
-    void LoadLines(const std::string& path);
+    // list is unchanged then. How it read the file is told to `events`
+    // (text_input.h).
+    void LoadLines(const std::string& path, JobEvents& events = NoJobEvents());
     // Replaces the file atomically with JoinLines(). Throws EFCreateError when
     // the file cannot be created or replaced, EWriteError on a short write; an
     // earlier file of that name is untouched either way.
-    void SaveLines(const std::string& path) const;
+    // A wait for a held file is told to `events`.
+    void SaveLines(const std::string& path, JobEvents& events = NoJobEvents()) const;
 
     std::int32_t LineCount() const;
     // Throws EStringListError when the index is out of range.

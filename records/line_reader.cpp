@@ -5,8 +5,8 @@
 
 namespace mobconv {
 
-LineReader::LineReader(const std::string& path, std::size_t pieceSize)
-    : file_(path), pieceSize_(std::max<std::size_t>(pieceSize, 1)) {}
+LineReader::LineReader(const std::string& path, std::size_t pieceSize, JobEvents& events)
+    : file_(path, events), pieceSize_(std::max<std::size_t>(pieceSize, 1)) {}
 
 void LineReader::ReadMore() {
     if (cursor_.begin > 0) {

@@ -15,8 +15,13 @@ namespace mobconv {
 class LineReader {
   public:
     // Opens the file, with the failures of TLineList::LoadLines. `pieceSize`
-    // is how much is read at a time (small pieces serve the tests).
-    explicit LineReader(const std::string& path, std::size_t pieceSize = 1 << 20);
+    // is how much is read at a time (small pieces serve the tests). How it
+    // read the file is told to `events` as InputText tells it.
+    explicit LineReader(const std::string& path, std::size_t pieceSize = kPieceSize,
+                        JobEvents& events = NoJobEvents());
+    LineReader(const std::string& path, JobEvents& events) : LineReader(path, kPieceSize, events) {}
+
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
     // The next line, as a view that stays valid until the next call; false
     // at the end of the text. A read error is an EFOpenError for the file,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "records/errors.h"
 #include "records/text/line_split.h"
@@ -11,21 +10,6 @@ namespace mobconv {
 namespace {
 
 constexpr std::size_t kJudgePiece = 1 << 20;
-
-std::mutex noticeMutex;
-Utf8Notice& TheNotice() {
-    static Utf8Notice notice;
-    return notice;
-}
-
-void TellNotice(const EncodingNotice& told) {
-    Utf8Notice notice;
-    {
-        const std::lock_guard<std::mutex> hold(noticeMutex);
-        notice = TheNotice();
-    }
-    if (notice) notice(told);
-}
 
 // The text up to its first NUL.
 std::string_view TextPart(const char* bytes, std::size_t size) {
@@ -156,23 +140,18 @@ fs::FileText ReadUtf16(fs::InputFile& file, const std::string& path, std::string
 
 }  // namespace
 
-void SetUtf8Notice(Utf8Notice notice) {
-    const std::lock_guard<std::mutex> hold(noticeMutex);
-    TheNotice() = std::move(notice);
-}
-
-fs::FileText ReadInputText(const std::string& path) {
-    fs::FileText text = fs::ReadText(path);
+fs::FileText ReadInputText(const std::string& path, JobEvents& events) {
+    fs::FileText text = fs::ReadText(path, events);
     {
         const std::string_view start(text.bytes.data(), std::min<std::size_t>(text.size, 2));
         const bool utf16Mark = start == "\xFF\xFE" || start == "\xFE\xFF";
         // A text that ends at a NUL early on may be UTF-16 without a mark.
-        if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path) > text.size &&
+        if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path, events) > text.size &&
             LooksLikeUtf16(path)) {
             throw LooksLikeUtf16Failure(path);
         }
         if (utf16Mark) {
-            fs::InputFile file(path);
+            fs::InputFile file(path, events);
             std::string opening = ReadMarkBytes(file);
             const Opening judged = JudgeOpening(opening);
             if (judged.encoding == InputEncoding::kUtf16Le ||
@@ -181,7 +160,7 @@ fs::FileText ReadInputText(const std::string& path) {
                 EncodingNotice notice;
                 notice.path = path;
                 notice.encoding = judged.encoding;
-                TellNotice(notice);
+                events.InputRead(notice);
                 return text;
             }
         }
@@ -205,7 +184,7 @@ fs::FileText ReadInputText(const std::string& path) {
                 BothNotice(path, judge, judge.IsUtf8(), LineAt(bytes, judge.FirstNonAsciiOffset()));
         }
         if (!judge.IsUtf8() && !judge.Changed()) {
-            if (notice.validAsBoth) TellNotice(notice);
+            if (notice.validAsBoth) events.InputRead(notice);
             return text;
         }
     }
@@ -215,13 +194,14 @@ fs::FileText ReadInputText(const std::string& path) {
     const InputConverter::Step step =
         converter.Convert(text.bytes.data() + mark, text.size - mark, text.bytes.data(), true);
     text.size = step.written;
-    TellNotice(notice);
+    events.InputRead(notice);
     return text;
 }
 
-InputText::InputText(const std::string& path, bool deferDecoding)
+InputText::InputText(const std::string& path, JobEvents& events, bool deferDecoding)
     : path_(path),
-      file_(path),
+      events_(&events),
+      file_(path, events),
       deferred_(deferDecoding),
       converter_(InputEncoding::kUtf8, path, false) {
     // The opening, before any byte is given out: a mark, or UTF-16 without.
@@ -278,14 +258,29 @@ void InputText::ThrowChange() const {
 void InputText::Tell() {
     if (told_) return;
     told_ = true;
+    EncodingNotice notice;
     if (mode_ == Mode::kConverted || mode_ == Mode::kUndecoded) {
-        EncodingNotice notice = bothNotice_;
+        notice = bothNotice_;
         notice.path = path_;
         notice.encoding = encoding_;
-        TellNotice(notice);
     } else if (bothNotice_.validAsBoth) {
-        TellNotice(bothNotice_);
+        notice = bothNotice_;
+    } else {
+        return;
     }
+    if (!deferred_) {
+        events_->InputRead(notice);
+        return;
+    }
+    // Read on one of the job's threads: told on the job's own, in order.
+    heldNotice_ = std::move(notice);
+    held_ = true;
+}
+
+void InputText::TellHeld() {
+    if (!held_) return;
+    held_ = false;
+    events_->InputRead(heldNotice_);
 }
 
 std::size_t InputText::ReadJudged(char* into, std::size_t size) {

@@ -6,20 +6,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "records/file_system.h"
 #include "records/input_encoding.h"
+#include "records/job_events.h"
 
 namespace mobconv {
 
 // What a reader tells once it has read and converted a file whole: how it
 // read it, when that was not plain code page 932 or when the file was
 // valid as both UTF-8 and code page 932 (then with the first line that the
-// two readings read differently, as the file has its bytes). The command
-// line tells the user; the window does not. None (the default) for no
-// notice.
+// two readings read differently, as the file has its bytes).
 struct EncodingNotice {
     std::string path;  // as given
     InputEncoding encoding = InputEncoding::kCp932;
@@ -27,14 +25,14 @@ struct EncodingNotice {
     std::uint64_t line = 0;
     std::string lineBytes;
 };
-using Utf8Notice = std::function<void(const EncodingNotice& notice)>;
-void SetUtf8Notice(Utf8Notice notice);
 
 // Reads the file whole, up to its first NUL (for UTF-16 its first U+0000),
 // as fs::ReadText does, and converts it when it is UTF-8 or UTF-16. Throws
 // EFOpenError: the failures of fs::ReadText, of InputConverter, a change of
-// encoding, a file that looks like UTF-16 without its mark.
-fs::FileText ReadInputText(const std::string& path);
+// encoding, a file that looks like UTF-16 without its mark. How it read the
+// file is told to `events` (InputRead) when that was not plain code page 932,
+// or when the file was valid as both.
+fs::FileText ReadInputText(const std::string& path, JobEvents& events = NoJobEvents());
 
 // A file read piece by piece as code page 932 text. Code page 932 and ASCII
 // files cost one look at each piece; only a file whose first lines with
@@ -46,8 +44,12 @@ class InputText {
     // decodes on threads of its own defers the decoding: from the first
     // UTF-8 bytes on (without their mark), Read then gives the bytes as
     // they are, and the reader converts them with Decoder() and tells with
-    // TellRead() once it has converted all.
-    explicit InputText(const std::string& path, bool deferDecoding = false);
+    // TellRead() once it has converted all. How it read the file is told to
+    // `events` as ReadInputText tells it, once the text was read whole; a
+    // reader on threads of its own (deferDecoding) has it held until
+    // TellRead() or TellHeld(), which it calls on the job's thread.
+    explicit InputText(const std::string& path, JobEvents& events = NoJobEvents(),
+                       bool deferDecoding = false);
 
     // Up to `size` bytes of the text; 0 at its end. Throws EFOpenError: a
     // read error, the failures of InputConverter and a change of encoding.
@@ -61,7 +63,14 @@ class InputText {
     // A converter for the UTF-8 bytes of a piece that starts a line, whose
     // text starts `textStart` bytes into the file's text (after the mark).
     InputConverter Decoder(std::uint64_t textStart) const;
-    void TellRead() { Tell(); }
+    void TellRead() {
+        Tell();
+        TellHeld();
+    }
+    // Tells what was held of a reading that ended short of TellRead (a
+    // failure of the job after the text was read whole): what a reader that
+    // tells at once would have told by then.
+    void TellHeld();
 
   private:
     enum class Mode { kUndecided, kCp932, kConverted, kUndecoded };
@@ -75,6 +84,7 @@ class InputText {
     void Tell();
 
     std::string path_;
+    JobEvents* events_;
     fs::InputFile file_;
     Mode mode_ = Mode::kUndecided;
     InputEncoding encoding_ = InputEncoding::kCp932;
@@ -85,6 +95,8 @@ class InputText {
     bool judged_ = false;          // the judge has seen the whole text
     EncodingNotice bothNotice_;    // the verdict of a text valid as both
     bool told_ = false;
+    bool held_ = false;  // a notice in heldNotice_ not yet told
+    EncodingNotice heldNotice_;
     bool deferred_ = false;
     bool marked_ = false;
     InputConverter converter_;

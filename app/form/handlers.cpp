@@ -4,7 +4,6 @@
 #include "app/form/failure_display.h"
 #include "app/form/program_folder.h"
 #include "app/form/title.h"
-#include "app/form/waiting_box.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
@@ -63,10 +62,7 @@ TForm1::TForm1(TView& view, std::function<std::string()> executablePath,
 
 void TForm1::Run(Handler handler) noexcept {
     try {
-        const auto message = CaughtFailure([this, handler] {
-            const WaitingBoxNotices waiting(view_);
-            Call(handler);
-        });
+        const auto message = CaughtFailure([this, handler] { Call(handler); });
         if (message) view_.ShowFailure(ApplicationTitle(), FailureBoxText(*message));
     } catch (...) {
         // Showing the failure failed too (memory is gone): nothing is left
@@ -118,19 +114,22 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(MakeNameList(view_.Text(role::nameSource), KnownAppDir(AppDir)));
+    ShowMessage(
+        MakeNameList(view_.Text(role::nameSource), KnownAppDir(AppDir), nullptr, Context()));
 }
 
 void TForm1::SpeedButton1Click() {
-    MakeCheckList(view_.Text(role::checkListSource), KnownAppDir(AppDir));
+    MakeCheckList(view_.Text(role::checkListSource), KnownAppDir(AppDir), Context());
 }
 
 void TForm1::Button2Click() {
-    ShowMessage(ConvertStatDb(view_.Text(role::statDbSource), KnownAppDir(AppDir)));
+    ShowMessage(
+        ConvertStatDb(view_.Text(role::statDbSource), KnownAppDir(AppDir), nullptr, Context()));
 }
 
 void TForm1::SpeedButton2Click() {
-    ShowMessage(SurveyDatabase(DatabaseFolder(view_), KnownAppDir(AppDir), ModeOf(view_)));
+    ShowMessage(SurveyDatabase(DatabaseFolder(view_), KnownAppDir(AppDir), ModeOf(view_), nullptr,
+                               Context()));
 }
 
 // The two steps of SpeedButton1Click and SpeedButton2Click under one hold of
@@ -138,7 +137,7 @@ void TForm1::SpeedButton2Click() {
 // between them. A failure of the first step ends the whole job.
 void TForm1::Button4Click() {
     ShowMessage(RunSurvey(view_.Text(role::checkListSource), DatabaseFolder(view_),
-                          KnownAppDir(AppDir), ModeOf(view_)));
+                          KnownAppDir(AppDir), ModeOf(view_), nullptr, Context()));
 }
 
 void TForm1::ShowMessage(const std::string& cp932) {

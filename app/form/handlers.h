@@ -10,6 +10,8 @@
 
 #include "app/form/description.h"
 #include "app/form/view.h"
+#include "app/form/waiting_box.h"
+#include "jobs/job_context.h"
 #include "records/platform/program_path.h"
 #include "records/platform/user_folders.h"
 
@@ -75,8 +77,12 @@ class TForm1 {
     void Call(Handler handler);
     void ChooseFileFor(TOpenDialog& dialog, Control field);
     void ShowMessage(const std::string& cp932);
+    // What every job of the window is handed: its own threads, and the
+    // window's sink.
+    JobContext Context() { return JobContext(events_); }
 
     TView& view_;
+    WaitingBoxEvents events_{view_};
     std::function<std::string()> executablePath_;
     std::function<platform::FolderSite(const std::string&)> siteOf_;
 };

@@ -5,24 +5,19 @@
 #include "records/errors.h"
 #include "records/file_system.h"
 #include "records/platform/cp932.h"
-#include "records/platform/folder_lock.h"
 
 namespace mobconv::form {
 
-WaitingBoxNotices::WaitingBoxNotices(TView& view) {
-    platform::FolderLockNotices notices;
-    notices.waiting = [&view](const std::string& folder) {
-        view.ShowWaiting(ApplicationTitle(),
-                         FillTemplate(window_texts::kWaitingForJob, fs::FullPath(folder), ""));
-    };
-    notices.stillWaiting = [&view] {
-        if (view.WaitingGivenUp())
-            throw Exception(platform::Utf8ToCp932(window_texts::kGaveUpWaiting));
-    };
-    notices.waitOver = [&view] { view.HideWaiting(); };
-    platform::SetFolderLockNotices(std::move(notices));
+void WaitingBoxEvents::WaitingForFolder(const std::string& folder) {
+    view_.ShowWaiting(ApplicationTitle(),
+                      FillTemplate(window_texts::kWaitingForJob, fs::FullPath(folder), ""));
 }
 
-WaitingBoxNotices::~WaitingBoxNotices() { platform::SetFolderLockNotices({}); }
+void WaitingBoxEvents::StillWaitingForFolder() {
+    if (view_.WaitingGivenUp())
+        throw Exception(platform::Utf8ToCp932(window_texts::kGaveUpWaiting));
+}
+
+void WaitingBoxEvents::FolderWaitOver() { view_.HideWaiting(); }
 
 }  // namespace mobconv::form

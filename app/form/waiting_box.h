@@ -1,22 +1,26 @@
-// The window's side of the folder lock: while a handler runs, a job that
-// waits for another one in its program folder shows the view's waiting box,
-// and the user's giving up there ends the job with a failure of its own
-// before it has touched a file. The command line tells the same wait in its
-// own words (cli/main.cpp).
+// The window's sink of a job's events: a job that waits for another one in
+// its program folder shows the view's waiting box, and the user's giving up
+// there ends the job with a failure of its own before it has touched a file.
+// Nothing else is told: the window reads inputs as they are without a word.
+// The command line tells the same wait in its own words
+// (cli/stderr_events.h).
 #pragma once
 
 #include "app/form/view.h"
+#include "records/job_events.h"
 
 namespace mobconv::form {
 
-// Sets the folder lock's notices to the view's waiting box for its lifetime,
-// and back to none after.
-class WaitingBoxNotices {
+class WaitingBoxEvents final : public JobEvents {
   public:
-    explicit WaitingBoxNotices(TView& view);
-    ~WaitingBoxNotices();
-    WaitingBoxNotices(const WaitingBoxNotices&) = delete;
-    WaitingBoxNotices& operator=(const WaitingBoxNotices&) = delete;
+    explicit WaitingBoxEvents(TView& view) : view_(view) {}
+
+    void WaitingForFolder(const std::string& folder) override;
+    void StillWaitingForFolder() override;
+    void FolderWaitOver() override;
+
+  private:
+    TView& view_;
 };
 
 }  // namespace mobconv::form

@@ -44,6 +44,9 @@ FileCalls SystemFileCalls() {
         [](int fromFolder, const char* from, int toFolder, const char* to) {
             return ::renameat(fromFolder, from, toFolder, to);
         },
+        [](int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+            return ::renameat2(fromFolder, from, toFolder, to, flags);
+        },
         [](const char* path) { return ::unlink(path); },
         [](const char* path) { return ::opendir(path); },
         [](DIR* entries) { return ::readdir(entries); },
@@ -52,6 +55,9 @@ FileCalls SystemFileCalls() {
             return ::fstatat(folder, name, into, flags);
         },
         [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
+        [](int folder, const char* name, int mode, int flags) {
+            return ::faccessat(folder, name, mode, flags);
+        },
         [](const char* path, char* names, size_t size) { return ::listxattr(path, names, size); },
         [](const char* path, const char* name, void* value, size_t size) {
             return ::getxattr(path, name, value, size);

@@ -29,12 +29,15 @@ struct FileCalls {
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*rename)(const char* from, const char* to);
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+    int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned int flags);
     int (*unlink)(const char* path);
     DIR* (*opendir)(const char* path);
     dirent* (*readdir)(DIR* entries);
     int (*closedir)(DIR* entries);
     int (*fstatat)(int folder, const char* name, struct stat* into, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    int (*faccessat)(int folder, const char* name, int mode, int flags);
     ssize_t (*listxattr)(const char* path, char* names, size_t size);
     ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
     int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "records/platform/interrupt_cleanup.h"
+#include "records/platform/wait_events.h"
 
 namespace mobconv::platform {
 
@@ -31,9 +31,10 @@ struct FileStamp {
 // and delete it meanwhile, as they may on POSIX (a file changed while it was
 // read shows in its stamp). A folder is the system's failure; a FIFO, a
 // device or a pipe is SystemError::NotRegularFile, found without blocking.
+// A wait for another program that holds the file is told to `events`.
 class ReadingFile {
   public:
-    explicit ReadingFile(const std::string& path);
+    explicit ReadingFile(const std::string& path, WaitEvents& events = NoWaitEvents());
     ~ReadingFile();
     ReadingFile(const ReadingFile&) = delete;
     ReadingFile& operator=(const ReadingFile&) = delete;
@@ -45,6 +46,7 @@ class ReadingFile {
   private:
     std::intptr_t handle_;
     [[maybe_unused]] std::string path_;  // for the notice of a wait (Windows)
+    [[maybe_unused]] WaitEvents* events_;
 };
 
 // The new version of a file, written to a temporary file beside it (named as
@@ -60,10 +62,12 @@ class ReadingFile {
 // Where the folder lets no file be created but the target exists and may be
 // written, the target itself is overwritten at Finish(), after the job has
 // written all its bytes elsewhere, and under a lock against other jobs
-// (in_place_save.h says how far that is whole or nothing).
+// (in_place_save.h says how far that is whole or nothing). A wait for
+// another program that holds the file, or for another job that overwrites it
+// in place, is told to `events`, which outlives the object.
 class ReplacingFile {
   public:
-    explicit ReplacingFile(const std::string& path);
+    explicit ReplacingFile(const std::string& path, WaitEvents& events = NoWaitEvents());
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -82,6 +86,7 @@ class ReplacingFile {
   private:
     std::string target_;
     std::string temp_;
+    WaitEvents* events_;
     RememberedPath remembered_;
     std::intptr_t handle_;
     // POSIX: the target's folder, open while the save lasts (files_posix.cpp).
@@ -89,11 +94,6 @@ class ReplacingFile {
     std::uint64_t written_ = 0;
     std::unique_ptr<InPlaceSave> inPlace_;
 };
-
-// Told when a file operation waits because another program holds the file
-// (a scanner, an indexer, a sync client): at most once per operation, with
-// the path as given. Only Windows waits so; by default nothing is told.
-void SetFileWaitNotice(std::function<void(const std::string& path)> notice);
 
 // Removes the temporary files that saves of `name` left in `folder` (which
 // ends with its separator) when the process was killed; regular files only.

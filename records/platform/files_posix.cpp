@@ -187,7 +187,8 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-ReadingFile::ReadingFile(const std::string& path) {
+// Nothing on POSIX waits for another program, as it has no mandatory locks.
+ReadingFile::ReadingFile(const std::string& path, WaitEvents& events) : events_(&events) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
     Descriptor fd(Calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
     if (fd.get() < 0) ThrowLast();
@@ -217,7 +218,8 @@ std::size_t ReadingFile::Read(char* into, std::size_t size) {
     return in_place::Read(handle_, into, size);
 }
 
-ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(path)), handle_(-1) {
+ReplacingFile::ReplacingFile(const std::string& path, WaitEvents& events)
+    : target_(ResolveTarget(path)), events_(&events), handle_(-1) {
     struct stat st {};
     const bool exists = Calls().stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw SystemError::OfCode(EISDIR);
@@ -244,7 +246,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(ResolveTarget(pa
         if (!exists || (createError != EACCES && createError != EPERM)) {
             throw SystemError::OfCode(createError);
         }
-        inPlace_ = std::make_unique<InPlaceSave>(target_);
+        inPlace_ = std::make_unique<InPlaceSave>(target_, events);
         folder.release();
         return;
     }
@@ -358,11 +360,6 @@ void SleepMs(long ms) {
     Calls().nanosleep(&wait, nullptr);
 }
 
-std::function<void(const std::string&)>& WaitNotice() {
-    static std::function<void(const std::string&)> notice;
-    return notice;
-}
-
 // What holds the byte: F_WRLCK for another job, F_RDLCK for a reader,
 // F_UNLCK when it was let go just now; -1 when the system does not say.
 int HolderOf(int fd) {
@@ -372,7 +369,7 @@ int HolderOf(int fd) {
 
 // Another job's lock is waited for; a reader's lock, or a file system
 // without locks, is gone on without.
-void LockOrWait(int fd, const std::string& target) {
+void LockOrWait(int fd, const std::string& target, WaitEvents& events) {
     for (int poll = 0;; ++poll) {
         struct flock lock = LockedByte();
         if (Calls().fcntlLock(fd, kSetLock, &lock) == 0) return;
@@ -380,7 +377,7 @@ void LockOrWait(int fd, const std::string& target) {
         const int holder = HolderOf(fd);
         if (holder != F_WRLCK && holder != F_UNLCK) return;
         if (poll == kLockPolls) throw SystemError::OfCode(EAGAIN);
-        if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
+        if (poll == kLockPollsBeforeNotice) events.WaitingForFile(target);
         SleepMs(kLockPollMs);
     }
 }
@@ -398,10 +395,10 @@ std::string TemporaryFolder() {
 
 namespace in_place {
 
-std::intptr_t OpenLocked(const std::string& target) {
+std::intptr_t OpenLocked(const std::string& target, WaitEvents& events) {
     Descriptor fd(Calls().open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC, 0));
     if (fd.get() < 0) ThrowLast();
-    LockOrWait(fd.get(), target);
+    LockOrWait(fd.get(), target, events);
     return fd.release();
 }
 
@@ -481,12 +478,6 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view name) no
 }
 
 void RemoveFile(const std::string& path) noexcept { Calls().unlink(path.c_str()); }
-
-// Nothing on POSIX waits for another program, as it has no mandatory locks;
-// only an output overwritten in place waits for another job.
-void SetFileWaitNotice(std::function<void(const std::string& path)> notice) {
-    WaitNotice() = std::move(notice);
-}
 
 bool NothingAt(const std::string& path) noexcept {
     struct stat status {};

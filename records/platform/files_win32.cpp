@@ -31,11 +31,6 @@ constexpr DWORD kBackoffMs[] = {10, 20, 40, 80, 160, 250, 250, 250, 250, 250, 25
 constexpr DWORD kReplaceFlags = REPLACEFILE_IGNORE_MERGE_ERRORS;
 constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
-std::function<void(const std::string&)>& WaitNotice() {
-    static std::function<void(const std::string&)> notice;
-    return notice;
-}
-
 SystemError ErrorOf(DWORD code) { return SystemError::OfCode(static_cast<long>(code)); }
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -74,25 +69,26 @@ bool IsHold(DWORD code, const std::wstring& path) {
 // The tries of one operation on a file that may be held.
 class Tries {
   public:
-    explicit Tries(const std::string& shown) : shown_(shown) {}
+    Tries(const std::string& shown, WaitEvents& events) : shown_(shown), events_(events) {}
     // After a failure with `code` (taken before anything else could change
     // it): waits and gives true when it is a hold and time is left.
     bool Again(DWORD code, const std::wstring& path) {
         if (done_ == std::size(kBackoffMs) || !IsHold(code, path)) return false;
-        if (done_ == 0 && WaitNotice()) WaitNotice()(shown_);
+        if (done_ == 0) events_.WaitingForFile(shown_);
         Calls().sleep(kBackoffMs[done_++]);
         return true;
     }
 
   private:
     const std::string& shown_;
+    WaitEvents& events_;
     std::size_t done_ = 0;
 };
 
 // CreateFileW, tried again while the file is held.
-HANDLE OpenHeld(const std::wstring& path, const std::string& shown, DWORD access, DWORD share,
-                DWORD flags) {
-    Tries tries(shown);
+HANDLE OpenHeld(const std::wstring& path, const std::string& shown, WaitEvents& events,
+                DWORD access, DWORD share, DWORD flags) {
+    Tries tries(shown, events);
     for (;;) {
         const HANDLE handle =
             Calls().createFile(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
@@ -109,7 +105,7 @@ std::int64_t Nanoseconds(const LARGE_INTEGER& ticks) { return ticks.QuadPart * 1
 // "echo x > file" would be refused), a file that another program holds
 // without sharing it for deletion (after the wait for a hold), and a device
 // or a pipe.
-void RequireReplaceable(const std::wstring& target, const std::string& shown) {
+void RequireReplaceable(const std::wstring& target, const std::string& shown, WaitEvents& events) {
     const DWORD attributes = AttributesOf(target);
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
@@ -119,7 +115,7 @@ void RequireReplaceable(const std::wstring& target, const std::string& shown) {
     // that another program holds unshared before anything is written.
     HANDLE probe = INVALID_HANDLE_VALUE;
     try {
-        probe = OpenHeld(target, shown, DELETE,
+        probe = OpenHeld(target, shown, events, DELETE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     } catch (const SystemError& error) {
         if (error.code == ERROR_SHARING_VIOLATION) throw;
@@ -170,8 +166,9 @@ HANDLE CreateTemporary(const std::string& target, std::string& temp, DWORD& erro
 }
 
 // MoveFileExW, tried again while a file is held; the system's code.
-DWORD Move(const std::wstring& from, const std::wstring& to, const std::string& shown) {
-    Tries tries(shown);
+DWORD Move(const std::wstring& from, const std::wstring& to, const std::string& shown,
+           WaitEvents& events) {
+    Tries tries(shown, events);
     for (;;) {
         if (Calls().moveFileEx(from.c_str(), to.c_str(), kMoveFlags)) return ERROR_SUCCESS;
         const DWORD code = ::GetLastError();
@@ -199,8 +196,8 @@ struct ReplaceNames {
 
 // ReplaceFileW, tried again while it is refused before anything moved (the
 // target and the temporary file still under their names).
-DWORD Replace(const ReplaceNames& names, const std::string& shown) {
-    Tries tries(shown);
+DWORD Replace(const ReplaceNames& names, const std::string& shown, WaitEvents& events) {
+    Tries tries(shown, events);
     for (;;) {
         if (Calls().replaceFile(names.target.c_str(), names.temp.c_str(), names.backup.c_str(),
                                 kReplaceFlags, nullptr, nullptr)) {
@@ -232,7 +229,7 @@ enum class AfterFailure {
 // - ERROR_UNABLE_TO_MOVE_REPLACEMENT as documented without a backup name:
 //   the old file is gone and the new one is under the temporary name: it is
 //   moved into place, and never removed.
-AfterFailure Recover(const ReplaceNames& names, const std::string& shown) {
+AfterFailure Recover(const ReplaceNames& names, const std::string& shown, WaitEvents& events) {
     const bool tempThere = Exists(names.temp);
     if (Exists(names.target)) {
         if (!tempThere) {
@@ -242,11 +239,11 @@ AfterFailure Recover(const ReplaceNames& names, const std::string& shown) {
         RemoveIfThere(names.backup);
         return AfterFailure::kOldInPlace;
     }
-    if (tempThere && Move(names.temp, names.target, shown) == ERROR_SUCCESS) {
+    if (tempThere && Move(names.temp, names.target, shown, events) == ERROR_SUCCESS) {
         RemoveIfThere(names.backup);
         return AfterFailure::kNewInPlace;
     }
-    if (Exists(names.backup) && Move(names.backup, names.target, shown) == ERROR_SUCCESS) {
+    if (Exists(names.backup) && Move(names.backup, names.target, shown, events) == ERROR_SUCCESS) {
         return AfterFailure::kOldInPlace;
     }
     return AfterFailure::kNeitherKept;
@@ -254,16 +251,13 @@ AfterFailure Recover(const ReplaceNames& names, const std::string& shown) {
 
 }  // namespace
 
-void SetFileWaitNotice(std::function<void(const std::string& path)> notice) {
-    WaitNotice() = std::move(notice);
-}
-
 // Others may read, write and delete the file meanwhile, as they may on
 // POSIX, and as the system's own tools read a file that a spreadsheet holds
 // open; a folder is the system's failure (the open is refused), a device
 // (NUL, CON) or a pipe no file.
-ReadingFile::ReadingFile(const std::string& path) : path_(path) {
-    Handle file(OpenHeld(SystemPath(WithinSystemLength(path)), path, GENERIC_READ,
+ReadingFile::ReadingFile(const std::string& path, WaitEvents& events)
+    : path_(path), events_(&events) {
+    Handle file(OpenHeld(SystemPath(WithinSystemLength(path)), path, events, GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          FILE_FLAG_SEQUENTIAL_SCAN));
     if (Calls().getFileType(file.get()) != FILE_TYPE_DISK) throw SystemError::NotRegularFile();
@@ -289,7 +283,7 @@ FileStamp ReadingFile::Stamp() const {
 // A range that another program has locked is waited for as a hold.
 std::size_t ReadingFile::Read(char* into, std::size_t size) {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, kPiece));
-    Tries tries(path_);
+    Tries tries(path_, *events_);
     for (;;) {
         DWORD n = 0;
         if (Calls().readFile(HandleOf(handle_), into, want, &n, nullptr)) return n;
@@ -301,10 +295,12 @@ std::size_t ReadingFile::Read(char* into, std::size_t size) {
 }
 
 // ReplaceFileW wants full paths (wine insists), so the target is one.
-ReplacingFile::ReplacingFile(const std::string& path)
-    : target_(FullPath(WithinSystemLength(path))), handle_(ValueOf(INVALID_HANDLE_VALUE)) {
+ReplacingFile::ReplacingFile(const std::string& path, WaitEvents& events)
+    : target_(FullPath(WithinSystemLength(path))),
+      events_(&events),
+      handle_(ValueOf(INVALID_HANDLE_VALUE)) {
     const std::wstring target = SystemPath(target_);
-    RequireReplaceable(target, target_);
+    RequireReplaceable(target, target_, events);
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_SUCCESS;
     remembered_.Make([&] {
@@ -318,7 +314,7 @@ ReplacingFile::ReplacingFile(const std::string& path)
     // A folder that lets the user write the file but make none beside it:
     // the file is written in place, as a plain overwrite would.
     if (error != ERROR_ACCESS_DENIED || !Exists(target)) throw ErrorOf(error);
-    inPlace_ = std::make_unique<InPlaceSave>(target_);
+    inPlace_ = std::make_unique<InPlaceSave>(target_, events);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
@@ -373,15 +369,15 @@ void ReplacingFile::Rename() {
     const ReplaceNames names{SystemPath(target_), SystemPath(temp_),
                              SystemPath(FreeNameBeside(target_))};
     const DWORD attributes = AttributesOf(names.target);
-    DWORD error =
-        attributes == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND : Replace(names, target_);
+    DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND
+                                                        : Replace(names, target_, *events_);
     AfterFailure after = AfterFailure::kOldInPlace;
     if (error == ERROR_FILE_NOT_FOUND && !Exists(names.target) && Exists(names.temp) &&
         !Exists(names.backup)) {
         // No old file: nothing to lose, whatever the move does.
-        error = Move(names.temp, names.target, target_);
+        error = Move(names.temp, names.target, target_, *events_);
     } else if (error != ERROR_SUCCESS) {
-        after = Recover(names, target_);
+        after = Recover(names, target_, *events_);
     }
     if (error == ERROR_SUCCESS || after == AfterFailure::kNewInPlace) {
         temp_.clear();
@@ -406,7 +402,7 @@ constexpr DWORD kLockedByteHigh = DWORD{1} << 30;
 
 // Another job's lock is waited for; a file system without locks is gone on
 // without.
-void LockOrWait(HANDLE file, const std::string& target) {
+void LockOrWait(HANDLE file, const std::string& target, WaitEvents& events) {
     for (int poll = 0;; ++poll) {
         OVERLAPPED at{};
         at.OffsetHigh = kLockedByteHigh;
@@ -417,7 +413,7 @@ void LockOrWait(HANDLE file, const std::string& target) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_LOCK_VIOLATION) return;
         if (poll == kLockPolls) throw ErrorOf(code);
-        if (poll == kLockPollsBeforeNotice && WaitNotice()) WaitNotice()(target);
+        if (poll == kLockPollsBeforeNotice) events.WaitingForFile(target);
         Calls().sleep(static_cast<DWORD>(kLockPollMs));
     }
 }
@@ -448,10 +444,10 @@ namespace in_place {
 // writes (which asks for the right to delete) and its open pass, and it then
 // waits for the lock; the sharing that another program asks for is waited
 // for as a hold.
-std::intptr_t OpenLocked(const std::string& target) {
-    Handle file(OpenHeld(SystemPath(target), target, GENERIC_READ | GENERIC_WRITE,
+std::intptr_t OpenLocked(const std::string& target, WaitEvents& events) {
+    Handle file(OpenHeld(SystemPath(target), target, events, GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
-    LockOrWait(file.get(), target);
+    LockOrWait(file.get(), target, events);
     return ValueOf(file.release());
 }
 

@@ -37,9 +37,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "records/core_texts.h"
 #include "records/platform/file_calls_posix.h"
@@ -49,13 +47,8 @@
 namespace mobconv::platform {
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr int kPollsBeforeNotice = 20;  // about a second
-// Starts again after the name changed under the job: a holder that let go,
-// or another job that replaced a left file at the same moment. More than a
-// few in a row is someone replacing it on purpose.
-constexpr auto kAgainInterval = std::chrono::milliseconds(10);
-constexpr int kMostTriesAgain = 8;
+// Ours, put at the name, tried again at once this many times at most.
+constexpr int kMostPuts = 8;
 const std::string kName(kLockFileName);
 
 #ifdef F_OFD_SETLK
@@ -66,18 +59,14 @@ constexpr int kTryLock = F_OFD_SETLK;
 constexpr int kTryLock = F_SETLK;
 #endif
 
-FolderLockNotices& Notices() {
-    static FolderLockNotices notices;
-    return notices;
+using Refusal = FolderLock::Refusal;
+
+void Tell(Refusal& why, NoLockReason reason, std::string systemText = {}) {
+    why = {true, reason, std::move(systemText)};
 }
 
-void TellUnavailable(const std::string& folder, NoLockReason reason,
-                     const std::string& systemText = {}) {
-    if (Notices().unavailable) Notices().unavailable(folder, reason, systemText);
-}
-
-void TellUnavailable(const std::string& folder, int error) {
-    TellUnavailable(folder, NoLockReason::kSystemError, platform::SystemErrorText(error));
+void Tell(Refusal& why, int error) {
+    Tell(why, NoLockReason::kSystemError, platform::SystemErrorText(error));
 }
 
 // The mode of a lock file that a job made, with the group that it has.
@@ -112,7 +101,7 @@ bool AsAJobMakesIt(const struct stat& file, const struct stat& folder) {
 // user may not write the folder.
 bool MayNotWrite(int dir, int error) {
     if (error != EACCES && error != EPERM && error != EROFS) return false;
-    return error == EROFS || ::faccessat(dir, ".", W_OK, AT_EACCESS) != 0;
+    return error == EROFS || Calls().faccessat(dir, ".", W_OK, AT_EACCESS) != 0;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -160,8 +149,7 @@ enum class Step { kHeld, kBusy, kAgain, kPut, kNoLock };
 // there when `replace`, else only where there is nothing. The temporary name
 // is the job's for the time that ending signals are held off, and so never
 // left behind.
-Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shownFolder,
-                    bool replace) {
+Step PutOurLockFile(int dir, const struct stat& folder, Refusal& why, bool replace) {
     const FileCalls& calls = Calls();
     char temporary[64];
     std::snprintf(temporary, sizeof temporary, "%s~%ld", kName.c_str(),
@@ -169,7 +157,7 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     const int fd = calls.openat(
         dir, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        if (!MayNotWrite(dir, errno)) TellUnavailable(shownFolder, errno);
+        if (!MayNotWrite(dir, errno)) Tell(why, errno);
         return Step::kNoLock;
     }
     struct stat made {};
@@ -188,15 +176,16 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     }
     calls.close(fd);
     if (!narrow) {
-        ::unlinkat(dir, temporary, 0);
-        TellUnavailable(shownFolder, NoLockReason::kCannotNarrow);
+        Calls().unlinkat(dir, temporary, 0);
+        Tell(why, NoLockReason::kCannotNarrow);
         return Step::kNoLock;
     }
-    const int result = replace ? ::renameat(dir, temporary, dir, kName.c_str())
-                               : ::renameat2(dir, temporary, dir, kName.c_str(), RENAME_NOREPLACE);
+    const int result = replace
+                           ? calls.renameat(dir, temporary, dir, kName.c_str())
+                           : calls.renameat2(dir, temporary, dir, kName.c_str(), RENAME_NOREPLACE);
     if (result == 0) return Step::kPut;
     const int error = errno;
-    ::unlinkat(dir, temporary, 0);
+    Calls().unlinkat(dir, temporary, 0);
     // Made by another job meanwhile.
     if (!replace && error == EEXIST) return Step::kAgain;
     if (!replace && (error == EINVAL || error == ENOSYS)) {
@@ -214,26 +203,25 @@ Step PutOurLockFile(int dir, const struct stat& folder, const std::string& shown
     }
     // EPERM in a sticky folder where the file is another user's.
     if (error == EPERM || error == EACCES) {
-        TellUnavailable(shownFolder, NoLockReason::kCannotReplace);
+        Tell(why, NoLockReason::kCannotReplace);
     } else {
-        TellUnavailable(shownFolder, error);
+        Tell(why, error);
     }
     return Step::kNoLock;
 }
 
 // What is at the lock file's name where it cannot be opened for writing.
-Step Unopenable(int dir, const struct stat& folder, const std::string& shownFolder, int error) {
+Step Unopenable(int dir, const struct stat& folder, Refusal& why, int error) {
     struct stat named {};
-    if (::fstatat(dir, kName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? Step::kAgain
-                               : (TellUnavailable(shownFolder, error), Step::kNoLock);
+    if (Calls().fstatat(dir, kName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? Step::kAgain : (Tell(why, error), Step::kNoLock);
     }
     if (S_ISLNK(named.st_mode)) {
-        TellUnavailable(shownFolder, NoLockReason::kSymbolicLink);
+        Tell(why, NoLockReason::kSymbolicLink);
         return Step::kNoLock;
     }
     if ((error != EACCES && error != EPERM) || !S_ISREG(named.st_mode)) {
-        if (!MayNotWrite(dir, error)) TellUnavailable(shownFolder, error);
+        if (!MayNotWrite(dir, error)) Tell(why, error);
         return Step::kNoLock;
     }
     if (MayNotWrite(dir, error)) return Step::kNoLock;
@@ -244,154 +232,138 @@ Step Unopenable(int dir, const struct stat& folder, const std::string& shownFold
         const Held held = LockedByAnyone(named);
         if (held == Held::kYes) return Step::kBusy;
         if (held == Held::kUnknown) {
-            TellUnavailable(shownFolder, NoLockReason::kCannotReplace);
+            Tell(why, NoLockReason::kCannotReplace);
             return Step::kNoLock;
         }
     }
-    return PutOurLockFile(dir, folder, shownFolder, true);
+    return PutOurLockFile(dir, folder, why, true);
 }
 
 // Opens the lock file, making it when there is none, and tries the lock
 // once; `justPut` when the job's own was just put there. kHeld leaves the
 // file open in `fd`.
-Step TryOnce(int dir, const struct stat& folder, const std::string& shownFolder, int& fd,
-             bool justPut = false) {
+Step TryLockFile(int dir, const struct stat& folder, Refusal& why, int& fd, bool justPut = false) {
     constexpr int kOpen = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    fd = ::openat(dir, kName.c_str(), kOpen);
-    if (fd < 0 && errno == ENOENT) return PutOurLockFile(dir, folder, shownFolder, false);
-    if (fd < 0) return Unopenable(dir, folder, shownFolder, errno);
+    fd = Calls().openat(dir, kName.c_str(), kOpen, 0);
+    if (fd < 0 && errno == ENOENT) return PutOurLockFile(dir, folder, why, false);
+    if (fd < 0) return Unopenable(dir, folder, why, errno);
     struct stat file {};
-    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    if (Calls().fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
         // A FIFO that someone reads, or a device.
-        ::close(fd);
-        TellUnavailable(shownFolder, NoLockReason::kSystemError,
-                        std::string(texts::kNotRegularFile));
+        Calls().close(fd);
+        Tell(why, NoLockReason::kSystemError, std::string(texts::kNotRegularFile));
         return Step::kNoLock;
     }
     if (!AsAJobMakesIt(file, folder)) {
         // Also when it is the running user's: its owner may no longer write
         // the folder, and must not hold a lock that writers wait for.
-        ::close(fd);
-        return PutOurLockFile(dir, folder, shownFolder, true);
+        Calls().close(fd);
+        return PutOurLockFile(dir, folder, why, true);
     }
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     int result;
     do {
-        result = ::fcntl(fd, kTryLock, &lock);
+        result = Calls().fcntlLock(fd, kTryLock, &lock);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         const int error = errno;
-        ::close(fd);
+        Calls().close(fd);
         if (error == EAGAIN || error == EACCES) return Step::kBusy;
         // ENOLCK, EOPNOTSUPP, EINVAL: the file system offers no such lock,
         // and no job holds the file; the job's own goes again.
-        if (justPut) ::unlinkat(dir, kName.c_str(), 0);
-        TellUnavailable(shownFolder, error);
+        if (justPut) Calls().unlinkat(dir, kName.c_str(), 0);
+        Tell(why, error);
         return Step::kNoLock;
     }
     // The lock is ours only if the name still leads to this file.
     struct stat named {};
-    if (::fstatat(dir, kName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, file)) {
-        ::close(fd);
+    if (Calls().fstatat(dir, kName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(named, file)) {
+        Calls().close(fd);
         return Step::kAgain;
     }
     return Step::kHeld;
 }
 
-// Tells waitOver when the wait ends, given up or not.
-struct WaitTold {
-    bool told = false;
-    ~WaitTold() {
-        if (told && Notices().waitOver) Notices().waitOver();
-    }
-};
-
 }  // namespace
 
-void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
-
-FolderLock::FolderLock(const std::string& folder) {
+bool FolderLock::OpenFolder(const std::string& folder, Refusal& why) {
     const std::string name = folder.empty() ? "." : folder;
     // A path only: the folder need not be readable, only written.
-    const int dir = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int dir = Calls().open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) TellUnavailable(folder, errno);
-        return;
+        if (errno != ENOENT && errno != ENOTDIR) Tell(why, errno);
+        return false;
     }
+    folder_ = dir;
+    lockPath_ = name + (name.ends_with('/') ? "" : "/") + kName;
+    return true;
+}
+
+FolderLock::Try FolderLock::TryOnce(Refusal& why) {
+    const int dir = static_cast<int>(folder_);
     struct stat folderStat {};
-    if (::fstat(dir, &folderStat) != 0) {
-        TellUnavailable(folder, errno);
-        ::close(dir);
-        return;
+    if (Calls().fstat(dir, &folderStat) != 0) {
+        Tell(why, errno);
+        return Try::kNoLock;
     }
-    const std::string path = name + (name.ends_with('/') ? "" : "/") + kName;
-    WaitTold wait;
     int fd = -1;
     bool held = false;
+    Step step = Step::kNoLock;
     try {
-        int triesAgain = 0;
-        for (int poll = 0;; ++poll) {
-            // The ending signals held off meanwhile: the lock file held is
-            // remembered for the signal handler before they come through,
-            // and a temporary one is gone.
-            Step step = Step::kNoLock;
-            remembered_.Make([&] {
-                step = TryOnce(dir, folderStat, folder, fd);
-                // Ours, taken before the signals come through.
-                for (int put = 0; step == Step::kPut && put < kMostTriesAgain; ++put) {
-                    step = TryOnce(dir, folderStat, folder, fd, true);
-                }
-                if (step == Step::kPut) step = Step::kAgain;
-                held = step == Step::kHeld;
-                return held ? path : std::string();
-            });
-            if (step == Step::kHeld) break;
-            if (step == Step::kNoLock) {
-                ::close(dir);
-                return;
+        // The ending signals held off meanwhile: the lock file held is
+        // remembered for the signal handler before they come through, and a
+        // temporary one is gone.
+        remembered_.Make([&] {
+            step = TryLockFile(dir, folderStat, why, fd);
+            // Ours, taken before the signals come through.
+            for (int put = 0; step == Step::kPut && put < kMostPuts; ++put) {
+                step = TryLockFile(dir, folderStat, why, fd, true);
             }
-            if (step == Step::kAgain) {
-                if (++triesAgain > kMostTriesAgain) {
-                    TellUnavailable(folder, NoLockReason::kKeptChanging);
-                    ::close(dir);
-                    return;
-                }
-                if (triesAgain > 2) std::this_thread::sleep_for(kAgainInterval);
-                continue;
-            }
-            triesAgain = 0;
-            if (poll == kPollsBeforeNotice) {
-                wait.told = true;
-                if (Notices().waiting) Notices().waiting(folder);
-            }
-            if (wait.told && Notices().stillWaiting) Notices().stillWaiting();
-            std::this_thread::sleep_for(kPollInterval);
-        }
+            if (step == Step::kPut) step = Step::kAgain;
+            held = step == Step::kHeld;
+            return held ? lockPath_ : std::string();
+        });
     } catch (...) {
         // No memory for the path of a lock file just taken.
         if (held) {
             const RenameGuard guard(remembered_);
-            ::unlinkat(dir, kName.c_str(), 0);
-            ::close(fd);
+            Calls().unlinkat(dir, kName.c_str(), 0);
+            Calls().close(fd);
         }
-        ::close(dir);
         throw;
     }
-    handle_ = fd;
-    folder_ = dir;
+    switch (step) {
+        case Step::kHeld:
+            handle_ = fd;
+            return Try::kHeld;
+        case Step::kBusy:
+            return Try::kBusy;
+        case Step::kAgain:
+            return Try::kAgain;
+        case Step::kPut:
+        case Step::kNoLock:
+            break;
+    }
+    return Try::kNoLock;
 }
 
-FolderLock::~FolderLock() {
-    if (!Held()) return;
+void FolderLock::CloseFolder() noexcept {
+    if (folder_ == kNoHandle) return;
+    Calls().close(static_cast<int>(folder_));
+    folder_ = kNoHandle;
+}
+
+void FolderLock::LetGo() noexcept {
     // Forgotten first, with the ending signals held off: a handler must not
     // remove by its path a file that the next holder made there.
     const RenameGuard guard(remembered_);
     // While it is still held: the next holder then finds the name free or new.
-    ::unlinkat(static_cast<int>(folder_), kName.c_str(), 0);
-    ::close(static_cast<int>(handle_));
-    ::close(static_cast<int>(folder_));
+    Calls().unlinkat(static_cast<int>(folder_), kName.c_str(), 0);
+    Calls().close(static_cast<int>(handle_));
+    CloseFolder();
 }
 
 }  // namespace mobconv::platform

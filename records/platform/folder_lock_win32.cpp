@@ -12,31 +12,13 @@
 // next job and deleted when that job is done. The file is made hidden.
 #include <windows.h>
 
-#include <chrono>
-#include <thread>
-
+#include "records/platform/file_calls_win32.h"
 #include "records/platform/folder_lock.h"
 #include "records/platform/system_error.h"
 #include "records/platform/wide_text_win32.h"
 
 namespace mobconv::platform {
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr int kPollsBeforeNotice = 20;  // about a second
-constexpr int kDeniedPolls = 3;
-
-FolderLockNotices& Notices() {
-    static FolderLockNotices notices;
-    return notices;
-}
-
-void TellUnavailable(const std::string& folder, DWORD error) {
-    if (Notices().unavailable) {
-        Notices().unavailable(folder, NoLockReason::kSystemError,
-                              platform::SystemErrorText(static_cast<long>(error)));
-    }
-}
 
 bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
@@ -51,59 +33,43 @@ bool IsBusy(DWORD error) {
 
 // Whether `folder` names a folder; a missing one, or a file, is not locked.
 bool IsFolder(const std::wstring& folder) {
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    const DWORD attributes = Calls().getFileAttributes(folder.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-struct WaitTold {
-    bool told = false;
-    ~WaitTold() {
-        if (told && Notices().waitOver) Notices().waitOver();
-    }
-};
-
 }  // namespace
 
-void SetFolderLockNotices(FolderLockNotices notices) { Notices() = std::move(notices); }
-
-FolderLock::FolderLock(const std::string& folder) {
-    std::wstring dir = Widen(folder.empty() ? std::string(".\\") : folder);
-    if (!IsFolder(dir)) return;
-    if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
-    const std::wstring path = dir + Widen(std::string(kLockFileName));
-    WaitTold wait;
-    int denials = 0;
-    for (int poll = 0;; ++poll) {
-        const HANDLE file =
-            ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<std::intptr_t>(file);
-            return;
-        }
-        const DWORD error = ::GetLastError();
-        // Access denied where the user may not write the folder, or for the
-        // moment that the holder's file is being deleted: tried a few times,
-        // then the job goes on without a lock and without a word, since it
-        // can change nothing there and its own saves will say why.
-        const bool denied = error == ERROR_ACCESS_DENIED;
-        if (!IsBusy(error) && !denied) {
-            if (!IsMissing(error)) TellUnavailable(folder, error);
-            return;
-        }
-        if (denied && ++denials > kDeniedPolls) return;
-        if (!denied && poll >= kPollsBeforeNotice && !wait.told) {
-            wait.told = true;
-            if (Notices().waiting) Notices().waiting(folder);
-        }
-        if (wait.told && Notices().stillWaiting) Notices().stillWaiting();
-        std::this_thread::sleep_for(kPollInterval);
-    }
+bool FolderLock::OpenFolder(const std::string& folder, Refusal&) {
+    std::string dir = folder.empty() ? std::string(".\\") : folder;
+    if (!IsFolder(Widen(dir))) return false;
+    if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    lockPath_ = dir + std::string(kLockFileName);
+    return true;
 }
+
+FolderLock::Try FolderLock::TryOnce(Refusal& why) {
+    const HANDLE file =
+        Calls().createFile(Widen(lockPath_).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        handle_ = reinterpret_cast<std::intptr_t>(file);
+        return Try::kHeld;
+    }
+    const DWORD error = ::GetLastError();
+    // Access denied where the user may not write the folder, or for the
+    // moment that the holder's file is being deleted.
+    if (error == ERROR_ACCESS_DENIED) return Try::kRefused;
+    if (IsBusy(error)) return Try::kBusy;
+    if (!IsMissing(error)) {
+        why = {true, NoLockReason::kSystemError, SystemErrorText(static_cast<long>(error))};
+    }
+    return Try::kNoLock;
+}
+
+// Nothing is kept open but the lock file.
+void FolderLock::CloseFolder() noexcept {}
 
 // Closing the handle lets go and deletes the file.
-FolderLock::~FolderLock() {
-    if (Held()) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-}
+void FolderLock::LetGo() noexcept { Calls().closeHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 }  // namespace mobconv::platform

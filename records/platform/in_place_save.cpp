@@ -82,9 +82,9 @@ std::string ScratchName(bool kept, std::string_view random, std::string_view out
            std::string(output);
 }
 
-InPlaceSave::InPlaceSave(const std::string& target)
+InPlaceSave::InPlaceSave(const std::string& target, WaitEvents& events)
     : target_(target),
-      file_(in_place::OpenLocked(target)),
+      file_(in_place::OpenLocked(target, events)),
       spill_(in_place::kNoFile),
       kept_(in_place::kNoFile) {}
 

@@ -20,6 +20,7 @@
 
 #include "records/platform/interrupt_cleanup.h"
 #include "records/platform/system_error.h"
+#include "records/platform/wait_events.h"
 
 namespace mobconv::platform {
 
@@ -43,8 +44,9 @@ class InPlaceSave {
   public:
     // Opens the existing `target` for reading and writing and takes the
     // jobs' lock on it, waiting while another job holds it. SystemError when
-    // it cannot be opened, or the other job holds it for too long.
-    explicit InPlaceSave(const std::string& target);
+    // it cannot be opened, or the other job holds it for too long. The wait
+    // is told to `events`.
+    InPlaceSave(const std::string& target, WaitEvents& events);
     // Lets go of the output and removes the new bytes' file and, unless a
     // failure named it, the old bytes' copy.
     ~InPlaceSave();
@@ -96,11 +98,11 @@ inline constexpr std::intptr_t kNoFile = -1;
 
 // The existing file open for reading and writing, with the jobs' lock on it
 // (one byte far past any end, so that it keeps no reader out): another job's
-// lock is waited for, polled, and told through the file wait notice after
+// lock is waited for, polled, and told to `events` (WaitingForFile) after
 // about a second; after about ten minutes it is the failure. Where the file
 // system offers no locks, or a lock that no job takes (a reader's) is in the
 // way, the save goes on without one.
-std::intptr_t OpenLocked(const std::string& target);
+std::intptr_t OpenLocked(const std::string& target, WaitEvents& events);
 // A new file in the system's temporary folder that only the running user may
 // open, named ScratchName(kept, ..., output); `path` is its path. A file for
 // the new bytes (`kept` false) goes when it is closed, or at once.

@@ -506,7 +506,7 @@ class FormTest : public QObject {
         QFETCH(QString, answer);
         QVERIFY(testing::WriteFixture(InApp("src.txt"), "7,ALPHA,Name\r\n"));
         Find<TEllipsesEdit>("mob_jp")->setText(InApp("src.txt"));
-        auto held = std::make_unique<platform::FolderLock>(appDir_.toStdString());
+        auto held = std::make_unique<platform::FolderLock>(appDir_.toStdString(), NoJobEvents());
         QVERIFY(held->Held());
         bool seen = false;
         QString shownText;

@@ -66,7 +66,7 @@ TEST(ConsoleTest, SecondJobWaitsForTheFolderLock) {
     std::promise<bool> taken;
     bool writtenWhileHeld = true;
     std::thread holder([&] {
-        const platform::FolderLock held(out);
+        const platform::FolderLock held(out, platform::NoWaitEvents());
         taken.set_value(held.Held());
         // Past the second after which the job says that it waits.
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));

@@ -818,7 +818,7 @@ TEST_P(JobWaits, ShowsTheWaitingBoxAndTheUserMayGiveUp) {
     const WaitingRow& row = GetParam();
     WriteJobInputs();
     SetGoodPaths();
-    auto held = std::make_unique<platform::FolderLock>(form_.AppDir);
+    auto held = std::make_unique<platform::FolderLock>(form_.AppDir, NoJobEvents());
     ASSERT_TRUE(held->Held());
     const test::Files before = dir_.Snapshot();
     view_.whileWaiting = [&](int asked) {

@@ -25,6 +25,7 @@
 #include "tests/support/line_lists.h"
 #include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv {
 namespace {
@@ -125,14 +126,13 @@ TEST(LoadLinesOnWindows, FileHeldUnsharedIsWaitedForAndThenRefused) {
     WriteFile(path, "a\r\n");
     const OtherHandle holder(path, GENERIC_READ, 0);
     ASSERT_TRUE(holder.IsOpen());
-    std::vector<std::string> told;
-    fs::SetFileWaitNotice([&](const std::string& waited) { told.push_back(waited); });
+    test::ToldEvents events;
     TLineList list = ListOf(kEarlierLines);
     unsigned long waited = 0;
     try {
         const test::FaultyFileCalls calls({});
         try {
-            list.LoadLines(path);
+            list.LoadLines(path, events);
             ADD_FAILURE() << "no failure";
         } catch (...) {
             waited = calls.WaitedMs();
@@ -142,10 +142,9 @@ TEST(LoadLinesOnWindows, FileHeldUnsharedIsWaitedForAndThenRefused) {
         EXPECT_BYTES(Message(path, SystemTextOf(ERROR_SHARING_VIOLATION), kOpenSuffix),
                      e.Message());
     }
-    fs::SetFileWaitNotice({});
     EXPECT_GE(waited, 1500U);
     EXPECT_LE(waited, 2500U);
-    EXPECT_EQ(Names{path}, told);
+    EXPECT_EQ(Names{"file " + path}, events.told);
     EXPECT_LINES(kEarlierLines, LinesOf(list));
 }
 

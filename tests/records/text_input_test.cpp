@@ -84,13 +84,14 @@ std::vector<ReadCase> ReadCases() {
     };
 }
 
-std::string ReadWhole(const std::string& path) {
-    const fs::FileText text = ReadInputText(path);
+std::string ReadWhole(const std::string& path, JobEvents& events = NoJobEvents()) {
+    const fs::FileText text = ReadInputText(path, events);
     return std::string(text.bytes.data(), text.size);
 }
 
-std::string ReadInPieces(const std::string& path, std::size_t piece) {
-    InputText input(path);
+std::string ReadInPieces(const std::string& path, std::size_t piece,
+                         JobEvents& events = NoJobEvents()) {
+    InputText input(path, events);
     std::string text;
     std::string buffer(piece, '\0');
     for (std::size_t got; (got = input.Read(buffer.data(), piece)) != 0;)
@@ -227,20 +228,22 @@ TEST(TextInput, TellsOfEachFileNotReadAsPlainCodePage932) {
     test::WriteFile(dir / "cp932.txt", kCp932);
     test::WriteFile(dir / "both.txt", "x\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n");
     test::WriteFile(dir / "latin.txt", "1,A,\xC3\xA9\r\n");
-    static std::vector<std::string> told;
-    told.clear();
-    SetUtf8Notice([](const EncodingNotice& notice) {
-        told.push_back(notice.path + " " + std::to_string(static_cast<int>(notice.encoding)) +
-                       (notice.validAsBoth
-                            ? " both " + std::to_string(notice.line) + " " + notice.lineBytes
-                            : ""));
-    });
+    class Collected final : public JobEvents {
+      public:
+        void InputRead(const EncodingNotice& notice) override {
+            told.push_back(notice.path + " " + std::to_string(static_cast<int>(notice.encoding)) +
+                           (notice.validAsBoth
+                                ? " both " + std::to_string(notice.line) + " " + notice.lineBytes
+                                : ""));
+        }
+        std::vector<std::string> told;
+    } events;
+    std::vector<std::string>& told = events.told;
     for (const char* name :
          {"utf8.txt", "marked.txt", "utf16.txt", "cp932.txt", "both.txt", "latin.txt"}) {
-        ReadWhole(dir / name);
-        ReadInPieces(dir / name, 7);
+        ReadWhole(dir / name, events);
+        ReadInPieces(dir / name, 7, events);
     }
-    SetUtf8Notice(nullptr);
     const std::string both = dir / "both.txt" + " 1 both 2 1,A,\xE5\x90\x8D\xE5\x89\x8D";
     const std::string latin = dir / "latin.txt" + " 0 both 1 1,A,\xC3\xA9";
     EXPECT_EQ(told, (std::vector<std::string>{dir / "utf8.txt" + " 1", dir / "utf8.txt" + " 1",

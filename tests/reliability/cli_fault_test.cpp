@@ -167,7 +167,7 @@ TEST(CliFolderLock, SaysOnceThatItWaits) {
     const Layout layout = MakeLayout(scratch);
     WriteInputs(layout, 0);
     const GoodRun good = RunGood(JobKinds().front(), 0);
-    auto held = std::make_unique<platform::FolderLock>(layout.app);
+    auto held = std::make_unique<platform::FolderLock>(layout.app, NoJobEvents());
     ASSERT_TRUE(held->Held());
     ProgramRun run(MOBCONV_CLI_PATH, {"names", "in/stat.txt", "--dir", "app"}, scratch.Path(),
                    TestEnvironment());

@@ -26,6 +26,7 @@
 #include "records/file_system.h"
 #include "tests/support/file_call_faults.h"
 #include "tests/support/platform.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv::reliability {
 namespace {
@@ -221,12 +222,12 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheWholeOfTheFirst) {
         [&] { return job.run(folders.first); });
     ASSERT_TRUE(first.WaitStopped()) << "the first job never wrote its output";
 
-    JobChild second(
-        [&] {
-            BecomeUnprivileged();
-            fs::SetFileWaitNotice([](const std::string&) { Notify(kWaitingNotice); });
-        },
-        [&] { return job.run(folders.second); });
+    JobChild second([&] { BecomeUnprivileged(); },
+                    [&] {
+                        test::ToldEvents events;
+                        events.onWait = [](const std::string&) { Notify(kWaitingNotice); };
+                        return job.run(folders.second, JobContext(events));
+                    });
     EXPECT_TRUE(second.WaitForNotice(kWaitingNotice, kNoticeSeconds))
         << "the second job did not wait for the first";
     // The first job's outputs before the one it is stopped at are new; the

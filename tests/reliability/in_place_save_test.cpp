@@ -23,6 +23,7 @@
 #include "tests/support/platform.h"
 #include "tests/support/rows.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv {
 namespace {
@@ -323,14 +324,15 @@ TEST_P(TwoSaves, TheSecondWaitsForTheFirst) {
         holder = &running;
         running.WaitStopped();
         unsigned notices = 0;
-        fs::SetFileWaitNotice([&](const std::string& path) {
+        test::ToldEvents events;
+        events.onWait = [&](const std::string& path) {
             ++notices;
             EXPECT_EQ(test::kOnWindows ? fs::FullPath(output_) : output_, path);
             told = true;
             if (GetParam().firstLetsGo) running.Release();
-        });
+        };
         const Outcome secondOutcome = test::RunJob([&] {
-            fs::FileReplacer file(output_);
+            fs::FileReplacer file(output_, events);
             if (!GetParam().firstLetsGo) {
                 ADD_FAILURE() << "the second save did not wait";
                 return;
@@ -339,7 +341,6 @@ TEST_P(TwoSaves, TheSecondWaitsForTheFirst) {
             WritePieces(file, second);
             file.Commit();
         });
-        fs::SetFileWaitNotice({});
         EXPECT_EQ(1U, notices);
         if (GetParam().firstLetsGo) {
             EXPECT_EQ("success", secondOutcome.failure) << test::Hex(secondOutcome.message);

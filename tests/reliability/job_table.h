@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/job_context.h"
 #include "reliability_support.h"
 
 namespace mobconv::reliability {
@@ -20,11 +21,21 @@ struct Layout {
 // Makes in/ and app/ in `scratch`.
 Layout MakeLayout(const ScratchDir& scratch);
 
+// A job run on a layout, with the context that a front end passes (by
+// default the job's own threads and no events told): gives the closing
+// message.
+struct JobRun {
+    std::string (*job)(const Layout&, const JobContext&);
+    std::string operator()(const Layout& layout, const JobContext& context = {}) const {
+        return job(layout, context);
+    }
+};
+
 struct JobKind {
     std::string_view name;
     std::vector<std::string_view> writes;  // in the order the job replaces them
     std::vector<std::string_view> reads;   // the files it reads in the program folder
-    std::string (*run)(const Layout&);     // gives the closing message
+    JobRun run;
 };
 const std::vector<JobKind>& JobKinds();
 // A job by its name, in the test names and the parameters that ctest lists,

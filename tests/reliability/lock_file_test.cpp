@@ -158,19 +158,18 @@ void Become(Runner runner) {
     }
 }
 
-// The notices of the lock, as letters, in the child.
-std::string& Told() {
-    static std::string told;
-    return told;
-}
+// The lock's events in the child: the reasons for no lock as letters, and
+// the wait told to the parent.
+class LockNotices final : public JobEvents {
+  public:
+    void NoFolderLock(const std::string&, platform::NoLockReason reason,
+                      const std::string&) override {
+        told += NoticeOf(reason);
+    }
+    void WaitingForFolder(const std::string&) override { Notify(kWaitingNotice); }
 
-void CollectNotices() {
-    platform::FolderLockNotices notices;
-    notices.unavailable = [](const std::string&, platform::NoLockReason reason,
-                             const std::string&) { Told() += NoticeOf(reason); };
-    notices.waiting = [](const std::string&) { Notify(kWaitingNotice); };
-    platform::SetFolderLockNotices(notices);
-}
+    std::string told;
+};
 
 void SetOwned(const std::string& path, const Owned& owned) {
     ASSERT_EQ(0, ::chown(path.c_str(), owned.owner, owned.group));
@@ -208,15 +207,15 @@ TEST_P(LockFileTest, FoundFileIsReplacedOrPassedOverNeverChanged) {
     JobChild child(
         [&] {
             Become(c.runner);
-            CollectNotices();
             if (c.groupRefused) {
                 calls = std::make_unique<test::FaultyFileCalls>(
                     std::vector<test::CallFault>{{"fchown", EPERM, 0, test::kEveryTime}});
             }
         },
         [&] {
-            names.run(layout);
-            return Told();
+            LockNotices notices;
+            names.run(layout, JobContext(notices));
+            return notices.told;
         });
     const Outcome outcome = child.Wait();
     if (outcome.failure == "skip") GTEST_SKIP() << outcome.message;
@@ -256,22 +255,19 @@ TEST(LockFileOfAnother, HeldIsWaitedFor) {
     constexpr char kHolding = 'h';
     JobChild holder([] {},
                     [&] {
-                        const platform::FolderLock lock(layout.app);
+                        const platform::FolderLock lock(layout.app, NoJobEvents());
                         Notify(lock.Held() ? kHolding : '-');
                         StopHere();
                         return std::string();
                     });
     ASSERT_TRUE(holder.WaitForNotice(kHolding, 20));
     ASSERT_EQ(0600U, StatOf(layout.app + kLockName).st_mode & 07777);
-    JobChild job(
-        [] {
-            Become(Runner::kNobodyUser);
-            CollectNotices();
-        },
-        [&] {
-            names.run(layout);
-            return Told();
-        });
+    JobChild job([] { Become(Runner::kNobodyUser); },
+                 [&] {
+                     LockNotices notices;
+                     names.run(layout, JobContext(notices));
+                     return notices.told;
+                 });
     EXPECT_TRUE(job.WaitForNotice(kWaitingNotice, 20)) << "the job did not wait";
     ASSERT_TRUE(holder.WaitStopped());
     holder.Continue();

@@ -82,7 +82,7 @@ void HoldWhatCanBeHeld(const std::string& app) {
             ::fcntl(file, F_OFD_SETLK, &lock);
         }
     }
-    const platform::FolderLock ours(app);
+    const platform::FolderLock ours(app, NoJobEvents());
     Notify(ours.Held() ? kHoldingOurs : kHolding);
     StopHere();
 }

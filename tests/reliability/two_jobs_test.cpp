@@ -19,6 +19,11 @@ namespace mobconv::reliability {
 namespace {
 
 constexpr char kWaitingNotice = 'w';
+
+// The wait for the folder's lock, told to the parent.
+class WaitTold final : public JobEvents {
+    void WaitingForFolder(const std::string&) override { Notify(kWaitingNotice); }
+};
 constexpr int kNoticeSeconds = 20;
 
 const JobKind& Job(std::string_view name) {
@@ -148,13 +153,13 @@ TEST_P(TwoJobsTest, TheSecondWaitsForTheWholeOfTheFirst) {
 
     JobChild second(
         [&] {
-            platform::FolderLockNotices notices;
-            notices.waiting = [](const std::string&) { Notify(kWaitingNotice); };
-            platform::SetFolderLockNotices(notices);
             calls = std::make_unique<test::FaultyFileCalls>(std::vector<test::CallFault>{},
                                                             StopAtEveryRename);
         },
-        [&] { return c.second->run(folders.second); });
+        [&] {
+            WaitTold told;
+            return c.second->run(folders.second, JobContext(told));
+        });
     EXPECT_TRUE(second.WaitForNotice(kWaitingNotice, kNoticeSeconds))
         << "the second job did not wait for the first";
 
@@ -191,16 +196,18 @@ TEST(FolderLock, UnlockableFolderIsToldAndTheJobGoesOn) {
     const GoodRun good = RunGood(JobKinds().front(), 0);
     const std::string lockName(platform::kLockFileName);
     MakeFolder(layout.app + lockName);
-    JobChild child(
-        [] {
-            platform::FolderLockNotices notices;
-            notices.unavailable = [](const std::string&, platform::NoLockReason,
-                                     const std::string& systemText) {
-                for (const char c : systemText) Notify(c);
-            };
-            platform::SetFolderLockNotices(notices);
-        },
-        [&] { return JobKinds().front().run(layout); });
+    // The system's text of why, letter by letter, to the parent.
+    class NoLockTold final : public JobEvents {
+        void NoFolderLock(const std::string&, platform::NoLockReason,
+                          const std::string& systemText) override {
+            for (const char c : systemText) Notify(c);
+        }
+    };
+    JobChild child([] {},
+                   [&] {
+                       NoLockTold told;
+                       return JobKinds().front().run(layout, JobContext(told));
+                   });
     const Outcome outcome = child.Wait();
     EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
     for (const char c : SystemText(EISDIR)) EXPECT_TRUE(child.WaitForNotice(c, 1));

@@ -239,7 +239,7 @@ TEST_P(WaitingBoxTest, ShowsThatTheJobWaitsAndTheUserMayGiveUp) {
     const std::string answer = GetParam().answer;
     dir_.Write("in\\src.txt", "7,ALPHA,Name\r\n");
     SetTextOf(Control::mob_jp, dir_.Folder() + "in\\src.txt");
-    held_ = std::make_unique<platform::FolderLock>(window_->Form().AppDir);
+    held_ = std::make_unique<platform::FolderLock>(window_->Form().AppDir, NoJobEvents());
     ASSERT_TRUE(held_->Held());
     current = this;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OnTimer);

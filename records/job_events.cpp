@@ -1,0 +1,14 @@
+#include "records/job_events.h"
+
+namespace mobconv {
+
+void JobEvents::InputRead(const EncodingNotice&) {}
+
+JobEvents& NoJobEvents() {
+    // Holds no state: every call does nothing.
+    class Silent final : public JobEvents {};
+    static Silent silent;
+    return silent;
+}
+
+}  // namespace mobconv
