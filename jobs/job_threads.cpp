@@ -5,11 +5,15 @@
 
 namespace mobconv {
 
-int ThreadsFor(const JobThreads& threads, std::uint64_t bytes) {
+int ThreadsFor(const JobThreads& threads, std::uint64_t inputBytes) {
     if (threads.count > 0) return threads.count;
-    if (bytes < kThreadedBytes) return 1;
+    if (inputBytes < kThreadedBytes) return 1;
     const unsigned machine = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int>(machine), 1, kMostThreads);
+}
+
+JobThreads ThreadsForJob(const JobThreads& threads, std::uint64_t inputBytes) {
+    return {ThreadsFor(threads, inputBytes), threads.chunkBytes};
 }
 
 }  // namespace mobconv

@@ -1,6 +1,7 @@
 // How many threads a job may use: large inputs are read in chunks of whole
 // lines that several threads work on at once; small ones take the one-thread
-// path, which pays for no thread.
+// path, which pays for no thread. A job chooses once, from all of its input,
+// and every step of it then works on that many threads.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +14,15 @@ namespace mobconv {
 inline constexpr std::size_t kChunkBytes = std::size_t{1} << 19;
 
 struct JobThreads {
-    // 0: as many as pay on this machine, and one for an input below
-    // kThreadedBytes; 1: the one-thread path; N: N threads, whatever the
-    // input's size.
+    // 0: as many as pay on this machine, and one for a job whose input is
+    // below kThreadedBytes in all; 1: the one-thread path; N: N threads,
+    // whatever the input's size.
     int count = 0;
     // How much each chunk holds (small chunks serve the tests).
     std::size_t chunkBytes = kChunkBytes;
 };
 
-// Below this size, the one-thread path is the faster.
+// Below this size of a job's whole input, the one-thread path is the faster.
 inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
 
 // At most what pays. Measured at a million records on 15 processors: every
@@ -30,8 +31,12 @@ inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
 // fastest at 3 or 4 and slower again from 6.
 inline constexpr int kMostThreads = 4;
 
-// The threads for an input of `bytes` bytes (its file's size, 0 when
-// unknown): 1 means the one-thread path.
-int ThreadsFor(const JobThreads& threads, std::uint64_t bytes);
+// The threads for a job whose inputs hold `inputBytes` bytes in all (the
+// sum of its files' sizes, 0 when unknown): 1 means the one-thread path.
+int ThreadsFor(const JobThreads& threads, std::uint64_t inputBytes);
+
+// The choice made once for a job of `inputBytes` bytes: its count is the
+// number of threads that every step of the job then works on.
+JobThreads ThreadsForJob(const JobThreads& threads, std::uint64_t inputBytes);
 
 }  // namespace mobconv

@@ -32,12 +32,18 @@ void StoreOneThread(const std::string& sourcePath, NameStore& store, TLineList& 
             record.empty = line.empty();
             if (record.empty) return std::nullopt;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.
-            record.fields.Read(line, 3);
-            if (record.fields.Count() == 3) return record.fields.Field(1);
+            record.fields.Read(line, NameStore::kFieldsRead);
+            if (record.fields.Count() == NameStore::kFieldsRead) return record.fields.Field(1);
             return std::nullopt;
         });
     while (const auto* line = lines.Next()) {
-        if (!line->record.empty) store.Store(line->record.fields, line->hash);
+        if (line->record.empty) continue;
+        const LeadingFields& fields = line->record.fields;
+        if (fields.Count() < NameStore::kFieldsRead) {
+            store.Store(fields.Count(), {}, {}, line->hash);
+        } else {
+            store.Store(fields.Count(), fields.Field(1), fields.Field(2), line->hash);
+        }
     }
 }
 
@@ -60,12 +66,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
                    NameListCounts* counts, const JobThreads& threads) {
-    const int count = ThreadsFor(threads, fs::SizeHint(sourcePath));
-    if (count <= 1) {
-        BuildAndKeepNameList(sourcePath, targetPath, counts, threads);
-    } else {
-        SaveNamesOnThreads(sourcePath, targetPath, threads, count, counts);
-    }
+    BuildAndKeepNameList(sourcePath, targetPath, counts, threads);
 }
 
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,

@@ -361,6 +361,15 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     return Report(reportLines, databasePath, findings);
 }
 
+JobThreads SurveyThreads(const JobThreads& threads, const std::string& firstPath,
+                         const std::string& databaseFolder) {
+    std::uint64_t bytes = fs::SizeHint(firstPath);
+    for (const SurveyedFile& file : kSurveyedFiles) {
+        bytes += fs::SizeHint(databaseFolder + std::string(file.name));
+    }
+    return ThreadsForJob(threads, bytes);
+}
+
 namespace {
 
 // The survey step, with the program folder's lock already held.
@@ -387,7 +396,9 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
                            ReportMode mode, SurveyCounts* counts, const JobThreads& threads) {
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
     CheckListCache checkLists;
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
+    const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts,
+                            SurveyThreads(threads, checkListPath, databaseFolder));
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
@@ -397,10 +408,11 @@ std::string RunSurvey(const std::string& statDbPath, const std::string& database
     // list between them.
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile});
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    const JobThreads jobThreads = SurveyThreads(threads, statDbPath, databaseFolder);
     CheckListCache checkLists;
     checkLists.Keep(checkListPath,
-                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, threads));
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, threads);
+                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, jobThreads));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, jobThreads);
 }
 
 }  // namespace mobconv
