@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <thread>
 
+#include "records/platform/threads.h"
+
 namespace mobconv {
 
 int ThreadsFor(const JobThreads& threads, std::uint64_t inputBytes) {
     if (threads.count > 0) return threads.count;
     if (inputBytes < kThreadedBytes) return 1;
     const unsigned machine = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(machine), 1, kMostThreads);
+    return std::clamp(static_cast<int>(machine), 1, platform::MostThreadsThatPay());
 }
 
 JobThreads ThreadsForJob(const JobThreads& threads, std::uint64_t inputBytes) {

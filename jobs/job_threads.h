@@ -14,8 +14,9 @@ namespace mobconv {
 inline constexpr std::size_t kChunkBytes = std::size_t{1} << 19;
 
 struct JobThreads {
-    // 0: as many as pay on this machine, and one for a job whose input is
-    // below kThreadedBytes in all; 1: the one-thread path; N: N threads,
+    // 0: as many as the machine has, at most as many as pay on this system
+    // (platform::MostThreadsThatPay), and one for a job whose input is below
+    // kThreadedBytes in all; 1: the one-thread path; N: N threads,
     // whatever the input's size.
     int count = 0;
     // How much each chunk holds (small chunks serve the tests).
@@ -24,12 +25,6 @@ struct JobThreads {
 
 // Below this size of a job's whole input, the one-thread path is the faster.
 inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
-
-// At most what pays. Measured at a million records on 15 processors: every
-// job as fast at 4 threads as at 8 or 15 on Linux (the steps in line order
-// and the writing are then the limit), and the Windows build under wine
-// fastest at 3 or 4 and slower again from 6.
-inline constexpr int kMostThreads = 4;
 
 // The threads for a job whose inputs hold `inputBytes` bytes in all (the
 // sum of its files' sizes, 0 when unknown): 1 means the one-thread path.

@@ -9,6 +9,7 @@
 
 #include "job_test_support.h"
 #include "jobs/survey.h"
+#include "records/platform/threads.h"
 
 namespace mobconv::test {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 // What a large input gets at the default: the machine's processors, at most
 // what pays.
 int MachineThreads() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                      platform::MostThreadsThatPay());
 }
 
 struct ChoiceCase {
