@@ -30,6 +30,13 @@ inline constexpr std::uint64_t kThreadedBytes = std::uint64_t{8} << 20;
 // sum of its files' sizes, 0 when unknown): 1 means the one-thread path.
 int ThreadsFor(const JobThreads& threads, std::uint64_t inputBytes);
 
+// Of the `threads` that a job chose, those that a step reading a file of
+// `bytes` bytes in chunks of `chunkBytes` can keep busy: no more than its
+// chunks (all of them for a size unknown, 0). A thread that would find no
+// chunk still costs its start, which a small file of a large job would pay
+// for nothing.
+int ThreadsForChunks(int threads, std::uint64_t bytes, std::size_t chunkBytes);
+
 // The choice made once for a job of `inputBytes` bytes: its count is the
 // number of threads that every step of the job then works on.
 JobThreads ThreadsForJob(const JobThreads& threads, std::uint64_t inputBytes);

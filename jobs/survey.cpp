@@ -337,7 +337,8 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists, const JobThreads& threads) {
     Findings findings;
-    const int count = ThreadsFor(threads, fs::SizeHint(databasePath));
+    const std::uint64_t bytes = fs::SizeHint(databasePath);
+    const int count = ThreadsForChunks(ThreadsFor(threads, bytes), bytes, threads.chunkBytes);
     if (count <= 1) {
         TLineList database;
         database.LoadLines(databasePath);

@@ -57,6 +57,35 @@ TEST_P(ThreadChoice, FollowsTheCountAskedElseTheInputsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, ThreadChoice, testing::ValuesIn(kChoiceCases), RowName{});
 
+// A step on a file: no more threads than the file has chunks.
+struct ChunksCase {
+    std::string_view name;
+    int threads;
+    std::uint64_t bytes;
+    int expected;
+};
+
+void PrintTo(const ChunksCase& row, std::ostream* os) { *os << row.name; }
+
+constexpr ChunksCase kChunksCases[] = {
+    {"size_unknown", 4, 0, 4},
+    {"one_byte", 4, 1, 1},
+    {"one_whole_chunk", 4, kChunkBytes, 1},
+    {"a_byte_into_the_second", 4, kChunkBytes + 1, 2},
+    {"as_many_chunks_as_threads", 4, 4 * kChunkBytes, 4},
+    {"more_chunks_than_threads", 2, 64 * kGiB, 2},
+    {"one_thread_asked", 1, 64 * kGiB, 1},
+};
+
+class ChunkThreads : public testing::TestWithParam<ChunksCase> {};
+
+TEST_P(ChunkThreads, AreNoMoreThanTheFilesChunks) {
+    const ChunksCase& row = GetParam();
+    EXPECT_EQ(ThreadsForChunks(row.threads, row.bytes, kChunkBytes), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ChunkThreads, testing::ValuesIn(kChunksCases), RowName{});
+
 // The survey's choice: the stat database and the eight files together,
 // though no file alone reaches the threshold.
 struct SurveyInputCase {
