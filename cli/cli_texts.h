@@ -42,7 +42,7 @@ inline constexpr Text kCommandsGroup{"コマンド", "Commands"};
 inline constexpr Text kHelpFlag{"このヘルプを表示して終了します", "Print this help and exit"};
 inline constexpr Text kVersionFlag{"バージョンを表示して終了します", "Print the version and exit"};
 inline constexpr Text kHelpAllFlag{"すべてのコマンドのヘルプを表示します", "Print the help of every command"};
-inline constexpr Text kThreadsOption{"使用するスレッドの数 (1 なら一つのスレッドで処理。省略時: 大きなファイルでは CPU の数、最大 4)", "Threads to use (1: work on one thread; default: as many as the CPUs for large files, at most 4)"};
+inline constexpr Text kThreadsOption{"使用するスレッドの数 (1 なら一つのスレッドで処理。省略時: 入力が大きな処理では CPU の数、最大 4、Windows では 3)", "Threads to use (1: work on one thread; default: as many as the CPUs for large inputs, at most 4, 3 on Windows)"};
 inline constexpr Text kQuietFlag{"集計の行と完了のメッセージを表示しません", "Print neither the summary line nor the closing message"};
 inline constexpr Text kDirOption{"入出力ファイルを置くフォルダ (省略時: カレントフォルダ)", "Folder for the input and output files (default: the current folder)"};
 inline constexpr Text kNamesCommand{"SOURCE から名前リスト DIR/mob_jp.txt を作成します", "Build the name list DIR/mob_jp.txt from SOURCE"};

@@ -33,12 +33,18 @@ void StoreOneThread(const std::string& sourcePath, JobEvents& events, NameStore&
             record.empty = line.empty();
             if (record.empty) return std::nullopt;
             // Only fields 1 and 2 are wanted: the rest of the record is not read.
-            record.fields.Read(line, 3);
-            if (record.fields.Count() == 3) return record.fields.Field(1);
+            record.fields.Read(line, NameStore::kFieldsRead);
+            if (record.fields.Count() == NameStore::kFieldsRead) return record.fields.Field(1);
             return std::nullopt;
         });
     while (const auto* line = lines.Next()) {
-        if (!line->record.empty) store.Store(line->record.fields, line->hash);
+        if (line->record.empty) continue;
+        const LeadingFields& fields = line->record.fields;
+        if (fields.Count() < NameStore::kFieldsRead) {
+            store.Store(fields.Count(), {}, {}, line->hash);
+        } else {
+            store.Store(fields.Count(), fields.Field(1), fields.Field(2), line->hash);
+        }
     }
 }
 
@@ -61,12 +67,7 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
                    NameListCounts* counts, const JobContext& context) {
-    const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
-    if (count <= 1) {
-        BuildAndKeepNameList(sourcePath, targetPath, counts, context);
-    } else {
-        SaveNamesOnThreads(sourcePath, targetPath, context, count, counts);
-    }
+    BuildAndKeepNameList(sourcePath, targetPath, counts, context);
 }
 
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,

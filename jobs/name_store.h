@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/errors.h"
 #include "records/file_system.h"
 #include "records/line_list.h"
 
@@ -52,6 +53,9 @@ class LineCountGuess {
 // so that a short record always fails on index 2.
 class NameStore {
   public:
+    // The fields a record is read to: fields 1 and 2 are all that is wanted.
+    static constexpr std::size_t kFieldsRead = 3;
+
     NameStore(const std::string& sourcePath, TLineList& result,
               platform::WaitEvents& events = platform::NoWaitEvents())
         : lineCount_(sourcePath, events), result_(result) {}
@@ -60,11 +64,13 @@ class NameStore {
     void CountLines(std::uint64_t lines, std::uint64_t bytes) {
         if (const std::size_t guess = lineCount_.Count(lines, bytes)) result_.ReserveLines(guess);
     }
-    template <class Fields>
-    void Store(const Fields& fields, list::KeyHash nameHash) {
+    // A record read to `fieldCount` fields, at most kFieldsRead: `name` and
+    // `value` are its fields 1 and 2 when it has them.
+    void Store(std::size_t fieldCount, std::string_view name, std::string_view value,
+               list::KeyHash nameHash) {
         ++recordsRead_;
-        const std::string_view value = fields.Field(2);
-        result_.StoreValue(fields.Field(1), value, nameHash);
+        if (fieldCount < kFieldsRead) throw ListIndexFailure(2);
+        result_.StoreValue(name, value, nameHash);
     }
     std::int64_t RecordsRead() const { return recordsRead_; }
 

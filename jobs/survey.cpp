@@ -337,7 +337,9 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists, const JobContext& context) {
     Findings findings;
-    const int count = ThreadsFor(context.threads, fs::SizeHint(databasePath, context.Events()));
+    const std::uint64_t bytes = fs::SizeHint(databasePath, context.Events());
+    const int count =
+        ThreadsForChunks(ThreadsFor(context.threads, bytes), bytes, context.threads.chunkBytes);
     if (count <= 1) {
         TLineList database;
         database.LoadLines(databasePath, context.Events());
@@ -360,6 +362,27 @@ std::int32_t SurveyFile(const std::string& checkListPath, const std::string& dat
     survey.ListAll(findings);
     return Report(reportLines, databasePath, findings);
 }
+
+JobThreads SurveyThreads(const JobThreads& threads, const std::string& firstPath,
+                         const std::string& databaseFolder, platform::WaitEvents& events) {
+    std::uint64_t bytes = fs::SizeHint(firstPath, events);
+    for (const SurveyedFile& file : kSurveyedFiles) {
+        bytes += fs::SizeHint(databaseFolder + std::string(file.name), events);
+    }
+    return ThreadsForJob(threads, bytes);
+}
+
+namespace {
+
+// The job's context with the threads chosen from all of the survey's input.
+JobContext SurveyContext(const JobContext& context, const std::string& firstPath,
+                         const std::string& databaseFolder) {
+    JobContext chosen = context;
+    chosen.threads = SurveyThreads(context.threads, firstPath, databaseFolder, context.Events());
+    return chosen;
+}
+
+}  // namespace
 
 namespace {
 
@@ -387,7 +410,9 @@ std::string SurveyDatabase(const std::string& databaseFolder, const std::string&
                            ReportMode mode, SurveyCounts* counts, const JobContext& context) {
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     CheckListCache checkLists;
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, context);
+    const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts,
+                            SurveyContext(context, checkListPath, databaseFolder));
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
@@ -397,10 +422,11 @@ std::string RunSurvey(const std::string& statDbPath, const std::string& database
     // list between them.
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
+    const JobContext jobContext = SurveyContext(context, statDbPath, databaseFolder);
     CheckListCache checkLists;
     checkLists.Keep(checkListPath,
-                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, context));
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, context);
+                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, jobContext));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, jobContext);
 }
 
 }  // namespace mobconv

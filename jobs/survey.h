@@ -51,12 +51,23 @@ class CheckListCache {
 
 // Surveys one database file against the check list and appends its report
 // block to `reportLines` when it has findings. Reads the database file first,
-// then the check list. Gives the number of findings.
+// then the check list. Gives the number of findings. On the threads of
+// `threads` as its job chose them; a count of 0 chooses from this file alone.
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines);
 std::int32_t SurveyFile(const std::string& checkListPath, const std::string& databasePath,
                         int lastColumn, ReportMode mode, TLineList& reportLines,
                         CheckListCache& checkLists, const JobContext& context = {});
+
+// The survey's thread choice, made once from all that it reads: `firstPath`
+// (the stat database, or the check list for the survey step alone) and the
+// eight files of `databaseFolder`. Decided file by file, the smaller files of
+// a large database would each take the one-thread path, though the job as a
+// whole pays for its threads. A file held by another program is told to
+// `events` while it is waited for.
+JobThreads SurveyThreads(const JobThreads& threads, const std::string& firstPath,
+                         const std::string& databaseFolder,
+                         platform::WaitEvents& events = platform::NoWaitEvents());
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check

@@ -86,7 +86,8 @@ class ReplacingFile {
   private:
     std::string target_;
     std::string temp_;
-    WaitEvents* events_;
+    // Windows: told of the waits for a target held by another program.
+    [[maybe_unused]] WaitEvents* events_;
     RememberedPath remembered_;
     std::intptr_t handle_;
     // POSIX: the target's folder, open while the save lasts (files_posix.cpp).

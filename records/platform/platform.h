@@ -19,5 +19,6 @@
 #include "records/platform/separators.h"         // the folder part of a path
 #include "records/platform/system_error.h"       // the system's failures and their texts
 #include "records/platform/terminal.h"           // the terminal's code set and its writer
+#include "records/platform/threads.h"            // how many threads pay
 #include "records/platform/user_folders.h"       // whose a program's folder is, and the user's own
 #include "records/platform/user_language.h"      // Japanese or English for the user
