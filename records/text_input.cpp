@@ -224,9 +224,11 @@ std::size_t InputText::ReadRaw(char* into, std::size_t size) {
     } else {
         got = file_.Read(into, size);
     }
-    // A text without a mark that ends at a NUL early on may be UTF-16.
-    if (rawAt_ < kOpeningBytes && mode_ != Mode::kConverted &&
-        std::memchr(into, '\0', got) != nullptr && LooksLikeUtf16(path_)) {
+    // A text without a mark that ends at a NUL early on may be UTF-16, also
+    // where its first lines were already judged UTF-8, as the whole-file
+    // reader judges it.
+    if (rawAt_ < kOpeningBytes && !marked_ && std::memchr(into, '\0', got) != nullptr &&
+        LooksLikeUtf16(path_)) {
         throw LooksLikeUtf16Failure(path_);
     }
     rawAt_ += got;
@@ -325,6 +327,23 @@ void InputText::Decide(const char* piece, std::size_t size) {
 }
 
 std::size_t InputText::Read(char* into, std::size_t size) {
+    try {
+        return ReadPiece(into, size);
+    } catch (const EFOpenError& failure) {
+        // A text without a mark whose opening looks like UTF-16 is refused as
+        // such before any failure of its encoding, as the whole-file reader
+        // judges the opening first.
+        using Kind = EncodingFailure::Kind;
+        const Kind kind = failure.Detail().encoding.kind;
+        if (!marked_ && rawAt_ <= kOpeningBytes && kind != Kind::kNone &&
+            kind != Kind::kLooksLikeUtf16 && LooksLikeUtf16(path_)) {
+            throw LooksLikeUtf16Failure(path_);
+        }
+        throw;
+    }
+}
+
+std::size_t InputText::ReadPiece(char* into, std::size_t size) {
     if (size == 0) return 0;
     if (mode_ == Mode::kCp932) return ReadJudged(into, size);
     if (mode_ == Mode::kConverted) return ReadConverted(into, size);

@@ -74,6 +74,7 @@ class InputText {
 
   private:
     enum class Mode { kUndecided, kCp932, kConverted, kUndecoded };
+    std::size_t ReadPiece(char* into, std::size_t size);
 
     std::size_t ReadRaw(char* into, std::size_t size);
     std::size_t ReadJudged(char* into, std::size_t size);
