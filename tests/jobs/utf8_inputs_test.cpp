@@ -222,6 +222,30 @@ void WriteInputs(const ScratchDir& dir, const Job& job) {
     for (const auto& [name, utf8] : job.inputs) dir.Write(name, AsCp932(utf8));
 }
 
+// The job run with `input` saved as `kind` (its text `utf8`) and the other
+// inputs in code page 932, over earlier outputs: the outputs `expected` of
+// the code page 932 run, or the kind's failure with the earlier outputs kept.
+void ExpectRunAsOriginal(const Job& job, const std::string& input, const std::string& utf8,
+                         const FileKind& kind, const Files& expected) {
+    ScratchDir dir;
+    WriteInputs(dir, job);
+    for (const std::string& output : job.outputs) dir.Write(output, "earlier\r\n");
+    dir.Write(input, kind.bytes(utf8));
+
+    const Outcome outcome = RunJob([&] { job.run(dir); });
+
+    if (kind.fails) {
+        EXPECT_EQ("EFOpenError", outcome.failure);
+        EXPECT_BYTES(FailureOf(kind, dir / input, utf8), outcome.message);
+        for (const auto& [name, bytes] : OutputsOf(dir, job)) {
+            EXPECT_BYTES("earlier\r\n", bytes) << name;
+        }
+    } else {
+        EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
+        EXPECT_FILES(expected, OutputsOf(dir, job));
+    }
+}
+
 TEST(Utf8Inputs, EveryJobReadsEveryInputAsItsCodePage932Original) {
     for (const Job& job : Jobs()) {
         ScratchDir original;
@@ -233,23 +257,7 @@ TEST(Utf8Inputs, EveryJobReadsEveryInputAsItsCodePage932Original) {
         for (const auto& [input, utf8] : job.inputs) {
             for (const FileKind& kind : kKinds) {
                 SCOPED_TRACE(job.name + ", " + input + ", " + kind.name);
-                ScratchDir dir;
-                WriteInputs(dir, job);
-                for (const std::string& output : job.outputs) dir.Write(output, "earlier\r\n");
-                dir.Write(input, kind.bytes(utf8));
-
-                const Outcome outcome = RunJob([&] { job.run(dir); });
-
-                if (kind.fails) {
-                    EXPECT_EQ("EFOpenError", outcome.failure);
-                    EXPECT_BYTES(FailureOf(kind, dir / input, utf8), outcome.message);
-                    for (const auto& [name, bytes] : OutputsOf(dir, job)) {
-                        EXPECT_BYTES("earlier\r\n", bytes) << name;
-                    }
-                } else {
-                    EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
-                    EXPECT_FILES(expected, OutputsOf(dir, job));
-                }
+                ExpectRunAsOriginal(job, input, utf8, kind, expected);
             }
         }
     }
@@ -280,23 +288,7 @@ TEST(Utf8Inputs, RealJapaneseReadAsItsCodePage932Original) {
                         if (kind.fails && !FailsOnAnyText(kind)) continue;
                         SCOPED_TRACE(std::string(words.kind) + ", " + std::to_string(lines) +
                                      " lines, " + job.name + ", " + input + ", " + kind.name);
-                        ScratchDir dir;
-                        WriteInputs(dir, job);
-                        for (const std::string& output : job.outputs) {
-                            dir.Write(output, "earlier\r\n");
-                        }
-                        dir.Write(input, kind.bytes(utf8));
-                        const Outcome outcome = RunJob([&] { job.run(dir); });
-                        if (kind.fails) {
-                            EXPECT_EQ("EFOpenError", outcome.failure);
-                            EXPECT_BYTES(FailureOf(kind, dir / input, utf8), outcome.message);
-                            for (const auto& [name, bytes] : OutputsOf(dir, job)) {
-                                EXPECT_BYTES("earlier\r\n", bytes) << name;
-                            }
-                        } else {
-                            EXPECT_EQ("success", outcome.failure) << Hex(outcome.message);
-                            EXPECT_FILES(expected, OutputsOf(dir, job));
-                        }
+                        ExpectRunAsOriginal(job, input, utf8, kind, expected);
                     }
                 }
             }

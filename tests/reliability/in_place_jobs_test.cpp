@@ -134,27 +134,10 @@ TEST(InPlaceFailure, AConvertThatFailsLateLeavesItsOutputsAsTheyWere) {
 constexpr char kWaitingNotice = 'w';
 constexpr int kNoticeSeconds = 20;
 
-const JobKind& Job(std::string_view name) {
-    for (const JobKind& job : JobKinds()) {
-        if (job.name == name) return job;
-    }
-    throw std::logic_error("no such job");
-}
-
-struct Folders {
-    Layout first;
-    Layout second;
-};
-
 // The program folder as an earlier run left it, its files 0666, the folder
 // 0555; each job's inputs of their own.
-Folders MakeFolders(const ScratchDir& scratch) {
-    Folders folders{{scratch / "in0/", scratch / "app/"}, {scratch / "in1/", scratch / "app/"}};
-    for (const std::string& folder : {folders.first.in, folders.second.in, folders.first.app})
-        MakeFolder(folder);
-    WriteInputs(folders.first, 0);
-    WriteInputs(folders.second, 1);
-    WriteFiles(folders.first.app, EarlierRun());
+Folders MakeProtectedFolders(const ScratchDir& scratch) {
+    const Folders folders = MakeFolders(scratch);
     for (const auto& entry : EarlierRun()) {
         ::chmod((folders.first.app + entry.first).c_str(), 0666);
     }
@@ -191,7 +174,7 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheWholeOfTheFirst) {
     Files expected;
     {
         ScratchDir scratch;
-        const Folders folders = MakeFolders(scratch);
+        const Folders folders = MakeProtectedFolders(scratch);
         const Reopened reopened{folders.first.app};
         JobChild first(BecomeUnprivileged, [&] { return job.run(folders.first); });
         const Outcome firstOutcome = first.Wait();
@@ -205,7 +188,7 @@ TEST_P(InPlaceTwoJobs, TheSecondWaitsForTheWholeOfTheFirst) {
     }
 
     ScratchDir scratch;
-    const Folders folders = MakeFolders(scratch);
+    const Folders folders = MakeProtectedFolders(scratch);
     const Reopened reopened{folders.first.app};
     std::unique_ptr<test::FaultyFileCalls> calls;
     JobChild first(

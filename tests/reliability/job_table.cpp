@@ -1,5 +1,7 @@
 #include "job_table.h"
 
+#include <stdexcept>
+
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
@@ -34,6 +36,16 @@ Layout MakeLayout(const ScratchDir& scratch) {
     MakeFolder(layout.in);
     MakeFolder(layout.app);
     return layout;
+}
+
+Folders MakeFolders(const ScratchDir& scratch) {
+    Folders folders{{scratch / "in0/", scratch / "app/"}, {scratch / "in1/", scratch / "app/"}};
+    for (const std::string& folder : {folders.first.in, folders.second.in, folders.first.app})
+        MakeFolder(folder);
+    WriteInputs(folders.first, 0);
+    WriteInputs(folders.second, 1);
+    WriteFiles(folders.first.app, EarlierRun());
+    return folders;
 }
 
 const std::vector<JobKind>& JobKinds() {
@@ -124,6 +136,13 @@ std::string InPlace(std::string text, const std::string& scratch) {
         text.replace(at, 1, scratch);
     }
     return text;
+}
+
+const JobKind& Job(std::string_view name) {
+    for (const JobKind& job : JobKinds()) {
+        if (job.name == name) return job;
+    }
+    throw std::logic_error("no such job");
 }
 
 }  // namespace mobconv::reliability

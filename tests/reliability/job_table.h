@@ -41,11 +41,23 @@ const std::vector<JobKind>& JobKinds();
 // A job by its name, in the test names and the parameters that ctest lists,
 // which the function pointer would change from build to build.
 inline void PrintTo(const JobKind& job, std::ostream* os) { *os << job.name; }
+// The job of that name.
+const JobKind& Job(std::string_view name);
 
 // The inputs of `variant` (0 or 1) in layout.in.
 void WriteInputs(const Layout& layout, int variant);
 // What an earlier run left in the program folder.
 Files EarlierRun();
+
+// Two jobs in one program folder, each reading its own inputs: the first
+// variant 0, the second variant 1.
+struct Folders {
+    Layout first;
+    Layout second;
+};
+// Makes in0/, in1/ and app/ in `scratch`, with each job's inputs and what an
+// earlier run left in app/.
+Folders MakeFolders(const ScratchDir& scratch);
 
 // A successful run from EarlierRun() with the inputs of `variant`: the
 // program folder afterwards, and every output as the job wrote it (the check

@@ -26,13 +26,6 @@ class WaitTold final : public JobEvents {
 };
 constexpr int kNoticeSeconds = 20;
 
-const JobKind& Job(std::string_view name) {
-    for (const JobKind& job : JobKinds()) {
-        if (job.name == name) return job;
-    }
-    throw std::logic_error("no such job");
-}
-
 struct Case {
     std::string name;
     const JobKind* first;
@@ -58,22 +51,6 @@ std::vector<Case> AllCases() {
         }
     }
     return cases;
-}
-
-// Each job reads its own inputs: the first variant 0, the second variant 1.
-struct Folders {
-    Layout first;
-    Layout second;
-};
-
-Folders MakeFolders(const ScratchDir& scratch) {
-    Folders folders{{scratch / "in0/", scratch / "app/"}, {scratch / "in1/", scratch / "app/"}};
-    for (const std::string& folder : {folders.first.in, folders.second.in, folders.first.app})
-        MakeFolder(folder);
-    WriteInputs(folders.first, 0);
-    WriteInputs(folders.second, 1);
-    WriteFiles(folders.first.app, EarlierRun());
-    return folders;
 }
 
 // The two jobs one after the other.
