@@ -17,10 +17,9 @@ class App;
 namespace mobconv::cli {
 
 struct ChosenCommand {
-    // Runs the job with `context` (its threads and the front end's sink):
-    // gives its closing message (code page 932) and leaves the summary line
-    // (UTF-8) in `summary`.
-    std::function<std::string(std::string& summary, const JobContext& context)> run;
+    // Runs the job with `context` (its threads and the front end's sink,
+    // which hears its counts): gives its closing message (code page 932).
+    std::function<std::string(const JobContext& context)> run;
     // A line (UTF-8) that follows the job's failure; none when empty.
     std::function<std::string()> failureHint;
     // --dir as given; empty without it.

@@ -8,7 +8,6 @@
 #include "cli/help_examples.h"
 #include "cli/language.h"
 #include "cli/messages.h"
-#include "cli/summary.h"
 #include "jobs/stat_converter.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
@@ -51,12 +50,8 @@ void AddConvertCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, ConvertExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary, const JobContext& context) {
-            ConvertCounts counts;
-            std::string closing =
-                ConvertStatDb(args->statDb, ProgramFolder(args->dir), &counts, context);
-            summary = ConvertSummary(counts);
-            return closing;
+        chosen.run = [args](const JobContext& context) {
+            return ConvertStatDb(args->statDb, ProgramFolder(args->dir), context);
         };
         chosen.failureHint = [args] { return NameListHint(args->dir); };
     });

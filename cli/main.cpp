@@ -118,11 +118,10 @@ bool ReportUnusableDir(const std::string& dir) {
 // failure and the command's hint.
 int RunJob(const mobconv::cli::ChosenCommand& chosen) {
     if (ReportUnusableDir(chosen.dir)) return kJobFailed;
-    std::string summary;
     std::string closing;
     mobconv::cli::StderrEvents events;
     try {
-        closing = chosen.run(summary, mobconv::JobContext(chosen.threads, events));
+        closing = chosen.run(mobconv::JobContext(chosen.threads, events));
     } catch (...) {
         const int status = ReportCurrentFailure();
         if (chosen.failureHint) {
@@ -132,7 +131,7 @@ int RunJob(const mobconv::cli::ChosenCommand& chosen) {
         return status;
     }
     if (!chosen.quiet) {
-        mobconv::cli::WriteDiagnostic(summary);
+        mobconv::cli::WriteDiagnostic(events.Summary());
         mobconv::platform::WriteLine(stdout, closing);
     }
     return 0;

@@ -7,7 +7,6 @@
 #include "cli/folders.h"
 #include "cli/help_examples.h"
 #include "cli/language.h"
-#include "cli/summary.h"
 #include "jobs/name_list_builder.h"
 
 namespace mobconv::cli {
@@ -25,12 +24,8 @@ void AddNamesCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, NamesExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary, const JobContext& context) {
-            NameListCounts counts;
-            std::string closing =
-                MakeNameList(args->source, ProgramFolder(args->dir), &counts, context);
-            summary = NamesSummary(counts);
-            return closing;
+        chosen.run = [args](const JobContext& context) {
+            return MakeNameList(args->source, ProgramFolder(args->dir), context);
         };
     });
 }

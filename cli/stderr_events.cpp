@@ -4,6 +4,7 @@
 #include "cli/folders.h"
 #include "cli/language.h"
 #include "cli/messages.h"
+#include "cli/summary.h"
 #include "records/errors.h"
 #include "records/platform/cp932.h"
 #include "records/platform/terminal.h"
@@ -44,5 +45,15 @@ void StderrEvents::InputRead(const EncodingNotice& notice) {
     if (!toldInputs_.insert(notice.path).second) return;
     WriteUtf8Diagnostic(EncodingNoticeText(notice));
 }
+
+void StderrEvents::NameListCounted(const NameListCounts& counts) {
+    summary_ = NamesSummary(counts);
+}
+
+void StderrEvents::ConvertCounted(const ConvertCounts& counts) {
+    summary_ = ConvertSummary(counts);
+}
+
+void StderrEvents::SurveyCounted(const SurveyCounts& counts) { summary_ = SurveySummary(counts); }
 
 }  // namespace mobconv::cli

@@ -1,6 +1,7 @@
 // The command line's sink of a job's events: each said once on stderr, in
-// the command line's words. The window says only that it waits for another
-// job (app/form/waiting_box.h).
+// the command line's words, and the job's counts kept as its summary line.
+// The window says only that it waits for another job
+// (app/form/waiting_box.h).
 #pragma once
 
 #include <set>
@@ -23,8 +24,18 @@ class StderrEvents final : public JobEvents {
     // Each input read as UTF-8 or UTF-16, or valid as both UTF-8 and code
     // page 932, told once, after it was read whole.
     void InputRead(const EncodingNotice& notice) override;
+    // The counts of a job that succeeded, kept as the summary line that
+    // follows it.
+    void NameListCounted(const NameListCounts& counts) override;
+    void ConvertCounted(const ConvertCounts& counts) override;
+    void SurveyCounted(const SurveyCounts& counts) override;
+
+    // The summary line (UTF-8, without the program's prefix) of the counts
+    // told; empty before then.
+    const std::string& Summary() const { return summary_; }
 
   private:
+    std::string summary_;
     std::set<std::string> toldInputs_;
     bool toldFileWait_ = false;
 };

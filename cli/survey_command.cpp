@@ -7,7 +7,6 @@
 #include "cli/folders.h"
 #include "cli/help_examples.h"
 #include "cli/language.h"
-#include "cli/summary.h"
 #include "jobs/survey.h"
 #include "records/folder_paths.h"
 
@@ -34,13 +33,10 @@ void AddSurveyCommand(CLI::App& app, ChosenCommand& chosen) {
     AddCommonParts(*command, chosen, SurveyExample(ExamplesFolder()));
     command->callback([args, &chosen] {
         chosen.dir = args->dir;
-        chosen.run = [args](std::string& summary, const JobContext& context) {
-            SurveyCounts counts;
-            std::string closing = RunSurvey(
-                args->statDb, WithSeparator(args->databaseFolder), ProgramFolder(args->dir),
-                args->full ? ReportMode::Full : ReportMode::Short, &counts, context);
-            summary = SurveySummary(counts);
-            return closing;
+        chosen.run = [args](const JobContext& context) {
+            return RunSurvey(args->statDb, WithSeparator(args->databaseFolder),
+                             ProgramFolder(args->dir),
+                             args->full ? ReportMode::Full : ReportMode::Short, context);
         };
     });
 }

@@ -1,5 +1,5 @@
-// What a job read and wrote, for a front end that reports it. The jobs fill
-// these only when asked and only after they succeeded.
+// What a job read and wrote, for a front end that reports it: told to the
+// job's sink (records/job_events.h) once, after the job succeeded.
 #pragma once
 
 #include <array>

@@ -48,11 +48,16 @@ void StoreOneThread(const std::string& sourcePath, JobEvents& events, NameStore&
     }
 }
 
-}  // namespace
+// A name list saved, with what its source held.
+struct SavedNameList {
+    TLineList list;
+    NameListCounts counts;
+};
 
-TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
-                               NameListCounts* counts, const JobContext& context) {
-    TLineList result;
+SavedNameList SaveNameList(const std::string& sourcePath, const std::string& targetPath,
+                           const JobContext& context) {
+    SavedNameList saved;
+    TLineList& result = saved.list;
     NameStore store(sourcePath, result, context.Events());
     const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
     if (count <= 1) {
@@ -61,26 +66,35 @@ TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string&
         StoreNamesOnThreads(sourcePath, context, count, store, result);
     }
     result.SaveLines(targetPath, context.Events());
-    if (counts) *counts = {store.RecordsRead(), result.LineCount()};
-    return result;
+    saved.counts = {store.RecordsRead(), result.LineCount()};
+    return saved;
+}
+
+}  // namespace
+
+TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
+                               const JobContext& context) {
+    return SaveNameList(sourcePath, targetPath, context).list;
 }
 
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
-                   NameListCounts* counts, const JobContext& context) {
-    BuildAndKeepNameList(sourcePath, targetPath, counts, context);
+                   const JobContext& context) {
+    SaveNameList(sourcePath, targetPath, context);
 }
 
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
-                         NameListCounts* counts, const JobContext& context) {
+                         const JobContext& context) {
     const JobFolder folder(appDir, {texts::kNameListFile}, context.Events());
-    BuildNameList(sourcePath, appDir + std::string(texts::kNameListFile), counts, context);
+    const NameListCounts counts =
+        SaveNameList(sourcePath, appDir + std::string(texts::kNameListFile), context).counts;
+    context.Events().NameListCounted(counts);
     return std::string(texts::kNameListDone);
 }
 
 void MakeCheckList(const std::string& statDbPath, const std::string& appDir,
                    const JobContext& context) {
     const JobFolder folder(appDir, {texts::kCheckListFile}, context.Events());
-    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile), nullptr, context);
+    BuildNameList(statDbPath, appDir + std::string(texts::kCheckListFile), context);
 }
 
 }  // namespace mobconv

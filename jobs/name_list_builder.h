@@ -13,16 +13,18 @@ namespace mobconv {
 // Reads `sourcePath`, writes the name list to `targetPath`. Throws the
 // failures of the line list (EFOpenError, EStringListError for a record of
 // fewer than 3 fields, EFCreateError, EWriteError); nothing is written then.
+// A step of a job: tells no counts.
 void BuildNameList(const std::string& sourcePath, const std::string& targetPath,
-                   NameListCounts* counts = nullptr, const JobContext& context = {});
+                   const JobContext& context = {});
 // The same, giving the list it saved, for a job that reads the file again.
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
-                               NameListCounts* counts = nullptr, const JobContext& context = {});
+                               const JobContext& context = {});
 
 // The "リストの作成" job: writes appDir + "mob_jp.txt" and returns the closing
-// message (code page 932). `appDir` ends with its separator.
+// message (code page 932). `appDir` ends with its separator. Tells its
+// NameListCounts to the context's sink once the list is saved.
 std::string MakeNameList(const std::string& sourcePath, const std::string& appDir,
-                         NameListCounts* counts = nullptr, const JobContext& context = {});
+                         const JobContext& context = {});
 
 // First step of the survey: writes the check list appDir + "mob_jp_chk.txt"
 // from the stat database. No closing message.

@@ -201,7 +201,7 @@ class ThreadedConversion {
 }  // namespace
 
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts, const JobContext& context) {
+                          const JobContext& context) {
     // Held before mob_jp.txt is read, so that its name list and both outputs
     // belong to one run.
     const JobFolder folder(appDir, {texts::kConvertedFile, texts::kErrorFile}, context.Events());
@@ -244,7 +244,7 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
     converted.Commit();
     errors.SaveLines(appDir + std::string(texts::kErrorFile), context.Events());
     done.namesUnused = left;
-    if (counts) *counts = done;
+    context.Events().ConvertCounted(done);
     return std::string(texts::kConvertDone);
 }
 

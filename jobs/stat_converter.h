@@ -20,7 +20,8 @@ std::string ReplaceAll(std::string_view source, std::string_view pattern,
 // appDir + "mob_jp_stat_db.txt" and then appDir + "Error.txt", and returns the
 // closing message (code page 932). Nothing is written before all input is
 // processed; a failure while saving Error.txt leaves mob_jp_stat_db.txt written.
+// Tells its ConvertCounts to the context's sink once Error.txt is saved.
 std::string ConvertStatDb(const std::string& statDbPath, const std::string& appDir,
-                          ConvertCounts* counts = nullptr, const JobContext& context = {});
+                          const JobContext& context = {});
 
 }  // namespace mobconv

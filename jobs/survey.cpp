@@ -388,7 +388,7 @@ namespace {
 
 // The survey step, with the program folder's lock already held.
 std::string SurveyHeldFolder(const std::string& databaseFolder, const std::string& appDir,
-                             ReportMode mode, CheckListCache& checkLists, SurveyCounts* counts,
+                             ReportMode mode, CheckListCache& checkLists,
                              const JobContext& context) {
     TLineList reportLines;
     SurveyCounts found;
@@ -400,33 +400,31 @@ std::string SurveyHeldFolder(const std::string& databaseFolder, const std::strin
     }
     reportLines.SaveLines(appDir + std::string(texts::kReportFile), context.Events());
     fs::RemoveFile(checkListPath);
-    if (counts) *counts = found;
+    context.Events().SurveyCounted(found);
     return std::string(texts::kReportDone);
 }
 
 }  // namespace
 
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts, const JobContext& context) {
+                           ReportMode mode, const JobContext& context) {
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     CheckListCache checkLists;
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts,
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists,
                             SurveyContext(context, checkListPath, databaseFolder));
 }
 
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts,
-                      const JobContext& context) {
+                      const std::string& appDir, ReportMode mode, const JobContext& context) {
     // One lock for both steps: no other job may replace or delete the check
     // list between them.
     const JobFolder folder(appDir, {texts::kCheckListFile, texts::kReportFile}, context.Events());
     const std::string checkListPath = appDir + std::string(texts::kCheckListFile);
     const JobContext jobContext = SurveyContext(context, statDbPath, databaseFolder);
     CheckListCache checkLists;
-    checkLists.Keep(checkListPath,
-                    BuildAndKeepNameList(statDbPath, checkListPath, nullptr, jobContext));
-    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, counts, jobContext);
+    checkLists.Keep(checkListPath, BuildAndKeepNameList(statDbPath, checkListPath, jobContext));
+    return SurveyHeldFolder(databaseFolder, appDir, mode, checkLists, jobContext);
 }
 
 }  // namespace mobconv

@@ -71,15 +71,14 @@ JobThreads SurveyThreads(const JobThreads& threads, const std::string& firstPath
 
 // The survey step: surveys the eight files of `databaseFolder` (their names
 // appended directly to it), saves appDir + "mobReport.txt", deletes the check
-// list and returns the closing message (code page 932).
+// list and returns the closing message (code page 932). Tells its
+// SurveyCounts to the context's sink once the check list is deleted.
 std::string SurveyDatabase(const std::string& databaseFolder, const std::string& appDir,
-                           ReportMode mode, SurveyCounts* counts = nullptr,
-                           const JobContext& context = {});
+                           ReportMode mode, const JobContext& context = {});
 
 // The "レポート作成" job: MakeCheckList, then SurveyDatabase, which finds the
 // check list that it reads still the one just saved and takes it as it is.
 std::string RunSurvey(const std::string& statDbPath, const std::string& databaseFolder,
-                      const std::string& appDir, ReportMode mode, SurveyCounts* counts = nullptr,
-                      const JobContext& context = {});
+                      const std::string& appDir, ReportMode mode, const JobContext& context = {});
 
 }  // namespace mobconv

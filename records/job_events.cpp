@@ -3,6 +3,9 @@
 namespace mobconv {
 
 void JobEvents::InputRead(const EncodingNotice&) {}
+void JobEvents::NameListCounted(const NameListCounts&) {}
+void JobEvents::ConvertCounted(const ConvertCounts&) {}
+void JobEvents::SurveyCounted(const SurveyCounts&) {}
 
 JobEvents& NoJobEvents() {
     // Holds no state: every call does nothing.

@@ -5,7 +5,7 @@
 // tell theirs to the sink that they were handed, never to one of the
 // process. Events are told in order on the thread that started the job:
 // what the job's threads come upon is handed back to it first
-// (jobs/chunk_pipeline.h).
+// (jobs/chunk_pipeline.h). A job that succeeded tells its counts last.
 #pragma once
 
 #include "records/platform/wait_events.h"
@@ -14,11 +14,21 @@ namespace mobconv {
 
 // How an input was read (text_input.h).
 struct EncodingNotice;
+// What a job read and wrote (jobs/job_counts.h): named here only, so that
+// every front end keeps one sink, and defined and filled by the jobs.
+struct NameListCounts;
+struct ConvertCounts;
+struct SurveyCounts;
 
 class JobEvents : public platform::WaitEvents {
   public:
     // An input read whole as EncodingNotice says.
     virtual void InputRead(const EncodingNotice& notice);
+    // A job's counts: told once, after the job succeeded and after all its
+    // other events; never by a job that failed.
+    virtual void NameListCounted(const NameListCounts& counts);
+    virtual void ConvertCounted(const ConvertCounts& counts);
+    virtual void SurveyCounted(const SurveyCounts& counts);
 
   protected:
     JobEvents() = default;

@@ -27,8 +27,11 @@ bool LineReader::Next(std::string_view& line) {
             case text::LineStep::kLine:
                 return true;
             case text::LineStep::kEnd:
-                // The text may end at a NUL, before the file does.
+                // The text may end at a NUL, before the file does: then
+                // the reading ends here, and how it read the file is told
+                // here too.
                 file_.RequireUnchanged();
+                file_.TellRead();
                 return false;
             case text::LineStep::kMore:
                 ReadMore();

@@ -114,8 +114,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button1Click() {
-    ShowMessage(
-        MakeNameList(view_.Text(role::nameSource), KnownAppDir(AppDir), nullptr, Context()));
+    ShowMessage(MakeNameList(view_.Text(role::nameSource), KnownAppDir(AppDir), Context()));
 }
 
 void TForm1::SpeedButton1Click() {
@@ -123,13 +122,12 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::Button2Click() {
-    ShowMessage(
-        ConvertStatDb(view_.Text(role::statDbSource), KnownAppDir(AppDir), nullptr, Context()));
+    ShowMessage(ConvertStatDb(view_.Text(role::statDbSource), KnownAppDir(AppDir), Context()));
 }
 
 void TForm1::SpeedButton2Click() {
-    ShowMessage(SurveyDatabase(DatabaseFolder(view_), KnownAppDir(AppDir), ModeOf(view_), nullptr,
-                               Context()));
+    ShowMessage(
+        SurveyDatabase(DatabaseFolder(view_), KnownAppDir(AppDir), ModeOf(view_), Context()));
 }
 
 // The two steps of SpeedButton1Click and SpeedButton2Click under one hold of
@@ -137,7 +135,7 @@ void TForm1::SpeedButton2Click() {
 // between them. A failure of the first step ends the whole job.
 void TForm1::Button4Click() {
     ShowMessage(RunSurvey(view_.Text(role::checkListSource), DatabaseFolder(view_),
-                          KnownAppDir(AppDir), ModeOf(view_), nullptr, Context()));
+                          KnownAppDir(AppDir), ModeOf(view_), Context()));
 }
 
 void TForm1::ShowMessage(const std::string& cp932) {

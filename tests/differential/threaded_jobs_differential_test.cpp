@@ -1,9 +1,10 @@
 // The jobs on several threads against the one-thread path: random inputs,
 // each job run with JobThreads{1} and with 2, 3 and 4 threads at chunk sizes
 // from one byte up (so that a chunk boundary falls at every byte of an input),
-// and the files each run leaves, its counts and its failure must be the same
-// byte for byte. The chunk reader's lines against the line reader's on the
-// same inputs, and a read failure in the middle of a file, on both paths.
+// and the files each run leaves, what it told its sink (its counts last) and
+// its failure must be the same byte for byte. The chunk reader's lines
+// against the line reader's on the same inputs, and a read failure in the
+// middle of a file, on both paths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jobs/job_threads.h"
+#include "jobs/job_context.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
@@ -32,6 +33,7 @@
 #include "tests/support/files.h"
 #include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv::test {
 namespace {
@@ -212,10 +214,11 @@ constexpr std::array<std::string_view, 5> kOutputs{texts::kNameListFile, texts::
                                                    texts::kErrorFile, texts::kCheckListFile,
                                                    texts::kReportFile};
 
-// What a run left: how it ended, its counts, and every file of its folder.
+// What a run left: how it ended, its closing message and what it told its
+// sink if it succeeded, and every file of its folder.
 struct RunResult {
     Outcome outcome;
-    std::string counts;
+    std::string told;
     Files files;
 };
 
@@ -237,7 +240,7 @@ class JobBench {
         dir_.MakeFolder("app");
         if (withNameList) dir_.Write("app/" + std::string(texts::kNameListFile), input_.nameList);
         RunResult result;
-        result.outcome = RunJob([&] { result.counts = job(StatPath(), dir_ / "app/"); });
+        result.outcome = RunJob([&] { result.told = job(StatPath(), dir_ / "app/"); });
         result.files = Snapshot(dir_ / "app/");
         return result;
     }
@@ -250,54 +253,42 @@ class JobBench {
     ScratchDir dir_;
 };
 
-std::string CountsText(const NameListCounts& c) {
-    return std::to_string(c.recordsRead) + " " + std::to_string(c.namesWritten);
-}
-std::string CountsText(const ConvertCounts& c) {
-    return std::to_string(c.converted) + " " + std::to_string(c.notConverted) + " " +
-           std::to_string(c.namesUnused);
-}
-std::string CountsText(const SurveyCounts& c) {
-    std::string text;
-    for (const std::int64_t n : c.findings) text += std::to_string(n) + " ";
-    return text;
-}
-
 // Each job through its function, given the stat database, the program folder
-// and the threads; gives its counts.
+// and its context; gives its closing message.
 struct Job {
     std::string_view name;
     bool withNameList;
     std::string (*run)(const JobBench&, const std::string& stat, const std::string& app,
-                       const JobThreads&);
+                       const JobContext&);
 };
 const std::array<Job, 4> kJobs{{
     {"MakeNameList", false,
-     [](const JobBench&, const std::string& stat, const std::string& app, const JobThreads& t) {
-         NameListCounts counts;
-         const std::string closing = MakeNameList(stat, app, &counts, t);
-         return closing + CountsText(counts);
+     [](const JobBench&, const std::string& stat, const std::string& app, const JobContext& c) {
+         return MakeNameList(stat, app, c);
      }},
     {"MakeCheckList", false,
-     [](const JobBench&, const std::string& stat, const std::string& app, const JobThreads& t) {
-         MakeCheckList(stat, app, t);
+     [](const JobBench&, const std::string& stat, const std::string& app, const JobContext& c) {
+         MakeCheckList(stat, app, c);
          return std::string();
      }},
     {"ConvertStatDb", true,
-     [](const JobBench&, const std::string& stat, const std::string& app, const JobThreads& t) {
-         ConvertCounts counts;
-         const std::string closing = ConvertStatDb(stat, app, &counts, t);
-         return closing + CountsText(counts);
+     [](const JobBench&, const std::string& stat, const std::string& app, const JobContext& c) {
+         return ConvertStatDb(stat, app, c);
      }},
     {"RunSurvey", false,
      [](const JobBench& bench, const std::string& stat, const std::string& app,
-        const JobThreads& t) {
-         SurveyCounts counts;
-         const std::string closing =
-             RunSurvey(stat, bench.Database(), app, bench.Mode(), &counts, t);
-         return closing + CountsText(counts);
-     }},
+        const JobContext& c) { return RunSurvey(stat, bench.Database(), app, bench.Mode(), c); }},
 }};
+
+// Runs `job` with a sink of its own: its closing message, then each line that
+// it told.
+std::string RunTelling(const Job& job, const JobBench& bench, const std::string& stat,
+                       const std::string& app, const JobThreads& threads) {
+    ToldEvents events;
+    std::string told = job.run(bench, stat, app, JobContext(threads, events));
+    for (const std::string& line : events.told) told += "\n" + line;
+    return told;
+}
 
 ::testing::AssertionResult NoTemporaryFile(const Files& files) {
     for (const auto& [name, bytes] : files) {
@@ -313,7 +304,7 @@ const std::array<Job, 4> kJobs{{
 void ExpectSameRun(const RunResult& threaded, const RunResult& one) {
     EXPECT_EQ(threaded.outcome.failure, one.outcome.failure);
     EXPECT_BYTES(threaded.outcome.message, one.outcome.message);
-    EXPECT_EQ(threaded.counts, one.counts);
+    EXPECT_BYTES(threaded.told, one.told);
     EXPECT_FILES(threaded.files, one.files);
 }
 
@@ -329,7 +320,7 @@ TEST(ThreadedJobsDifferential, EveryThreadCountAndChunkSizeGivesTheOneThreadResu
             auto run = [&](const JobThreads& threads) {
                 return bench.Run(
                     [&](const std::string& stat, const std::string& app) {
-                        return job.run(bench, stat, app, threads);
+                        return RunTelling(job, bench, stat, app, threads);
                     },
                     job.withNameList);
             };
@@ -594,7 +585,7 @@ TEST(ThreadedJobsDifferential, AReadFailureInTheMiddleFailsTheJobsAsOnOneThread)
                                              });
                 return bench.Run(
                     [&](const std::string& stat, const std::string& app) {
-                        return job.run(bench, stat, app, threads);
+                        return RunTelling(job, bench, stat, app, threads);
                     },
                     job.withNameList);
             };

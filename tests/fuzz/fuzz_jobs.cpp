@@ -152,23 +152,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& folder : {app, threaded}) {
         for (const auto& [name, bytes] : FilesIn(folder)) stdfs::remove(folder + name);
     }
-    SameOnThreads(app, threaded, {}, threads, statConverts,
-                  [&](const std::string& dir, const auto& t) {
-                      mobconv::MakeNameList(stat, dir, nullptr, t);
-                  });
+    SameOnThreads(
+        app, threaded, {}, threads, statConverts,
+        [&](const std::string& dir, const auto& t) { mobconv::MakeNameList(stat, dir, t); });
     SameOnThreads(
         app, threaded, {}, threads, statConverts,
         [&](const std::string& dir, const auto& t) { mobconv::MakeCheckList(stat, dir, t); });
     const std::map<std::string, std::string> names{
         {"mob_jp.txt", ownNameList || !named ? nameList : FilesIn(app)["mob_jp.txt"]}};
-    SameOnThreads(app, threaded, names, threads, statConverts,
-                  [&](const std::string& dir, const auto& t) {
-                      mobconv::ConvertStatDb(stat, dir, nullptr, t);
-                  });
-    SameOnThreads(app, threaded, {}, threads, statConverts,
-                  [&](const std::string& dir, const auto& t) {
-                      mobconv::RunSurvey(stat, db, dir, mode, nullptr, t);
-                  });
+    SameOnThreads(
+        app, threaded, names, threads, statConverts,
+        [&](const std::string& dir, const auto& t) { mobconv::ConvertStatDb(stat, dir, t); });
+    SameOnThreads(
+        app, threaded, {}, threads, statConverts,
+        [&](const std::string& dir, const auto& t) { mobconv::RunSurvey(stat, db, dir, mode, t); });
     FUZZ_CHECK(NoTemporaryFile(threaded));
     return 0;
 }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "records/errors.h"
+#include "records/line_reader.h"
 #include "records/text/line_split.h"
 #include "tests/support/bytes.h"
 #include "tests/support/failures.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv {
 namespace {
@@ -250,6 +252,34 @@ TEST(TextInput, TellsOfEachFileNotReadAsPlainCodePage932) {
                                               dir / "marked.txt" + " 1", dir / "marked.txt" + " 1",
                                               dir / "utf16.txt" + " 2", dir / "utf16.txt" + " 2",
                                               both, both, latin, latin}));
+}
+
+// A text that ends at a NUL before its file does: the line reader stops
+// there, short of the piecewise reader's end, and tells how it read the
+// file as the whole-file reader does.
+TEST(TextInput, ALineReaderStoppedByANulTellsAsTheWholeFileReader) {
+    const std::string cases[] = {
+        std::string(kUtf8) + "\0\x96\xBC"s,
+        "\xEF\xBB\xBF"s + std::string(kUtf8) + "\0tail"s,
+        "x\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n\0\x96\xBC"s,
+    };
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(test::Hex(file));
+        test::ScratchDir dir;
+        const std::string path = dir / "in.txt";
+        test::WriteFile(path, file);
+        test::ToldEvents whole;
+        ReadWhole(path, whole);
+        ASSERT_EQ(1U, whole.told.size());
+        for (const std::size_t piece : kPieces) {
+            SCOPED_TRACE("piece size " + std::to_string(piece));
+            test::ToldEvents byLines;
+            LineReader reader(path, piece, byLines);
+            for (std::string_view line; reader.Next(line);) {
+            }
+            EXPECT_EQ(whole.told, byLines.told);
+        }
+    }
 }
 
 }  // namespace

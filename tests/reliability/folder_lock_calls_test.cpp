@@ -71,7 +71,7 @@ TEST_P(FolderLockCallsTest, TheJobGoesOnAndTellsWhatHappened) {
     ToldEvents events;
     {
         const FaultyFileCalls calls({{c.call, c.code, 0, c.times, kLockName}});
-        MakeNameList(dir / "src.txt", app, nullptr, JobContext(events));
+        MakeNameList(dir / "src.txt", app, JobContext(events));
         EXPECT_LE(c.times == kEveryTime ? 1U : c.times, calls.Count(c.call));
     }
     std::vector<std::string> expected;
@@ -79,6 +79,7 @@ TEST_P(FolderLockCallsTest, TheJobGoesOnAndTellsWhatHappened) {
     if (c.toldWithSystem) {
         expected.push_back("no lock 0 " + platform::SystemErrorText(c.code));
     }
+    expected.emplace_back("names 1 1");
     EXPECT_EQ(expected, events.told);
     EXPECT_EQ(std::optional<std::string>("ALPHA=Alpha\r\n"), dir.Read("app/mob_jp.txt"));
     EXPECT_EQ(std::vector<std::string>{"mob_jp.txt"}, NamesIn(dir / "app"));

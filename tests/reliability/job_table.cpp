@@ -51,26 +51,25 @@ Folders MakeFolders(const ScratchDir& scratch) {
 const std::vector<JobKind>& JobKinds() {
     static const std::vector<JobKind> jobs{
         {"Names", {"mob_jp.txt"}, {}, {[](const Layout& l, const JobContext& c) {
-             return MakeNameList(l.in + "stat.txt", l.app, nullptr, c);
+             return MakeNameList(l.in + "stat.txt", l.app, c);
          }}},
         {"Convert",
          {"mob_jp_stat_db.txt", "Error.txt"},
          {"mob_jp.txt"},
          {[](const Layout& l, const JobContext& c) {
-             return ConvertStatDb(l.in + "stat.txt", l.app, nullptr, c);
+             return ConvertStatDb(l.in + "stat.txt", l.app, c);
          }}},
         {"Survey",
          {"mob_jp_chk.txt", "mobReport.txt"},
          {},
          {[](const Layout& l, const JobContext& c) {
-             return RunSurvey(l.in + "stat.txt", l.in + "db/", l.app, ReportMode::Short, nullptr,
-                              c);
+             return RunSurvey(l.in + "stat.txt", l.in + "db/", l.app, ReportMode::Short, c);
          }}},
         {"SurveyStep",
          {"mobReport.txt"},
          {"mob_jp_chk.txt"},
          {[](const Layout& l, const JobContext& c) {
-             return SurveyDatabase(l.in + "db/", l.app, ReportMode::Full, nullptr, c);
+             return SurveyDatabase(l.in + "db/", l.app, ReportMode::Full, c);
          }}},
     };
     return jobs;

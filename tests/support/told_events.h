@@ -21,10 +21,15 @@ class ToldEvents final : public JobEvents {
                       const std::string& systemText) override;
     void WaitingForFile(const std::string& path) override;
     void InputRead(const EncodingNotice& notice) override;
+    void NameListCounted(const NameListCounts& counts) override;
+    void ConvertCounted(const ConvertCounts& counts) override;
+    void SurveyCounted(const SurveyCounts& counts) override;
 
     // "waiting <folder>", "no lock <reason> <system text>", "file <path>",
-    // "input <path> <encoding>[ both <line> <bytes>]"; still waiting and
-    // the wait's end are not kept.
+    // "input <path> <encoding>[ both <line> <bytes>]", "names <read>
+    // <written>", "convert <converted> <not converted> <unused>", "survey"
+    // and each file's findings; still waiting and the wait's end are not
+    // kept.
     std::vector<std::string> told;
     // The threads that told them, one for each line.
     std::vector<std::thread::id> threads;
