@@ -145,15 +145,20 @@ TEST_P(ConsoleInterruptTest, TheOutputIsOldOrNewAndNothingIsLeft) {
         // (the survey deletes its check list then).
         const Files after = Snapshot(layout.app);
         if (done == c.job->writes.size() && after == good.folder) continue;
-        // Ctrl+C while the job makes its temporary file waits for it, and the
-        // lock does not go to the waiting handler first: the job may save
-        // this output, and then the rest, before the process ends. Each
-        // output is then new, never half.
-        if (c.step->name == "Create") {
+        // Where the handler waits for the job's lock (at the making of the
+        // temporary file and at the rename), the lock does not go to the
+        // waiting handler first: the job may save this output and then the
+        // next ones, in order, before the process ends. Each output is then
+        // new or old, never half, and nothing else is left.
+        if (HandlerWaitsForTheJob(*c.step)) {
             Files further = expected;
-            const std::string name(c.job->writes[c.output]);
-            further[name] = good.outputs.at(name);
-            if (after == further || after == good.folder) continue;
+            bool matched = after == good.folder;
+            for (std::size_t i = done; i < c.job->writes.size() && !matched; ++i) {
+                const std::string name(c.job->writes[i]);
+                further[name] = good.outputs.at(name);
+                matched = after == further;
+            }
+            if (matched) continue;
         }
         EXPECT_FILES(expected, after);
     }
