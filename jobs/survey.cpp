@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jobs/chunk_pipeline.h"
+#include "jobs/framed_heading.h"
 #include "jobs/job_folder.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
@@ -37,18 +38,8 @@ using Findings = std::vector<std::string_view>;
 
 void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
                        const Findings& findings) {
-    // The head line names the file as the path ends, in code page 932; a
-    // line break in that name starts a line of its own, as in every line.
-    std::string head(texts::kHeadPrefix);
-    head += platform::Utf8ToCp932(NamePart(databasePath));
-    head += texts::kHeadSuffix;
-    TLineList headLines;
-    headLines.SplitLines(head);
-    reportLines.AppendLine(texts::kSlashLine);
-    for (std::int32_t i = 0; i < headLines.LineCount(); ++i) {
-        reportLines.AppendLine(headLines.LineView(i));
-    }
-    reportLines.AppendLine(texts::kSlashLine);
+    // The head line names the file as the path ends, in code page 932.
+    AppendHeading(reportLines, platform::Utf8ToCp932(NamePart(databasePath)));
     for (const std::string_view finding : findings) reportLines.AppendLine(finding);
     reportLines.AppendLine("");
 }
