@@ -14,6 +14,7 @@
 #include "jobs/chunk_pipeline.h"
 #include "jobs/framed_heading.h"
 #include "jobs/job_folder.h"
+#include "jobs/look_ahead.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
@@ -90,12 +91,12 @@ void ListFindings(const Columns& columns, Findings& findings) {
 // findings still come column by column, in line order within a column, as
 // a pass over the lines per column would find them.
 //
-// Each field's lookup is pipelined: the place of its name in the check
-// list's index starts loading kPlaceAhead fields before the lookup, the slot
-// of the line found there kLineAhead fields before, the line's bytes
-// kTextAhead fields before. A steady stream keeps enough loads
-// in flight without the bursts of a batch of lines, which overrun the loads
-// the processor can track (a file of six columns would start 96 at once).
+// Each field's lookup is pipelined (jobs/look_ahead.h): reading a field
+// starts the load of its name's place in the check list's index, and the
+// field is looked up once kPlaceAhead more were read, while LoadAhead starts
+// the loads of the fields after it. A steady stream keeps enough loads in
+// flight without the bursts of a batch of lines, which overrun the loads the
+// processor can track (a file of six columns would start 96 at once).
 class FileSurvey {
   public:
     FileSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
@@ -167,11 +168,6 @@ class FileSurvey {
         std::size_t column;
         list::KeyHash hash;
     };
-    // Measured at a million records: from 4 to 10 fields ahead alike, from
-    // 16 on slower (more loads in flight at once).
-    static constexpr std::size_t kPlaceAhead = 8;
-    static constexpr std::size_t kLineAhead = 5;
-    static constexpr std::size_t kTextAhead = 2;
     // Fields waiting: at most kPlaceAhead + 1, from as many lines at most.
     static constexpr std::size_t kRing = 16;
     static constexpr std::size_t kLinesHeld = 16;
@@ -184,12 +180,12 @@ class FileSurvey {
     }
 
     void LookUpNext() {
-        if (done_ + kLineAhead < pushed_) {
-            checkList_.PrefetchNameLine(ring_[(done_ + kLineAhead) % kRing].hash);
-        }
-        if (done_ + kTextAhead < pushed_) {
-            checkList_.PrefetchNameText(ring_[(done_ + kTextAhead) % kRing].hash);
-        }
+        // Fields count from the first one pushed: those still waiting are in
+        // the ring, the one at hand first.
+        const auto hashAt = [this](std::size_t field) { return &ring_[field % kRing].hash; };
+        if (done_ == 0) LoadFirst(checkList_, pushed_, kLineAndTextLoads, hashAt);
+        LoadAhead(checkList_, static_cast<std::ptrdiff_t>(done_), pushed_, kLineAndTextLoads,
+                  hashAt);
         const Pending& pending = ring_[done_ % kRing];
         ++done_;
         if (checkList_.HasValue(pending.field, pending.hash)) return;
