@@ -24,7 +24,9 @@ inline constexpr std::size_t kLineAhead = 6;
 inline constexpr std::size_t kTextAhead = 3;
 
 // Which of the loads a job starts here: a job whose reading already started
-// the loads of the index places (TLineList::PrefetchName) leaves them out.
+// the loads of the index places (TLineList::PrefetchName) leaves them out,
+// and reads that far ahead of its lookups (a batch of lines, or a queue of
+// fields kPlaceAhead deep).
 struct LookAheadLoads {
     bool place;
     bool lineAndText;

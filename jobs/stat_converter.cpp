@@ -6,6 +6,7 @@
 
 #include "jobs/chunk_pipeline.h"
 #include "jobs/deferred_save.h"
+#include "jobs/framed_heading.h"
 #include "jobs/job_folder.h"
 #include "jobs/look_ahead.h"
 #include "jobs/pipelined_lookups.h"
@@ -47,15 +48,6 @@ void ReplaceEach(std::string_view source, std::string_view pattern, Text&& text,
         from = at + pattern.size();
     }
     text(source.substr(from));
-}
-
-void AppendHeading(TLineList& lines, std::string_view fileName) {
-    std::string head(texts::kHeadPrefix);
-    head += fileName;
-    head += texts::kHeadSuffix;
-    lines.AppendLine(texts::kSlashLine);
-    lines.AppendLine(head);
-    lines.AppendLine(texts::kSlashLine);
 }
 
 }  // namespace

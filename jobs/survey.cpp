@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "jobs/chunk_pipeline.h"
+#include "jobs/framed_heading.h"
 #include "jobs/job_folder.h"
+#include "jobs/look_ahead.h"
 #include "jobs/name_list_builder.h"
 #include "records/core_texts.h"
 #include "records/errors.h"
@@ -37,18 +39,8 @@ using Findings = std::vector<std::string_view>;
 
 void AppendReportBlock(TLineList& reportLines, const std::string& databasePath,
                        const Findings& findings) {
-    // The head line names the file as the path ends, in code page 932; a
-    // line break in that name starts a line of its own, as in every line.
-    std::string head(texts::kHeadPrefix);
-    head += platform::Utf8ToCp932(NamePart(databasePath));
-    head += texts::kHeadSuffix;
-    TLineList headLines;
-    headLines.SplitLines(head);
-    reportLines.AppendLine(texts::kSlashLine);
-    for (std::int32_t i = 0; i < headLines.LineCount(); ++i) {
-        reportLines.AppendLine(headLines.LineView(i));
-    }
-    reportLines.AppendLine(texts::kSlashLine);
+    // The head line names the file as the path ends, in code page 932.
+    AppendHeading(reportLines, platform::Utf8ToCp932(NamePart(databasePath)));
     for (const std::string_view finding : findings) reportLines.AppendLine(finding);
     reportLines.AppendLine("");
 }
@@ -99,12 +91,12 @@ void ListFindings(const Columns& columns, Findings& findings) {
 // findings still come column by column, in line order within a column, as
 // a pass over the lines per column would find them.
 //
-// Each field's lookup is pipelined: the place of its name in the check
-// list's index starts loading kPlaceAhead fields before the lookup, the slot
-// of the line found there kLineAhead fields before, the line's bytes
-// kTextAhead fields before. A steady stream keeps enough loads
-// in flight without the bursts of a batch of lines, which overrun the loads
-// the processor can track (a file of six columns would start 96 at once).
+// Each field's lookup is pipelined (jobs/look_ahead.h): reading a field
+// starts the load of its name's place in the check list's index, and the
+// field is looked up once kPlaceAhead more were read, while LoadAhead starts
+// the loads of the fields after it. A steady stream keeps enough loads in
+// flight without the bursts of a batch of lines, which overrun the loads the
+// processor can track (a file of six columns would start 96 at once).
 class FileSurvey {
   public:
     FileSurvey(const TLineList& checkList, int lastColumn, ReportMode mode)
@@ -176,11 +168,6 @@ class FileSurvey {
         std::size_t column;
         list::KeyHash hash;
     };
-    // Measured at a million records: from 4 to 10 fields ahead alike, from
-    // 16 on slower (more loads in flight at once).
-    static constexpr std::size_t kPlaceAhead = 8;
-    static constexpr std::size_t kLineAhead = 5;
-    static constexpr std::size_t kTextAhead = 2;
     // Fields waiting: at most kPlaceAhead + 1, from as many lines at most.
     static constexpr std::size_t kRing = 16;
     static constexpr std::size_t kLinesHeld = 16;
@@ -193,12 +180,12 @@ class FileSurvey {
     }
 
     void LookUpNext() {
-        if (done_ + kLineAhead < pushed_) {
-            checkList_.PrefetchNameLine(ring_[(done_ + kLineAhead) % kRing].hash);
-        }
-        if (done_ + kTextAhead < pushed_) {
-            checkList_.PrefetchNameText(ring_[(done_ + kTextAhead) % kRing].hash);
-        }
+        // Fields count from the first one pushed: those still waiting are in
+        // the ring, the one at hand first.
+        const auto hashAt = [this](std::size_t field) { return &ring_[field % kRing].hash; };
+        if (done_ == 0) LoadFirst(checkList_, pushed_, kLineAndTextLoads, hashAt);
+        LoadAhead(checkList_, static_cast<std::ptrdiff_t>(done_), pushed_, kLineAndTextLoads,
+                  hashAt);
         const Pending& pending = ring_[done_ % kRing];
         ++done_;
         if (checkList_.HasValue(pending.field, pending.hash)) return;

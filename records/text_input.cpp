@@ -35,8 +35,8 @@ std::string ReadMarkBytes(fs::InputFile& file) {
 // Whether the file's opening, read afresh, looks like UTF-16 without a
 // mark: asked only of a text that ends at a NUL early on, as such a file's
 // does.
-bool LooksLikeUtf16(const std::string& path) {
-    fs::InputFile file(path);
+bool LooksLikeUtf16(const std::string& path, JobEvents& events) {
+    fs::InputFile file(path, events);
     std::string opening(kOpeningBytes, '\0');
     opening.resize(ReadFull(file, opening.data(), opening.size()));
     return JudgeOpening(opening).looksUtf16;
@@ -51,10 +51,13 @@ std::uint64_t LineAt(std::string_view text, std::uint64_t offset) {
 
 // The file read afresh, for a look ahead of the reading or back at what it
 // gave out. Another file at the name, or this one changed since the first
-// reading began: what the second reading sees would be other bytes.
+// reading began: what the second reading sees would be other bytes. A wait
+// for the file held by another program is told to `events`, as the first
+// reading's is.
 class SecondReading {
   public:
-    SecondReading(const fs::InputFile& first, const std::string& path) : file_(path) {
+    SecondReading(const fs::InputFile& first, const std::string& path, JobEvents& events)
+        : file_(path, events) {
         if (file_.Opened() != first.Opened()) file_.ThrowChanged();
     }
     // The next piece of the text; empty at its end.
@@ -73,10 +76,11 @@ class SecondReading {
 };
 
 // Where the text stands after its first `before` bytes.
-TextPlace PlaceAfter(const fs::InputFile& first, const std::string& path, std::uint64_t before) {
+TextPlace PlaceAfter(const fs::InputFile& first, const std::string& path, std::uint64_t before,
+                     JobEvents& events) {
     TextPlace place;
     if (before == 0) return place;
-    SecondReading reading(first, path);
+    SecondReading reading(first, path, events);
     for (std::uint64_t at = 0; at < before;) {
         const std::string_view text = reading.Next();
         if (text.empty()) break;
@@ -89,8 +93,8 @@ TextPlace PlaceAfter(const fs::InputFile& first, const std::string& path, std::u
 
 // The judge of the whole text, read afresh up to its first evidence, or to
 // its end (then finished).
-EncodingJudge JudgeAhead(const fs::InputFile& first, const std::string& path) {
-    SecondReading reading(first, path);
+EncodingJudge JudgeAhead(const fs::InputFile& first, const std::string& path, JobEvents& events) {
+    SecondReading reading(first, path, events);
     EncodingJudge judge;
     for (;;) {
         const std::string_view text = reading.Next();
@@ -147,7 +151,7 @@ fs::FileText ReadInputText(const std::string& path, JobEvents& events) {
         const bool utf16Mark = start == "\xFF\xFE" || start == "\xFE\xFF";
         // A text that ends at a NUL early on may be UTF-16 without a mark.
         if (!utf16Mark && text.size < kOpeningBytes && fs::SizeHint(path, events) > text.size &&
-            LooksLikeUtf16(path)) {
+            LooksLikeUtf16(path, events)) {
             throw LooksLikeUtf16Failure(path);
         }
         if (utf16Mark) {
@@ -228,7 +232,7 @@ std::size_t InputText::ReadRaw(char* into, std::size_t size) {
     // where its first lines were already judged UTF-8, as the whole-file
     // reader judges it.
     if (rawAt_ < kOpeningBytes && !marked_ && std::memchr(into, '\0', got) != nullptr &&
-        LooksLikeUtf16(path_)) {
+        LooksLikeUtf16(path_, *events_)) {
         throw LooksLikeUtf16Failure(path_);
     }
     rawAt_ += got;
@@ -246,14 +250,18 @@ InputConverter InputText::Decoder(std::uint64_t textStart) const {
     InputConverter decoder(InputEncoding::kUtf8, path_, marked_);
     if (textStart > 0) {
         const std::uint64_t mark = marked_ ? kByteOrderMark.size() : 0;
-        decoder.CountLinesBefore(
-            [this, at = mark + textStart] { return PlaceAfter(file_, path_, at).line - 1; });
+        // Asked on the thread that decodes the chunk, maybe while another
+        // thread decodes another one: its reading tells nobody, since a sink
+        // is told one event at a time.
+        decoder.CountLinesBefore([this, at = mark + textStart] {
+            return PlaceAfter(file_, path_, at, NoJobEvents()).line - 1;
+        });
     }
     return decoder;
 }
 
 void InputText::ThrowChange() const {
-    const std::uint64_t line = PlaceAfter(file_, path_, judge_.ChangeOffset()).line;
+    const std::uint64_t line = PlaceAfter(file_, path_, judge_.ChangeOffset(), *events_).line;
     throw EncodingChangeFailure(path_, line, judge_.ChangedToUtf8());
 }
 
@@ -285,15 +293,21 @@ void InputText::TellHeld() {
     events_->InputRead(heldNotice_);
 }
 
+std::string_view InputText::JudgePiece(const char* piece, std::size_t got) {
+    const std::string_view text = TextPart(piece, got);
+    judge_.Add(text);
+    // The text ends at the end of the file or at its first NUL.
+    if (got == 0 || text.size() < got) {
+        judge_.Finish();
+        judged_ = true;
+    }
+    return text;
+}
+
 std::size_t InputText::ReadJudged(char* into, std::size_t size) {
     const std::size_t got = ReadRaw(into, size);
     if (!judged_) {
-        const std::string_view text = TextPart(into, got);
-        judge_.Add(text);
-        if (got == 0 || text.size() < got) {
-            judge_.Finish();
-            judged_ = true;
-        }
+        JudgePiece(into, got);
         if (judge_.Changed()) ThrowChange();
     }
     if (got == 0) Tell();
@@ -303,16 +317,17 @@ std::size_t InputText::ReadJudged(char* into, std::size_t size) {
 void InputText::Decide(const char* piece, std::size_t size) {
     // Lines valid as both so far: the first evidence ahead, or the whole
     // text, tells.
-    const EncodingJudge ahead = judged_ ? judge_ : JudgeAhead(file_, path_);
+    const EncodingJudge ahead = judged_ ? judge_ : JudgeAhead(file_, path_, *events_);
     // A change from UTF-8 is met by the conversion, in its place.
     if (ahead.Changed() && ahead.ChangedToUtf8()) {
-        const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset()).line;
+        const std::uint64_t line = PlaceAfter(file_, path_, ahead.ChangeOffset(), *events_).line;
         throw EncodingChangeFailure(path_, line, true);
     }
     const bool utf8 = ahead.First() == EncodingJudge::Evidence::kUtf8;
     if (ahead.ValidAsBoth()) {
-        bothNotice_ = BothNotice(path_, ahead, utf8,
-                                 PlaceAfter(file_, path_, ahead.FirstNonAsciiOffset()).line);
+        bothNotice_ =
+            BothNotice(path_, ahead, utf8,
+                       PlaceAfter(file_, path_, ahead.FirstNonAsciiOffset(), *events_).line);
     }
     if (!utf8) {
         mode_ = Mode::kCp932;
@@ -322,7 +337,7 @@ void InputText::Decide(const char* piece, std::size_t size) {
         Convert(InputEncoding::kUtf8, false, {});
         return;
     }
-    Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
+    Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_, *events_));
     raw_.assign(piece, size);
 }
 
@@ -336,7 +351,7 @@ std::size_t InputText::Read(char* into, std::size_t size) {
         using Kind = EncodingFailure::Kind;
         const Kind kind = failure.Detail().encoding.kind;
         if (!marked_ && rawAt_ <= kOpeningBytes && kind != Kind::kNone &&
-            kind != Kind::kLooksLikeUtf16 && LooksLikeUtf16(path_)) {
+            kind != Kind::kLooksLikeUtf16 && LooksLikeUtf16(path_, *events_)) {
             throw LooksLikeUtf16Failure(path_);
         }
         throw;
@@ -349,12 +364,7 @@ std::size_t InputText::ReadPiece(char* into, std::size_t size) {
     if (mode_ == Mode::kConverted) return ReadConverted(into, size);
     if (mode_ == Mode::kUndecoded) return ReadRaw(into, size);
     const std::size_t got = ReadRaw(into, size);
-    const std::string_view text = TextPart(into, got);
-    judge_.Add(text);
-    if (got == 0 || text.size() < got) {
-        judge_.Finish();
-        judged_ = true;
-    }
+    const std::string_view text = JudgePiece(into, got);
     // A change from UTF-8 is met by the conversion, in its place.
     if (judge_.Changed() && judge_.ChangedToUtf8()) ThrowChange();
     switch (judge_.First()) {
@@ -369,7 +379,7 @@ std::size_t InputText::ReadPiece(char* into, std::size_t size) {
                 Convert(InputEncoding::kUtf8, false, {});
                 return got;
             }
-            Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_));
+            Convert(InputEncoding::kUtf8, false, PlaceAfter(file_, path_, delivered_, *events_));
             raw_.assign(into, got);
             return ReadConverted(into, size);
         case EncodingJudge::Evidence::kNone:

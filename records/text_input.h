@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/file_system.h"
 #include "records/input_encoding.h"
@@ -78,6 +79,8 @@ class InputText {
 
     std::size_t ReadRaw(char* into, std::size_t size);
     std::size_t ReadJudged(char* into, std::size_t size);
+    // Shows the judge the text of a piece read raw, and gives it.
+    std::string_view JudgePiece(const char* piece, std::size_t got);
     void Decide(const char* piece, std::size_t size);
     void Convert(InputEncoding encoding, bool marked, TextPlace place);
     std::size_t ReadConverted(char* into, std::size_t size);

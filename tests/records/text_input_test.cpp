@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@
 #include "records/text/line_split.h"
 #include "tests/support/bytes.h"
 #include "tests/support/failures.h"
+#include "tests/support/file_call_faults.h"
 #include "tests/support/files.h"
+#include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/told_events.h"
 
@@ -278,6 +281,80 @@ TEST(TextInput, ALineReaderStoppedByANulTellsAsTheWholeFileReader) {
             for (std::string_view line; reader.Next(line);) {
             }
             EXPECT_EQ(whole.told, byLines.told);
+        }
+    }
+}
+
+// What a reading gave: its text, or its failure's message.
+std::string Outcome(const std::function<std::string()>& read) {
+    try {
+        return read();
+    } catch (const EFOpenError& failure) {
+        return "failure " + failure.Message();
+    }
+}
+
+// Besides its own opening, a reader opens a file afresh to judge it: to
+// look ahead for the first evidence of its encoding, to count the lines
+// before a place, to see whether an opening with NULs is UTF-16 without a
+// mark. Another program holding the file at any of these openings is waited
+// for, and the wait is told once to the sink the reading was given, as a
+// wait at the first opening is; what is read stays the same.
+TEST(TextInput, WaitAtEveryOpeningOfTheFileIsToldToTheReadingsSink) {
+    if (!test::kOnWindows) GTEST_SKIP() << "only Windows makes a reader wait for a held file";
+    constexpr long kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        // The look ahead of a line valid as both, and the line it names.
+        {"both.txt", "x\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n"},
+        // The same after ASCII given out: the lines before the conversion.
+        {"ascii_then_utf8.txt", Long("1001,ASCII,Only,5\r\n", 300) + std::string(kUtf8)},
+        // A change of encoding: the line where it comes.
+        {"change.txt", "2,\x96\xBC\r\n1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n"},
+        // UTF-16 without its mark, refused.
+        {"utf16.txt", "1\0,\0A\0,\0b\0\r\0\n\0"s},
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&, JobEvents&)> read;
+    } readers[] = {
+        {"whole",
+         [](const std::string& path, JobEvents& events) { return ReadWhole(path, events); }},
+        {"in pieces",
+         [](const std::string& path, JobEvents& events) { return ReadInPieces(path, 7, events); }},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir dir;
+        const std::string path = dir / c.name;
+        test::WriteFile(path, c.file);
+        for (const auto& reader : readers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + reader.name);
+            const std::string unheld = Outcome([&] { return reader.read(path, NoJobEvents()); });
+            // The n-th opening of the file held once, for every opening the
+            // reading makes.
+            for (unsigned opening = 0;; ++opening) {
+                SCOPED_TRACE("opening " + std::to_string(opening));
+                test::ToldEvents events;
+                unsigned openings = 0;
+                std::string outcome;
+                {
+                    const test::FaultyFileCalls calls(
+                        {{"createFile", kSharingViolation, opening, 1, c.name}},
+                        [&](std::string_view call, const std::string& at) {
+                            if (call == "createFile" && at.ends_with(c.name)) ++openings;
+                        });
+                    outcome = Outcome([&] { return reader.read(path, events); });
+                }
+                if (openings <= opening) {
+                    // The hold met no opening: the reading had made them all.
+                    EXPECT_GT(opening, 1U) << "the reading opened the file once only";
+                    break;
+                }
+                EXPECT_BYTES(unheld, outcome);
+                EXPECT_EQ(1, std::count(events.told.begin(), events.told.end(), "file " + path));
+            }
         }
     }
 }
