@@ -29,6 +29,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,7 +104,9 @@ void RunOnThreads(int count, const std::function<void(int)>& task);
 
 template <class Work>
 void RunChunks(ChunkReader& reader, int threads, Work& work) {
+    reader.Events().Own();
     ChunkSchedule schedule;
+    std::atomic<int> working{0};
     auto worker = [&] {
         typename Work::Slot slot;
         TextChunk chunk;
@@ -118,17 +121,37 @@ void RunChunks(ChunkReader& reader, int threads, Work& work) {
             schedule.RunInTurn(1, index, [&] { work.Emit(slot); });
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads > 1 ? threads - 1 : 0));
-    for (int i = 1; i < threads; ++i) {
+    // The work goes on threads of their own, while the job's thread tells
+    // what they come upon (a wait for the held input, met by whichever
+    // thread reads) as they come upon it, so that the job's sink hears all
+    // on the job's thread.
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads > 1 ? threads : 0));
+    for (int i = 0; threads > 1 && i < threads; ++i) {
         try {
-            helpers.emplace_back(worker);
+            working.fetch_add(1, std::memory_order_relaxed);
+            workers.emplace_back([&] {
+                worker();
+                working.fetch_sub(1, std::memory_order_release);
+                reader.Events().Wake();
+            });
         } catch (const std::system_error&) {
+            working.fetch_sub(1, std::memory_order_relaxed);
             break;  // no more threads to be had: the others do the work
         }
     }
-    worker();
-    for (std::thread& helper : helpers) helper.join();
+    if (workers.empty()) {
+        worker();
+    } else {
+        try {
+            reader.Events().TellUntil([&] { return working.load(std::memory_order_acquire) == 0; });
+        } catch (...) {
+            for (std::thread& thread : workers) thread.join();
+            throw;
+        }
+    }
+    for (std::thread& thread : workers) thread.join();
+    reader.Events().TellQueued();
     // What the reading told on the threads, told here on the job's own.
     if (schedule.Failed()) reader.TellHeld();
     schedule.RaiseFailure();

@@ -10,7 +10,9 @@
 namespace mobconv {
 
 ChunkReader::ChunkReader(const std::string& path, std::size_t chunkBytes, JobEvents& events)
-    : file_(path, events, true), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+    : events_(events),
+      file_(path, events_, true),
+      chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
 
 void ChunkReader::Decode(TextChunk& chunk) const {
     if (!chunk.undecoded) return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/relayed_events.h"
 #include "records/text_input.h"
 
 namespace mobconv {
@@ -32,7 +33,8 @@ class ChunkReader {
     // `chunkBytes` bytes, more when a line is longer (small chunks serve the
     // tests).
     // How it read the file is told to `events` at TellRead() or TellHeld(),
-    // on the thread that calls them.
+    // on the thread that calls them; a wait for the held file, on whichever
+    // thread reads, through Events() on the thread that made the reader.
     ChunkReader(const std::string& path, std::size_t chunkBytes, JobEvents& events = NoJobEvents());
 
     // The next chunk, never empty, into `chunk`; false after the last. A read
@@ -50,6 +52,9 @@ class ChunkReader {
     void TellRead() { file_.TellRead(); }
     // After a failure: tells what a reading that ended had to tell.
     void TellHeld() { file_.TellHeld(); }
+    // What the reading tells on other threads, for the thread that made the
+    // reader to tell (RunChunks).
+    RelayedEvents& Events() { return events_; }
 
   private:
     bool NextBytes(TextChunk& chunk);
@@ -57,6 +62,7 @@ class ChunkReader {
     // (the end of the file or its first NUL).
     bool ReadMore(TextChunk& chunk);
 
+    RelayedEvents events_;
     InputText file_;
     std::size_t chunkBytes_;
     std::string carry_;        // the bytes after the last cut: a line begun

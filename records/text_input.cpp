@@ -251,10 +251,10 @@ InputConverter InputText::Decoder(std::uint64_t textStart) const {
     if (textStart > 0) {
         const std::uint64_t mark = marked_ ? kByteOrderMark.size() : 0;
         // Asked on the thread that decodes the chunk, maybe while another
-        // thread decodes another one: its reading tells nobody, since a sink
-        // is told one event at a time.
+        // thread decodes another one: the chunk reader's events take any
+        // thread (relayed_events.h).
         decoder.CountLinesBefore([this, at = mark + textStart] {
-            return PlaceAfter(file_, path_, at, NoJobEvents()).line - 1;
+            return PlaceAfter(file_, path_, at, *events_).line - 1;
         });
     }
     return decoder;

@@ -21,7 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_call_faults.h"
+#include "tests/support/platform.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/told_events.h"
 
 namespace mobconv::test {
 namespace {
@@ -218,6 +221,50 @@ TEST_P(RunChunksTest, OrderedStepsInChunkOrderAndTheEarliestFailure) {
                 EXPECT_EQ(work.takes.size(), row.chunks);
                 EXPECT_EQ(work.emitted, input);
             }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// What the reading comes upon on the threads that read (here: a wait for
+// the file, held by another program when the reader opens it again to judge
+// a line valid as both UTF-8 and code page 932) is told to the job's sink on
+// the job's thread, as it comes, and the reading's verdict after it.
+TEST(RunChunks, TellsWhatTheReadingMeetsOnTheJobsThread) {
+    constexpr long kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+    const ScratchDir dir;
+    std::string input;
+    for (int i = 0; i < 40; ++i) input += "line " + std::to_string(i) + "\r\n";
+    input += "1,A,\xE5\x90\x8D\xE5\x89\x8D\r\n";
+    for (int i = 0; i < 40; ++i) input += "after " + std::to_string(i) + "\r\n";
+    dir.Write("in.txt", input);
+    const std::string path = dir / "in.txt";
+    for (const int threads : {1, 4}) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, round " << round);
+            ToldEvents events;
+            std::thread::id jobThread;
+            {
+                // Every opening after the reader's own is held once.
+                const FaultyFileCalls calls({{"createFile", kSharingViolation, 1, 1, "in.txt"}});
+                ChunkReader reader(path, 16, events);
+                RecordingWork work({});
+                WithoutDeadlock([&] {
+                    jobThread = std::this_thread::get_id();
+                    RunChunks(reader, threads, work);
+                });
+                // The line read as UTF-8, in code page 932.
+                std::string converted = input;
+                converted.replace(converted.find("\xE5"), 6, "\x96\xBC\x91\x4F");
+                EXPECT_EQ(converted, work.emitted);
+            }
+            ASSERT_EQ(kOnWindows ? 2U : 1U, events.told.size());
+            if (kOnWindows) {
+                EXPECT_EQ("file " + path, events.told.front());
+            }
+            EXPECT_TRUE(events.told.back().starts_with("input " + path + " "))
+                << events.told.back();
+            for (const std::thread::id told : events.threads) EXPECT_EQ(jobThread, told);
             if (HasFailure()) return;
         }
     }
