@@ -68,13 +68,24 @@ class NameStore {
     // `value` are its fields 1 and 2 when it has them.
     void Store(std::size_t fieldCount, std::string_view name, std::string_view value,
                list::KeyHash nameHash) {
-        ++recordsRead_;
-        if (fieldCount < kFieldsRead) throw ListIndexFailure(2);
+        Count(fieldCount);
         result_.StoreValue(name, value, nameHash);
+    }
+    // The same for a record whose line the caller built from its fields 1
+    // and 2 in bytes the result adopted (TLineList::StoreBuiltLine); `built`
+    // is looked at only when the record has them.
+    void Store(std::size_t fieldCount, const TLineList::BuiltLine& built, list::KeyHash nameHash) {
+        Count(fieldCount);
+        result_.StoreBuiltLine(built, nameHash);
     }
     std::int64_t RecordsRead() const { return recordsRead_; }
 
   private:
+    void Count(std::size_t fieldCount) {
+        ++recordsRead_;
+        if (fieldCount < kFieldsRead) throw ListIndexFailure(2);
+    }
+
     LineCountGuess lineCount_;
     TLineList& result_;
     std::int64_t recordsRead_ = 0;

@@ -295,14 +295,8 @@ void TLineList::StoreValue(std::string_view name, std::string_view value, list::
 
 void TLineList::StoreValueAt(std::string_view name, std::string_view value,
                              list::LineIndex::Place place) {
-    const std::int32_t slot = names_->FirstAt(place);
     if (value.empty()) {
-        if (slot < 0) return;
-        Slot& line = slots_[static_cast<std::size_t>(slot)];
-        names_->DropFirstAt(place);
-        if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
-        line.Delete();
-        ++holes_;
+        DropFirstNameAt(place);
         return;
     }
     char* const line = arena_.Room(name.size() + 1 + value.size());
@@ -310,9 +304,37 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
     line[name.size()] = text::kNameSeparator;
     text::bytes::Copy(line + name.size() + 1, value.data(), value.size());
     arena_.Extend(name.size() + 1 + value.size());
-    const std::string_view stored = arena_.Finish();
+    PlaceLine(arena_.Finish(), {name.size(), place, text::SeparatorFollows(name)});
+}
+
+void TLineList::AdoptBytes(platform::MemoryBlock bytes) {
+    const std::size_t size = bytes.size();
+    arena_.Adopt(std::move(bytes), size);
+}
+
+void TLineList::StoreBuiltLine(const BuiltLine& built, list::KeyHash nameHash) {
+    const std::string_view name = built.line.substr(0, built.nameSize);
+    const list::LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
+    if (built.line.size() == built.nameSize + 1) {
+        DropFirstNameAt(place);
+        return;
+    }
+    PlaceLine(built.line, {built.nameSize, place, built.separatorFollows});
+}
+
+void TLineList::DropFirstNameAt(list::LineIndex::Place place) {
+    const std::int32_t slot = names_->FirstAt(place);
+    if (slot < 0) return;
+    Slot& line = slots_[static_cast<std::size_t>(slot)];
+    names_->DropFirstAt(place);
+    if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
+    line.Delete();
+    ++holes_;
+}
+
+void TLineList::PlaceLine(std::string_view stored, const NamePlace& placed) {
+    const std::int32_t slot = names_->FirstAt(placed.place);
     if (slot < 0) {
-        const NamePlace placed{name.size(), place, text::SeparatorFollows(name)};
         AddSlot(stored, &placed);
         return;
     }

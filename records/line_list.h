@@ -18,6 +18,7 @@
 #include "records/list/line_arena.h"
 #include "records/list/line_index.h"
 #include "records/list/slot_array.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv {
 
@@ -71,6 +72,18 @@ class TLineList {
     void StoreValue(std::string_view name, std::string_view value);
     // The same with the name's hash that PrefetchName gave for it.
     void StoreValue(std::string_view name, std::string_view value, list::KeyHash nameHash);
+    // For a job that builds its NAME=VALUE lines itself, on other threads:
+    // the list takes over `bytes`, and the lines built in them stay where
+    // they are. StoreBuiltLine then stores such a line as StoreValue stores
+    // its name and value, without copying it and without reading its bytes
+    // when its name is new.
+    void AdoptBytes(platform::MemoryBlock bytes);
+    struct BuiltLine {
+        std::string_view line;  // the name, "=" and the value, in adopted bytes
+        std::size_t nameSize;
+        bool separatorFollows;  // text::SeparatorFollows of the name
+    };
+    void StoreBuiltLine(const BuiltLine& built, list::KeyHash nameHash);
     // Only a hint, for a job that knows about how many lines the list will
     // hold: makes room for them and their indexes at once.
     void ReserveLines(std::size_t count);
@@ -150,6 +163,10 @@ class TLineList {
     };
     void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
     void StoreValueAt(std::string_view name, std::string_view value, list::LineIndex::Place place);
+    // The first line of the name whose search ended at `placed.place`
+    // replaced with `stored`, or `stored` appended when there is none.
+    void PlaceLine(std::string_view stored, const NamePlace& placed);
+    void DropFirstNameAt(list::LineIndex::Place place);
     void SplitLinesInPlace(std::string_view stored);
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.

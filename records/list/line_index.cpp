@@ -9,8 +9,12 @@
 namespace mobconv::list {
 
 platform::MemoryBlock LineIndex::AllocateTable(std::size_t count) {
-    // Zeroed memory is a table of unused entries.
-    return platform::MemoryBlock(count * sizeof(Entry));
+    // Zeroed memory is a table of unused entries. Its keys land all over it
+    // and every search reads before an insert writes: its pages are all
+    // wanted, and mapped at once.
+    platform::MemoryBlock table(count * sizeof(Entry));
+    table.Populate();
+    return table;
 }
 
 namespace {

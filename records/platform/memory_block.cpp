@@ -20,6 +20,15 @@ MemoryBlock::MemoryBlock(std::size_t bytes) : size_(bytes) {
 
 MemoryBlock::~MemoryBlock() { Release(); }
 
+void MemoryBlock::Populate() noexcept {
+    // A block from the heap is small, and may share its pages with others.
+    if (data_ == nullptr || size_ < kMappedFrom || PopulatePages(data_, size_)) return;
+    // A zero written to each page of the block, which holds only zeros yet.
+    constexpr std::size_t kPage = 4096;
+    volatile char* const bytes = static_cast<char*>(data_);
+    for (std::size_t at = 0; at < size_; at += kPage) bytes[at] = 0;
+}
+
 MemoryBlock::MemoryBlock(MemoryBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
