@@ -8,6 +8,7 @@
 
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/list/line_count_guess.h"
 #include "records/text/bytes.h"
 #include "records/text/code_page.h"
 #include "records/text/line_split.h"
@@ -215,7 +216,13 @@ void TLineList::SplitLines(std::string_view text) {
 }
 
 void TLineList::SplitLinesInPlace(std::string_view stored) {
-    text::ForEachLine(stored, [this](std::string_view line) { AddSlot(line); });
+    // The slots of a large text sized as its lines come, not by doubling:
+    // each doubling copies them all into fresh pages.
+    list::LineCountGuess lines(stored.size());
+    text::ForEachLine(stored, [&](std::string_view line) {
+        if (const std::size_t guess = lines.Count(1, line.size())) ReserveLines(guess);
+        AddSlot(line);
+    });
 }
 
 void TLineList::SplitRecord(std::string_view text) {
