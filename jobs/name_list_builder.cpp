@@ -53,8 +53,8 @@ void StoreOneThread(const std::string& sourcePath, JobEvents& events, NameStore&
 TLineList BuildAndKeepNameList(const std::string& sourcePath, const std::string& targetPath,
                                NameListCounts* counts, const JobContext& context) {
     TLineList result;
-    NameStore store(sourcePath, result, context.Events());
     const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
+    NameStore store(sourcePath, result, context.Events(), count);
     if (count <= 1) {
         StoreOneThread(sourcePath, context.Events(), store, result);
     } else {

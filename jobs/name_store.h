@@ -24,14 +24,16 @@ class NameStore {
 
     // The source's size is only a hint for the guess: without it, the list
     // grows as it must. A wait for the source held by another program is
-    // told to `events`.
+    // told to `events`. `threads`, the job's, make the pages of the room
+    // reserved for the list.
     NameStore(const std::string& sourcePath, TLineList& result,
-              platform::WaitEvents& events = platform::NoWaitEvents())
-        : lineCount_(fs::SizeHint(sourcePath, events)), result_(result) {}
+              platform::WaitEvents& events = platform::NoWaitEvents(), int threads = 1)
+        : lineCount_(fs::SizeHint(sourcePath, events)), result_(result), threads_(threads) {}
 
     // Lines of `bytes` bytes in all, before the records they hold.
     void CountLines(std::uint64_t lines, std::uint64_t bytes) {
-        if (const std::size_t guess = lineCount_.Count(lines, bytes)) result_.ReserveLines(guess);
+        if (const std::size_t guess = lineCount_.Count(lines, bytes))
+            result_.ReserveLines(guess, threads_);
     }
     // A record read to `fieldCount` fields, at most kFieldsRead: `name` and
     // `value` are its fields 1 and 2 when it has them.
@@ -57,6 +59,7 @@ class NameStore {
 
     list::LineCountGuess lineCount_;
     TLineList& result_;
+    int threads_;
     std::int64_t recordsRead_ = 0;
 };
 

@@ -81,12 +81,12 @@ bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::stri
     return text::NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
 }
 
-void TLineList::ReserveLines(std::size_t count) {
+void TLineList::ReserveLines(std::size_t count, int threads) {
     if (count <= slots_.size()) return;
     reserved_ = count;
-    slots_.reserve(count);
-    if (names_) names_->Reserve(count);
-    if (wholeLines_) wholeLines_->Reserve(count);
+    slots_.reserve(count, threads > 1 ? threads : 0);
+    if (names_) names_->Reserve(count, threads);
+    if (wholeLines_) wholeLines_->Reserve(count, threads);
 }
 
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {

@@ -85,8 +85,10 @@ class TLineList {
     };
     void StoreBuiltLine(const BuiltLine& built, list::KeyHash nameHash);
     // Only a hint, for a job that knows about how many lines the list will
-    // hold: makes room for them and their indexes at once.
-    void ReserveLines(std::size_t count);
+    // hold: makes room for them and their indexes at once, their pages made
+    // on `threads` threads when that is more than one (the job's own, which
+    // wait for this meanwhile).
+    void ReserveLines(std::size_t count, int threads = 1);
     // Only a hint, for a job that knows the names it will look up or store
     // next: starts loading their place in the name index. Gives the name's
     // hash, for a store of the same name.

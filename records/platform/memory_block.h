@@ -24,8 +24,11 @@ class MemoryBlock {
     // else be mapped twice, first to the system's shared zero page and then,
     // at the first write, to a page of their own, which with several threads
     // makes the system stop them all to forget the first mapping. Only a
-    // hint, and only for a block that nothing was written to yet.
-    void Populate() noexcept;
+    // hint, and only for a block that nothing was written to yet. With
+    // `threads` above 1, that many threads share the pages out: where the
+    // system is slow to hand out fresh pages (a virtual machine's host
+    // giving them over one by one), they arrive side by side.
+    void Populate(int threads = 1) noexcept;
 
     char* data() const { return static_cast<char*>(data_); }
     std::size_t size() const { return size_; }
