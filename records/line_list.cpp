@@ -119,9 +119,9 @@ void TLineList::CloseHoles() const {
     wholeLines_.reset();
 }
 
-const list::LineIndex& TLineList::BuildNameIndex() const {
+const list::LineIndex& TLineList::BuildNameIndex(int threads) const {
     CloseHoles();
-    auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_));
+    auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_), threads);
     index->AddAll(
         slots_.size(),
         [this](std::size_t i, std::string_view& name) { return NameOf(TextOf(slots_[i]), name); },
@@ -257,7 +257,9 @@ list::KeyHash TLineList::PrefetchName(std::string_view name) const {
 
 void TLineList::PrefetchNamePlace(list::KeyHash nameHash) const { NameIndex().Prefetch(nameHash); }
 
-void TLineList::IndexNames() const { NameIndex(); }
+void TLineList::IndexNames(int threads) const {
+    if (!names_) BuildNameIndex(threads);
+}
 
 void TLineList::PrefetchNameLine(list::KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);

@@ -104,8 +104,9 @@ class TLineList {
     void PrefetchNamePlace(list::KeyHash nameHash) const;
     // Builds the name index now, so that HasValue after it only reads the
     // list: several threads may then call it at once, as long as none
-    // changes the list.
-    void IndexNames() const;
+    // changes the list. The index's table gets its pages on `threads`
+    // threads (the job's own, which wait for this meanwhile).
+    void IndexNames(int threads = 1) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
@@ -175,7 +176,7 @@ class TLineList {
     std::int32_t FindNameSlot(std::string_view name) const;
     // Built on the first call, then at hand without a call.
     const list::LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
-    const list::LineIndex& BuildNameIndex() const;
+    const list::LineIndex& BuildNameIndex(int threads = 1) const;
     const list::LineIndex& WholeLineIndex() const;
     // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);

@@ -29,8 +29,8 @@ constexpr std::size_t kLargestTable = std::size_t{1} << 32;
 
 }  // namespace
 
-LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
-    table_ = AllocateTable(capacity_);
+LineIndex::LineIndex(std::size_t expected, int threads) : capacity_(CapacityFor(expected)) {
+    table_ = AllocateTable(capacity_, threads);
     entries_ = reinterpret_cast<Entry*>(table_.data());
 }
 

@@ -38,7 +38,8 @@ struct KeyMatcher {
 
 class LineIndex {
   public:
-    explicit LineIndex(std::size_t expected);
+    // The table's pages are made on `threads` threads (MemoryBlock::Populate).
+    explicit LineIndex(std::size_t expected, int threads = 1);
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
 
