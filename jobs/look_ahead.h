@@ -23,6 +23,12 @@ inline constexpr std::size_t kPlaceAhead = 9;
 inline constexpr std::size_t kLineAhead = 6;
 inline constexpr std::size_t kTextAhead = 3;
 
+// How many records before its store the name list builder, on several
+// threads, starts loading a name's place in the index: its records' names
+// were hashed on the other threads, so the place is the only load, and
+// its stores, one after another, are all that the step in line order does.
+inline constexpr std::size_t kStoreAhead = 8;
+
 // Which of the loads a job starts here: a job whose reading already started
 // the loads of the index places (TLineList::PrefetchName) leaves them out,
 // and reads that far ahead of its lookups (a batch of lines, or a queue of

@@ -58,8 +58,8 @@ SavedNameList SaveNameList(const std::string& sourcePath, const std::string& tar
                            const JobContext& context) {
     SavedNameList saved;
     TLineList& result = saved.list;
-    NameStore store(sourcePath, result, context.Events());
     const int count = ThreadsFor(context.threads, fs::SizeHint(sourcePath, context.Events()));
+    NameStore store(sourcePath, result, context.Events(), count);
     if (count <= 1) {
         StoreOneThread(sourcePath, context.Events(), store, result);
     } else {

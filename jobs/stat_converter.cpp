@@ -222,8 +222,8 @@ std::string ConvertStatDb(const std::string& statDbPath, const std::string& appD
         ConvertOneThread(*lines, names, converted, errors, done);
     } else {
         // The lookups of the threads' turns only read the index: build it
-        // before they start.
-        names.IndexNames();
+        // before they start, its pages made by as many threads.
+        names.IndexNames(threadCount);
         ThreadedConversion work(names, converted, errors, done);
         RunChunks(*chunks, threadCount, work);
     }

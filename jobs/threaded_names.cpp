@@ -2,31 +2,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "jobs/chunk_pipeline.h"
+#include "jobs/look_ahead.h"
 #include "records/leading_fields.h"
+#include "records/platform/memory_block.h"
+#include "records/text/code_page.h"
 #include "records/text/line_split.h"
 
 namespace mobconv {
 namespace {
 
-// Fields 1 and 2 of the records of a chunk, read on any thread, with their
-// names hashed.
+// The records of a chunk, read on any thread: fields 1 and 2 of each built
+// into its NAME=VALUE line, in a block of its own that the result takes
+// over, so that the stores in line order copy no bytes and read none when
+// a name is new; and its name hashed.
 struct ChunkFields {
-    // A line of the chunk, its fields kept in `bytes`: field 1 from
-    // `fields`, field 2 right after it, up to the next line's fields.
+    // A line of the chunk, its built line kept in `block`: from `at` up to
+    // the next line's `at`.
     struct Line {
-        std::uint64_t fields;
-        std::uint64_t nameSize : 62;
+        std::uint64_t at;
+        std::uint64_t nameSize : 61;
+        std::uint64_t separatorFollows : 1;
         std::uint64_t count : 2;  // fields read: 0 for an empty line, at most 3
         list::KeyHash hash;
     };
     static_assert(NameStore::kFieldsRead <= 3);
 
-    std::string bytes;
+    std::string bytes;  // the lines being built, for the block
+    platform::MemoryBlock block;
     std::vector<Line> lines;
     std::uint64_t lineBytes = 0;  // the lines' bytes, without their breaks
 
@@ -36,40 +44,43 @@ struct ChunkFields {
         lineBytes = 0;
         // Sized once: a large buffer that grows is moved and let go each time,
         // and a thread that lets memory go stops the others for a moment.
-        // The fields are no longer than the text; pages never written cost
-        // nothing.
+        // The built lines are no longer than the text (each record has two
+        // separators, its line one); pages never written cost nothing.
         bytes.reserve(text.size());
         std::size_t count = 0;
         text::ForEachLine(text, [&](std::string_view) { ++count; });
         lines.reserve(count);
         text::ForEachLine(text, [&](std::string_view line) {
             lineBytes += line.size();
-            Line& kept = lines.emplace_back(Line{bytes.size(), 0, 0, {}});
+            Line& kept = lines.emplace_back(Line{bytes.size(), 0, 0, 0, {}});
             if (line.empty()) return;
             fields.Read(line, NameStore::kFieldsRead);
             kept.count = std::max<std::size_t>(fields.Count(), 1) & 3;
             if (fields.Count() != NameStore::kFieldsRead) return;
             const std::string_view name = fields.Field(1);
-            // No name in memory reaches 2^62 bytes.
-            kept.nameSize = name.size() & ((std::uint64_t{1} << 62) - 1);
+            // No name in memory reaches 2^61 bytes.
+            kept.nameSize = name.size() & ((std::uint64_t{1} << 61) - 1);
+            kept.separatorFollows = text::SeparatorFollows(name) ? 1 : 0;
             kept.hash = TLineList::NameHash(name);
             bytes += name;
+            bytes += text::kNameSeparator;
             bytes += fields.Field(2);
         });
+        // Just the size of the lines, for the result to keep.
+        block = platform::MemoryBlock(bytes.size());
+        if (!bytes.empty()) std::memcpy(block.data(), bytes.data(), bytes.size());
     }
 
-    // Stores the line `index`, when it is a record.
-    void Store(std::size_t index, NameStore& store) const {
+    // Stores the line `index`, when it is a record, from the built lines at
+    // `base` (the block, which the result may have taken over by then).
+    void Store(std::size_t index, const char* base, NameStore& store) const {
         const Line& line = lines[index];
         if (line.count == 0) return;
-        const std::uint64_t end = index + 1 < lines.size() ? lines[index + 1].fields : bytes.size();
-        const std::string_view all = bytes;
-        const auto at = static_cast<std::size_t>(line.fields);
-        const std::size_t nameSize = line.nameSize;
-        store.Store(
-            line.count, all.substr(at, nameSize),
-            all.substr(at + nameSize, static_cast<std::size_t>(end - line.fields) - nameSize),
-            line.hash);
+        const std::uint64_t end = index + 1 < lines.size() ? lines[index + 1].at : bytes.size();
+        const TLineList::BuiltLine built{
+            std::string_view(base + line.at, static_cast<std::size_t>(end - line.at)),
+            static_cast<std::size_t>(line.nameSize), line.separatorFollows != 0};
+        store.Store(line.count, built, line.hash);
     }
 };
 
@@ -88,17 +99,17 @@ class ThreadedStore {
         slot.chunk.Read(slot.fields, chunk.Text());
     }
     void Take(Slot& slot) {
-        // How many records ahead of its store a name's index entry starts loading.
-        constexpr std::size_t kStoreAhead = 8;
-        const ChunkFields& chunk = slot.chunk;
+        ChunkFields& chunk = slot.chunk;
         const std::vector<ChunkFields::Line>& lines = chunk.lines;
         store_.CountLines(lines.size(), chunk.lineBytes);
+        const char* const base = chunk.block.data();
+        if (chunk.block.size() > 0) result_.AdoptBytes(std::move(chunk.block));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i + kStoreAhead < lines.size() &&
                 lines[i + kStoreAhead].count == NameStore::kFieldsRead) {
                 result_.PrefetchNamePlace(lines[i + kStoreAhead].hash);
             }
-            chunk.Store(i, store_);
+            chunk.Store(i, base, store_);
         }
     }
     void Finish(Slot&) {}

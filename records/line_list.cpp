@@ -8,6 +8,7 @@
 
 #include "records/errors.h"
 #include "records/file_system.h"
+#include "records/list/line_count_guess.h"
 #include "records/text/bytes.h"
 #include "records/text/code_page.h"
 #include "records/text/line_split.h"
@@ -80,12 +81,12 @@ bool TLineList::WholeLineMatches(const void* owner, std::int32_t slot, std::stri
     return text::NamesMatch(static_cast<const TLineList*>(owner)->TextAt(slot), line);
 }
 
-void TLineList::ReserveLines(std::size_t count) {
+void TLineList::ReserveLines(std::size_t count, int threads) {
     if (count <= slots_.size()) return;
     reserved_ = count;
-    slots_.reserve(count);
-    if (names_) names_->Reserve(count);
-    if (wholeLines_) wholeLines_->Reserve(count);
+    slots_.reserve(count, threads > 1 ? threads : 0);
+    if (names_) names_->Reserve(count, threads);
+    if (wholeLines_) wholeLines_->Reserve(count, threads);
 }
 
 void TLineList::AddSlot(std::string_view stored, const NamePlace* placed) {
@@ -118,9 +119,9 @@ void TLineList::CloseHoles() const {
     wholeLines_.reset();
 }
 
-const list::LineIndex& TLineList::BuildNameIndex() const {
+const list::LineIndex& TLineList::BuildNameIndex(int threads) const {
     CloseHoles();
-    auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_));
+    auto index = std::make_unique<list::LineIndex>(std::max(slots_.size(), reserved_), threads);
     index->AddAll(
         slots_.size(),
         [this](std::size_t i, std::string_view& name) { return NameOf(TextOf(slots_[i]), name); },
@@ -215,7 +216,13 @@ void TLineList::SplitLines(std::string_view text) {
 }
 
 void TLineList::SplitLinesInPlace(std::string_view stored) {
-    text::ForEachLine(stored, [this](std::string_view line) { AddSlot(line); });
+    // The slots of a large text sized as its lines come, not by doubling:
+    // each doubling copies them all into fresh pages.
+    list::LineCountGuess lines(stored.size());
+    text::ForEachLine(stored, [&](std::string_view line) {
+        if (const std::size_t guess = lines.Count(1, line.size())) ReserveLines(guess);
+        AddSlot(line);
+    });
 }
 
 void TLineList::SplitRecord(std::string_view text) {
@@ -250,7 +257,9 @@ list::KeyHash TLineList::PrefetchName(std::string_view name) const {
 
 void TLineList::PrefetchNamePlace(list::KeyHash nameHash) const { NameIndex().Prefetch(nameHash); }
 
-void TLineList::IndexNames() const { NameIndex(); }
+void TLineList::IndexNames(int threads) const {
+    if (!names_) BuildNameIndex(threads);
+}
 
 void TLineList::PrefetchNameLine(list::KeyHash nameHash) const {
     const std::int32_t slot = NameIndex().LikelyFirst(nameHash);
@@ -295,14 +304,8 @@ void TLineList::StoreValue(std::string_view name, std::string_view value, list::
 
 void TLineList::StoreValueAt(std::string_view name, std::string_view value,
                              list::LineIndex::Place place) {
-    const std::int32_t slot = names_->FirstAt(place);
     if (value.empty()) {
-        if (slot < 0) return;
-        Slot& line = slots_[static_cast<std::size_t>(slot)];
-        names_->DropFirstAt(place);
-        if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
-        line.Delete();
-        ++holes_;
+        DropFirstNameAt(place);
         return;
     }
     char* const line = arena_.Room(name.size() + 1 + value.size());
@@ -310,9 +313,37 @@ void TLineList::StoreValueAt(std::string_view name, std::string_view value,
     line[name.size()] = text::kNameSeparator;
     text::bytes::Copy(line + name.size() + 1, value.data(), value.size());
     arena_.Extend(name.size() + 1 + value.size());
-    const std::string_view stored = arena_.Finish();
+    PlaceLine(arena_.Finish(), {name.size(), place, text::SeparatorFollows(name)});
+}
+
+void TLineList::AdoptBytes(platform::MemoryBlock bytes) {
+    const std::size_t size = bytes.size();
+    arena_.Adopt(std::move(bytes), size);
+}
+
+void TLineList::StoreBuiltLine(const BuiltLine& built, list::KeyHash nameHash) {
+    const std::string_view name = built.line.substr(0, built.nameSize);
+    const list::LineIndex::Place place = NameIndex().Search(name, nameHash, NameKeys());
+    if (built.line.size() == built.nameSize + 1) {
+        DropFirstNameAt(place);
+        return;
+    }
+    PlaceLine(built.line, {built.nameSize, place, built.separatorFollows});
+}
+
+void TLineList::DropFirstNameAt(list::LineIndex::Place place) {
+    const std::int32_t slot = names_->FirstAt(place);
+    if (slot < 0) return;
+    Slot& line = slots_[static_cast<std::size_t>(slot)];
+    names_->DropFirstAt(place);
+    if (wholeLines_) wholeLines_->DropFirst(TextOf(line), WholeLineKeys());
+    line.Delete();
+    ++holes_;
+}
+
+void TLineList::PlaceLine(std::string_view stored, const NamePlace& placed) {
+    const std::int32_t slot = names_->FirstAt(placed.place);
     if (slot < 0) {
-        const NamePlace placed{name.size(), place, text::SeparatorFollows(name)};
         AddSlot(stored, &placed);
         return;
     }

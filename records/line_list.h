@@ -18,6 +18,7 @@
 #include "records/list/line_arena.h"
 #include "records/list/line_index.h"
 #include "records/list/slot_array.h"
+#include "records/platform/memory_block.h"
 
 namespace mobconv {
 
@@ -71,9 +72,23 @@ class TLineList {
     void StoreValue(std::string_view name, std::string_view value);
     // The same with the name's hash that PrefetchName gave for it.
     void StoreValue(std::string_view name, std::string_view value, list::KeyHash nameHash);
+    // For a job that builds its NAME=VALUE lines itself, on other threads:
+    // the list takes over `bytes`, and the lines built in them stay where
+    // they are. StoreBuiltLine then stores such a line as StoreValue stores
+    // its name and value, without copying it and without reading its bytes
+    // when its name is new.
+    void AdoptBytes(platform::MemoryBlock bytes);
+    struct BuiltLine {
+        std::string_view line;  // the name, "=" and the value, in adopted bytes
+        std::size_t nameSize;
+        bool separatorFollows;  // text::SeparatorFollows of the name
+    };
+    void StoreBuiltLine(const BuiltLine& built, list::KeyHash nameHash);
     // Only a hint, for a job that knows about how many lines the list will
-    // hold: makes room for them and their indexes at once.
-    void ReserveLines(std::size_t count);
+    // hold: makes room for them and their indexes at once, their pages made
+    // on `threads` threads when that is more than one (the job's own, which
+    // wait for this meanwhile).
+    void ReserveLines(std::size_t count, int threads = 1);
     // Only a hint, for a job that knows the names it will look up or store
     // next: starts loading their place in the name index. Gives the name's
     // hash, for a store of the same name.
@@ -89,8 +104,9 @@ class TLineList {
     void PrefetchNamePlace(list::KeyHash nameHash) const;
     // Builds the name index now, so that HasValue after it only reads the
     // list: several threads may then call it at once, as long as none
-    // changes the list.
-    void IndexNames() const;
+    // changes the list. The index's table gets its pages on `threads`
+    // threads (the job's own, which wait for this meanwhile).
+    void IndexNames(int threads = 1) const;
 
   private:
     // Lines are views into the arena; a deleted line stays as a hole until
@@ -150,13 +166,17 @@ class TLineList {
     };
     void AddSlot(std::string_view stored, const NamePlace* placed = nullptr);
     void StoreValueAt(std::string_view name, std::string_view value, list::LineIndex::Place place);
+    // The first line of the name whose search ended at `placed.place`
+    // replaced with `stored`, or `stored` appended when there is none.
+    void PlaceLine(std::string_view stored, const NamePlace& placed);
+    void DropFirstNameAt(list::LineIndex::Place place);
     void SplitLinesInPlace(std::string_view stored);
     void CloseHoles() const;
     // Slot of the first live line of that name, or -1.
     std::int32_t FindNameSlot(std::string_view name) const;
     // Built on the first call, then at hand without a call.
     const list::LineIndex& NameIndex() const { return names_ ? *names_ : BuildNameIndex(); }
-    const list::LineIndex& BuildNameIndex() const;
+    const list::LineIndex& BuildNameIndex(int threads = 1) const;
     const list::LineIndex& WholeLineIndex() const;
     // How the indexes match a key with a slot's line: its name, or all of it.
     static bool NameMatches(const void* owner, std::int32_t slot, std::string_view name);

@@ -8,9 +8,13 @@
 
 namespace mobconv::list {
 
-platform::MemoryBlock LineIndex::AllocateTable(std::size_t count) {
-    // Zeroed memory is a table of unused entries.
-    return platform::MemoryBlock(count * sizeof(Entry));
+platform::MemoryBlock LineIndex::AllocateTable(std::size_t count, int threads) {
+    // Zeroed memory is a table of unused entries. Its keys land all over it
+    // and every search reads before an insert writes: its pages are all
+    // wanted, and mapped at once.
+    platform::MemoryBlock table(count * sizeof(Entry));
+    table.Populate(threads);
+    return table;
 }
 
 namespace {
@@ -25,13 +29,13 @@ constexpr std::size_t kLargestTable = std::size_t{1} << 32;
 
 }  // namespace
 
-LineIndex::LineIndex(std::size_t expected) : capacity_(CapacityFor(expected)) {
-    table_ = AllocateTable(capacity_);
+LineIndex::LineIndex(std::size_t expected, int threads) : capacity_(CapacityFor(expected)) {
+    table_ = AllocateTable(capacity_, threads);
     entries_ = reinterpret_cast<Entry*>(table_.data());
 }
 
-void LineIndex::Reserve(std::size_t expected) {
-    if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected));
+void LineIndex::Reserve(std::size_t expected, int threads) {
+    if (CapacityFor(expected) > capacity_) Rehash(CapacityFor(expected), threads);
 }
 
 std::size_t LineIndex::Probe(std::string_view key, std::uint64_t hash, KeyMatcher keys) const {
@@ -57,13 +61,13 @@ LineIndex::Place LineIndex::Locate(std::string_view key, KeyMatcher keys) const 
     return last_;
 }
 
-void LineIndex::Rehash(std::size_t capacity) {
+void LineIndex::Rehash(std::size_t capacity, int threads) {
     if (capacity > kLargestTable) throw std::length_error("line index too large");
     haveLast_ = false;
     platform::MemoryBlock oldTable = std::move(table_);
     const Entry* const old = entries_;
     const std::size_t oldCapacity = capacity_;
-    table_ = AllocateTable(capacity);
+    table_ = AllocateTable(capacity, threads);
     entries_ = reinterpret_cast<Entry*>(table_.data());
     capacity_ = capacity;
     // Gaps are left behind.

@@ -38,13 +38,15 @@ struct KeyMatcher {
 
 class LineIndex {
   public:
-    explicit LineIndex(std::size_t expected);
+    // The table's pages are made on `threads` threads (MemoryBlock::Populate).
+    explicit LineIndex(std::size_t expected, int threads = 1);
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
 
     // Makes room for `expected` keys and slots in all, so that a list whose
     // size is known early grows its table once and not by doubling.
-    void Reserve(std::size_t expected);
+    // A new table's pages are made on `threads` threads (MemoryBlock::Populate).
+    void Reserve(std::size_t expected, int threads = 1);
 
     static KeyHash HashOf(std::string_view key) { return {text::FoldedHash(key)}; }
 
@@ -109,7 +111,7 @@ class LineIndex {
     static std::uint32_t TagOf(std::uint64_t hash) {
         return static_cast<std::uint32_t>(hash >> 32);
     }
-    static platform::MemoryBlock AllocateTable(std::size_t count);
+    static platform::MemoryBlock AllocateTable(std::size_t count, int threads = 1);
 
     std::size_t Probe(std::string_view key, std::uint64_t hash, KeyMatcher keys) const;
     // Add() once the key's search ended at `at`.
@@ -121,7 +123,7 @@ class LineIndex {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * capacity_) >> 32);
     }
     std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
-    void Rehash(std::size_t capacity);
+    void Rehash(std::size_t capacity, int threads = 1);
 
     Place Locate(std::string_view key, KeyMatcher keys) const;
 

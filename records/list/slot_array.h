@@ -42,9 +42,13 @@ class SlotArray {
     const T* begin() const { return data_; }
     const T* end() const { return data_ + size_; }
 
-    void reserve(std::size_t count) {
+    // `populateThreads` above 0: the new storage's pages made at once, on
+    // that many threads (MemoryBlock::Populate), for a reserve that the
+    // caller knows will be filled.
+    void reserve(std::size_t count, int populateThreads = 0) {
         if (count <= capacity_) return;
         platform::MemoryBlock grown(count * sizeof(T));
+        if (populateThreads > 0) grown.Populate(populateThreads);
         if (size_ > 0)
             std::memcpy(grown.data(), static_cast<const void*>(data_), size_ * sizeof(T));
         block_ = std::move(grown);

@@ -19,6 +19,17 @@ class MemoryBlock {
     MemoryBlock(const MemoryBlock&) = delete;
     MemoryBlock& operator=(const MemoryBlock&) = delete;
 
+    // Gives the block its pages now, as if each had been written: for a
+    // table that is read all over before it is written, whose pages would
+    // else be mapped twice, first to the system's shared zero page and then,
+    // at the first write, to a page of their own, which with several threads
+    // makes the system stop them all to forget the first mapping. Only a
+    // hint, and only for a block that nothing was written to yet. With
+    // `threads` above 1, that many threads share the pages out: where the
+    // system is slow to hand out fresh pages (a virtual machine's host
+    // giving them over one by one), they arrive side by side.
+    void Populate(int threads = 1) noexcept;
+
     char* data() const { return static_cast<char*>(data_); }
     std::size_t size() const { return size_; }
 
@@ -33,5 +44,9 @@ class MemoryBlock {
 // nullptr when there is no memory to give; and their release.
 void* MapZeroedPages(std::size_t bytes) noexcept;
 void UnmapPages(void* pages, std::size_t bytes) noexcept;
+// Maps every page of `bytes` mapped by MapZeroedPages as written, keeping
+// their bytes; false where the system cannot, and the caller then writes
+// them itself.
+bool PopulatePages(void* pages, std::size_t bytes) noexcept;
 
 }  // namespace mobconv::platform

@@ -17,4 +17,13 @@ void* MapZeroedPages(std::size_t bytes) noexcept {
 
 void UnmapPages(void* pages, std::size_t bytes) noexcept { ::munmap(pages, bytes); }
 
+bool PopulatePages(void* pages, std::size_t bytes) noexcept {
+#ifdef MADV_POPULATE_WRITE
+    // One call for all the pages, without a fault for each (Linux 5.14 on).
+    return ::madvise(pages, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+    return false;
+#endif
+}
+
 }  // namespace mobconv::platform

@@ -12,4 +12,7 @@ void* MapZeroedPages(std::size_t bytes) noexcept {
 
 void UnmapPages(void* pages, std::size_t) noexcept { ::VirtualFree(pages, 0, MEM_RELEASE); }
 
+// No call writes pages without writing them: the caller writes them.
+bool PopulatePages(void*, std::size_t) noexcept { return false; }
+
 }  // namespace mobconv::platform

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,8 @@
 #include "records/core_texts.h"
 #include "records/errors.h"
 #include "records/platform/cp932.h"
+#include "records/platform/memory_block.h"
+#include "records/text/code_page.h"
 #include "tests/support/bytes.h"
 #include "tests/support/line_lists.h"
 
@@ -103,15 +106,30 @@ const StoreCase kStoreCases[] = {
     {"NameEndingInALeadByteMakesALineWithoutName", {"a=1"}, "\x81", "v", {"a=1", "\x81=v"}},
 };
 
-// Either way of storing: the name hashed by the store, or the hash that the
-// prefetch gave for it.
+// A line built by the caller in bytes the list takes over, as the name
+// list builder on several threads builds its lines.
+void StoreBuilt(TLineList& list, std::string_view name, std::string_view value) {
+    const std::string line = std::string(name) + "=" + std::string(value);
+    platform::MemoryBlock bytes(line.size());
+    std::copy(line.begin(), line.end(), bytes.data());
+    const std::string_view built(bytes.data(), line.size());
+    list.AdoptBytes(std::move(bytes));
+    list.StoreBuiltLine({built, name.size(), text::SeparatorFollows(name)},
+                        TLineList::NameHash(name));
+}
+
+// Every way of storing: the name hashed by the store, the hash that the
+// prefetch gave for it, or the line built by the caller.
 TEST(NameList, StoreValue) {
-    for (const bool prefetched : {false, true}) {
+    enum class Way { kHashed, kPrefetched, kBuilt };
+    for (const Way way : {Way::kHashed, Way::kPrefetched, Way::kBuilt}) {
         for (const StoreCase& c : kStoreCases) {
-            SCOPED_TRACE(std::string(c.name) + (prefetched ? ", prefetched" : ""));
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(static_cast<int>(way)));
             TLineList list = ListOf(c.before);
-            if (prefetched) {
+            if (way == Way::kPrefetched) {
                 list.StoreValue(c.storeName, c.storeValue, list.PrefetchName(c.storeName));
+            } else if (way == Way::kBuilt) {
+                StoreBuilt(list, c.storeName, c.storeValue);
             } else {
                 list.StoreValue(c.storeName, c.storeValue);
             }
