@@ -458,7 +458,10 @@ struct Target {
 };
 constexpr double kMaxGrowth = 11.0;
 constexpr double kMaxWindowsOverLinux = 1.3;
-Target TargetOf(const std::string& job) {
+// A UTF-8 twin's row is held to the targets of the job it twins.
+Target TargetOf(std::string job) {
+    constexpr std::string_view kTwin = "_utf8";
+    if (job.ends_with(kTwin)) job.resize(job.size() - kTwin.size());
     if (job == "names") return {2.0, 2.0};
     if (job == "convert") return {1.1, 0.35};
     return {0.9, 0.45};
