@@ -17,10 +17,15 @@ ChunkReader::ChunkReader(const std::string& path, std::size_t chunkBytes, JobEve
 void ChunkReader::Decode(TextChunk& chunk) const {
     if (!chunk.undecoded) return;
     InputConverter decoder = file_.Decoder(chunk.textStart);
-    // Whole lines: a character cut off at the end is cut off in the text.
-    const InputConverter::Step step =
-        decoder.Convert(chunk.storage.data(), chunk.size, chunk.storage.data(), true);
-    chunk.size = step.written;
+    try {
+        // Whole lines: a character cut off at the end is cut off in the text.
+        const InputConverter::Step step =
+            decoder.Convert(chunk.storage.data(), chunk.size, chunk.storage.data(), true);
+        chunk.size = step.written;
+    } catch (const EFOpenError& failure) {
+        file_.RefuseDecodedAsUtf16(failure, chunk.textStart);
+        throw;
+    }
     chunk.undecoded = false;
 }
 

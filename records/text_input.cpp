@@ -341,19 +341,31 @@ void InputText::Decide(const char* piece, std::size_t size) {
     raw_.assign(piece, size);
 }
 
+void InputText::RefuseUtf16First(const EFOpenError& failure, bool inOpening) const {
+    // A text without a mark whose opening looks like UTF-16 is refused as
+    // such before any failure of its encoding, as the whole-file reader
+    // judges the opening first.
+    using Kind = EncodingFailure::Kind;
+    const Kind kind = failure.Detail().encoding.kind;
+    if (!marked_ && inOpening && kind != Kind::kNone && kind != Kind::kLooksLikeUtf16 &&
+        LooksLikeUtf16(path_, *events_)) {
+        throw LooksLikeUtf16Failure(path_);
+    }
+}
+
+void InputText::RefuseDecodedAsUtf16(const EFOpenError& failure, std::uint64_t textStart) const {
+    // The bytes were read before they were decoded: where they start in the
+    // opening, the reading that converts as it reads would have met the
+    // failure there.
+    const std::uint64_t mark = marked_ ? kByteOrderMark.size() : 0;
+    RefuseUtf16First(failure, mark + textStart < kOpeningBytes);
+}
+
 std::size_t InputText::Read(char* into, std::size_t size) {
     try {
         return ReadPiece(into, size);
     } catch (const EFOpenError& failure) {
-        // A text without a mark whose opening looks like UTF-16 is refused as
-        // such before any failure of its encoding, as the whole-file reader
-        // judges the opening first.
-        using Kind = EncodingFailure::Kind;
-        const Kind kind = failure.Detail().encoding.kind;
-        if (!marked_ && rawAt_ <= kOpeningBytes && kind != Kind::kNone &&
-            kind != Kind::kLooksLikeUtf16 && LooksLikeUtf16(path_, *events_)) {
-            throw LooksLikeUtf16Failure(path_);
-        }
+        RefuseUtf16First(failure, rawAt_ <= kOpeningBytes);
         throw;
     }
 }

@@ -15,6 +15,8 @@
 
 namespace mobconv {
 
+class EFOpenError;
+
 // What a reader tells once it has read and converted a file whole: how it
 // read it, when that was not plain code page 932 or when the file was
 // valid as both UTF-8 and code page 932 (then with the first line that the
@@ -64,6 +66,11 @@ class InputText {
     // A converter for the UTF-8 bytes of a piece that starts a line, whose
     // text starts `textStart` bytes into the file's text (after the mark).
     InputConverter Decoder(std::uint64_t textStart) const;
+    // For a failure of a Decoder() that converted the bytes from
+    // `textStart` on, which the caller raises after: refuses the text first
+    // as Read would, when its opening looks like UTF-16 without a mark. On
+    // whichever thread decoded.
+    void RefuseDecodedAsUtf16(const EFOpenError& failure, std::uint64_t textStart) const;
     void TellRead() {
         Tell();
         TellHeld();
@@ -85,6 +92,10 @@ class InputText {
     void Convert(InputEncoding encoding, bool marked, TextPlace place);
     std::size_t ReadConverted(char* into, std::size_t size);
     [[noreturn]] void ThrowChange() const;
+    // Refuses the text as UTF-16 without a mark, when a failure of its
+    // encoding met `inOpening` (of the file's first kOpeningBytes) comes
+    // from a file whose opening looks so.
+    void RefuseUtf16First(const EFOpenError& failure, bool inOpening) const;
     void Tell();
 
     std::string path_;

@@ -409,6 +409,9 @@ const std::vector<std::string>& EdgeTexts() {
         "b\r\r\x05\xD4\x9C\r\r\x05",
         // UTF-8 whose last character is cut off: a failure after the lines.
         "\xE3\x83\x9D\r\n\xE3\x83\xAA\r\n\xE3\x83",
+        // A line of UTF-8 that code page 932 lacks (U+06C3), then NULs
+        // where UTF-16 has them: refused as UTF-16 first.
+        std::string("\xDB\x83\n\x80\xDB\0\xE5\0\x83\xFB\x7F\0\xE5\0\xBB\xBF", 16),
     };
     return texts;
 }

@@ -1,7 +1,8 @@
 // The chunk reader against the line reader: any file, read in chunks of a
 // size taken from the input, each chunk split on its own as a complete text,
 // gives the line reader's lines in order; a UTF-8 file that does not convert
-// gives the same failure after a first part of them.
+// gives the same failure after a first part of them. A reading that ends
+// tells its sink the same as the line reader's.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -18,21 +19,26 @@
 #include "records/text/line_split.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_scratch.h"
+#include "tests/support/told_events.h"
 
 namespace {
 
 struct Read {
     std::vector<std::string> lines;
     std::optional<std::string> failure;
+    // What the reading told, when it ended without a failure.
+    std::vector<std::string> told;
     bool operator==(const Read&) const = default;
 };
 
 Read ByLines(const std::string& path, std::size_t pieceSize) {
     Read read;
     try {
-        mobconv::LineReader reader(path, pieceSize);
+        mobconv::test::ToldEvents events;
+        mobconv::LineReader reader(path, pieceSize, events);
         std::string_view line;
         while (reader.Next(line)) read.lines.emplace_back(line);
+        read.told = events.told;
     } catch (const mobconv::Exception& e) {
         read.failure = e.Message();
     }
@@ -42,7 +48,8 @@ Read ByLines(const std::string& path, std::size_t pieceSize) {
 Read ByChunks(const std::string& path, std::size_t chunkBytes) {
     Read read;
     try {
-        mobconv::ChunkReader reader(path, chunkBytes);
+        mobconv::test::ToldEvents events;
+        mobconv::ChunkReader reader(path, chunkBytes, events);
         mobconv::TextChunk chunk;
         while (reader.Next(chunk)) {
             FUZZ_CHECK(chunk.size > 0);
@@ -54,6 +61,8 @@ Read ByChunks(const std::string& path, std::size_t chunkBytes) {
                 read.lines.emplace_back(line);
             }
         }
+        reader.TellRead();
+        read.told = events.told;
     } catch (const mobconv::Exception& e) {
         read.failure = e.Message();
     }

@@ -3,18 +3,24 @@
 // leaves a temporary file behind. Any other exception escapes to libFuzzer,
 // which reports it as a crash. Each job runs again on a thread count and a
 // chunk size taken from the input, in a folder of its own, and must end the
-// same way with the same files.
+// same way with the same files, the same closing message and the same events
+// told to its sink, in the same order, every one on the thread that ran it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "jobs/job_context.h"
 #include "jobs/name_list_builder.h"
 #include "jobs/stat_converter.h"
 #include "jobs/survey.h"
@@ -22,6 +28,7 @@
 #include "records/text_input.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_scratch.h"
+#include "tests/support/told_events.h"
 
 namespace {
 
@@ -84,12 +91,50 @@ std::optional<std::string> WithoutFolder(std::optional<std::string> message,
     return message;
 }
 
+// How a run ended, with the program folder's path taken out of every text,
+// since the runs have a folder each: the failure's message, or the closing
+// message of a success; and each event that the run told, in order.
+struct Told {
+    std::optional<std::string> failure;
+    std::string closing;
+    std::vector<std::string> events;
+};
+
+// Runs `job` in `folder` on `threads` with a sink of its own. Whatever the
+// job's threads come upon is told on the thread that started the job, so
+// every event, of a failure too, is told on this one.
+template <typename Job>
+Told RunTelling(const std::string& folder, const mobconv::JobThreads& threads, Job job) {
+    mobconv::test::ToldEvents events;
+    Told told;
+    told.failure = WithoutFolder(
+        Fails([&] { told.closing = job(folder, mobconv::JobContext(threads, events)); }), folder);
+    told.closing = *WithoutFolder(told.closing, folder);
+    for (const std::string& line : events.told) told.events.push_back(*WithoutFolder(line, folder));
+    for (const std::thread::id thread : events.threads) {
+        FUZZ_CHECK(thread == std::this_thread::get_id());
+    }
+    return told;
+}
+
+// The two runs' events, printed where they differ, so that the crash's log
+// shows how.
+bool SameEvents(const Told& several, const Told& one) {
+    if (several.events == one.events) return true;
+    for (const auto& [label, told] : {std::pair{"one thread", &one}, {"threaded", &several}}) {
+        std::fprintf(stderr, "told on %s:\n", label);
+        for (const std::string& line : told->events) std::fprintf(stderr, "  %s\n", line.c_str());
+    }
+    return false;
+}
+
 // Runs `job` in `app` on one thread and in `threaded` on the threads asked,
-// each folder holding `before` first: both end alike and leave the same files.
-// A stat database that does not convert from UTF-8 fails both, but not always
-// with the same message: its lines before the character that fails are read
-// or not by how the reads cut the file, so a short record among them may
-// fail first on one path and not on the other.
+// each folder holding `before` first: both end alike and leave the same
+// files, and tell alike when they succeed. A stat database that does not
+// convert from UTF-8 fails both, but not always with the same message: its
+// lines before the character that fails are read or not by how the reads
+// cut the file, so a short record among them may fail first on one path and
+// not on the other.
 template <typename Job>
 void SameOnThreads(const std::string& app, const std::string& threaded,
                    const std::map<std::string, std::string>& before,
@@ -97,12 +142,17 @@ void SameOnThreads(const std::string& app, const std::string& threaded,
     for (const std::string& folder : {app, threaded}) {
         for (const auto& [name, bytes] : before) Write(folder + name, bytes);
     }
-    const std::optional<std::string> one = Fails([&] { job(app, mobconv::JobThreads{1}); });
-    const std::optional<std::string> several = Fails([&] { job(threaded, threads); });
+    const Told one = RunTelling(app, mobconv::JobThreads{1}, job);
+    const Told several = RunTelling(threaded, threads, job);
     if (statConverts) {
-        FUZZ_CHECK(WithoutFolder(several, threaded) == WithoutFolder(one, app));
+        FUZZ_CHECK(several.failure == one.failure);
+        FUZZ_CHECK(several.closing == one.closing);
+        // A failing job tells what its reading had come upon by then, which
+        // depends on how far the reads had gone; a job that succeeded read
+        // every input whole.
+        if (!one.failure) FUZZ_CHECK(SameEvents(several, one));
     } else {
-        FUZZ_CHECK(one && several);
+        FUZZ_CHECK(one.failure && several.failure);
     }
     FUZZ_CHECK(FilesIn(threaded) == FilesIn(app));
 }
@@ -154,18 +204,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     SameOnThreads(
         app, threaded, {}, threads, statConverts,
-        [&](const std::string& dir, const auto& t) { mobconv::MakeNameList(stat, dir, t); });
-    SameOnThreads(
-        app, threaded, {}, threads, statConverts,
-        [&](const std::string& dir, const auto& t) { mobconv::MakeCheckList(stat, dir, t); });
+        [&](const std::string& dir, const auto& c) { return mobconv::MakeNameList(stat, dir, c); });
+    SameOnThreads(app, threaded, {}, threads, statConverts,
+                  [&](const std::string& dir, const auto& c) {
+                      mobconv::MakeCheckList(stat, dir, c);
+                      return std::string();
+                  });
     const std::map<std::string, std::string> names{
         {"mob_jp.txt", ownNameList || !named ? nameList : FilesIn(app)["mob_jp.txt"]}};
-    SameOnThreads(
-        app, threaded, names, threads, statConverts,
-        [&](const std::string& dir, const auto& t) { mobconv::ConvertStatDb(stat, dir, t); });
-    SameOnThreads(
-        app, threaded, {}, threads, statConverts,
-        [&](const std::string& dir, const auto& t) { mobconv::RunSurvey(stat, db, dir, mode, t); });
+    SameOnThreads(app, threaded, names, threads, statConverts,
+                  [&](const std::string& dir, const auto& c) {
+                      return mobconv::ConvertStatDb(stat, dir, c);
+                  });
+    SameOnThreads(app, threaded, {}, threads, statConverts,
+                  [&](const std::string& dir, const auto& c) {
+                      return mobconv::RunSurvey(stat, db, dir, mode, c);
+                  });
     FUZZ_CHECK(NoTemporaryFile(threaded));
     return 0;
 }

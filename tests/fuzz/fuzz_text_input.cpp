@@ -12,12 +12,14 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/errors.h"
 #include "records/input_encoding.h"
 #include "records/text/line_split.h"
 #include "records/text_input.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/told_events.h"
 
 namespace {
 
@@ -37,13 +39,17 @@ const std::string& ScratchFile() {
 struct Reading {
     std::string text;
     std::string failure;  // the message, when it failed
+    std::vector<std::string> told;
 };
 
+// `read` given a sink of its own.
 template <class Read>
 Reading Catching(Read&& read) {
     Reading reading;
     try {
-        reading.text = read();
+        mobconv::test::ToldEvents events;
+        reading.text = read(events);
+        reading.told = events.told;
     } catch (const mobconv::EFOpenError& failure) {
         reading.failure = failure.Message();
     }
@@ -126,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         FUZZ_CHECK(out.good());
     }
-    const Reading read = Catching([&] {
-        const mobconv::fs::FileText file = mobconv::ReadInputText(ScratchFile());
+    const Reading read = Catching([&](mobconv::JobEvents& events) {
+        const mobconv::fs::FileText file = mobconv::ReadInputText(ScratchFile(), events);
         return std::string(file.bytes.data(), file.size);
     });
     const std::size_t piece = 1 + choice % 17;
-    const Reading inPieces = Catching([&] {
-        mobconv::InputText input(ScratchFile());
+    const Reading inPieces = Catching([&](mobconv::JobEvents& events) {
+        mobconv::InputText input(ScratchFile(), events);
         std::string all;
         std::string buffer(piece, '\0');
         for (std::size_t got; (got = input.Read(buffer.data(), piece)) != 0;) {
@@ -142,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     FUZZ_CHECK(read.failure == inPieces.failure);
     FUZZ_CHECK(read.text == inPieces.text);
+    FUZZ_CHECK(read.told == inPieces.told);
     return 0;
 }
